@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Morvane and starts the editor on the X display, with an optional icon file.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/bootstrap.sh"
+build="$top/build/release"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+if [ ! -x "$build/morvane" ]; then
+  echo "Everything is built; the editor itself is not written yet, so there is nothing to start."
+  exit 0
+fi
+exec "$build/morvane" "$@"

@@ -1,0 +1,4 @@
+// The public surface of our Windows 3.x GDI services.
+#pragma once
+
+#include "win/windef.h"

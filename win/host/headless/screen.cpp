@@ -1,0 +1,54 @@
+// The headless host's virtual screen: a known desktop picture with the shown surfaces over it.
+#include "win/host/headless/headless_state.h"
+
+#include <algorithm>
+
+HostPixel HeadlessDesktopPixel(int x, int y)
+{
+    // A picture in which neighbouring pixels differ, so that a read off by one shows.
+    return (HostPixel)(((x * 7) & 0xff) << 16 | ((y * 5) & 0xff) << 8 | ((x + y) & 0xff));
+}
+
+void HeadlessGetScreenSize(int* width, int* height)
+{
+    *width = Headless().options.screenWidth;
+    *height = Headless().options.screenHeight;
+}
+
+static HostPixel ScreenPixel(int x, int y)
+{
+    const auto& surfaces = Headless().surfaces;
+    for (auto s = surfaces.rbegin(); s != surfaces.rend(); ++s) {
+        if (s->state == HostShowState::Hidden || s->state == HostShowState::Minimized || !s->framebuffer) continue;
+        const HostRect& r = s->outer;
+        if (x < r.left || y < r.top || x >= r.right || y >= r.bottom) continue;
+        const HostFramebuffer& fb = *s->framebuffer;
+        int fx = x - r.left, fy = y - r.top;
+        if (fx < fb.width && fy < fb.height) return fb.pixels[(size_t)fy * fb.width + fx];
+    }
+    return HeadlessDesktopPixel(x, y);
+}
+
+bool HeadlessReadScreen(const HostRect& area, HostPixel* out)
+{
+    const HeadlessOptions& o = Headless().options;
+    bool all = true;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            bool inside = x >= 0 && y >= 0 && x < o.screenWidth && y < o.screenHeight;
+            all = all && inside;
+            *out++ = inside ? ScreenPixel(x, y) : 0;
+        }
+    return all;
+}
+
+HostImage HeadlessScreenshot()
+{
+    const HeadlessOptions& o = Headless().options;
+    HostImage image;
+    image.width = o.screenWidth;
+    image.height = o.screenHeight;
+    image.pixels.resize((size_t)image.width * image.height);
+    HeadlessReadScreen({0, 0, image.width, image.height}, image.pixels.data());
+    return image;
+}

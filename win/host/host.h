@@ -1,0 +1,135 @@
+// The one boundary between the Windows services and the outside world: a table of plain
+// functions, as a display driver is one. USER and GDI compute everything they can above it;
+// a host only shows framebuffers, reports input and the window manager's word, reads the
+// screen, sets the pointer and its image, and carries the clipboard.
+//
+// Pixels everywhere on this boundary are 0x00RRGGBB, rows top-down, stride = width.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using HostPixel = uint32_t;
+
+struct HostRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A window's pixels as USER keeps them: what the host does not decorate itself (see
+// FrameExtents). The host may read an attached framebuffer at any time, to repaint an
+// exposure without involving the program.
+struct HostFramebuffer {
+    int width = 0, height = 0;
+    std::vector<HostPixel> pixels;
+};
+
+struct HostImage {
+    int width = 0, height = 0;
+    std::vector<HostPixel> pixels;
+};
+
+// A monochrome cursor as Windows defines one: per pixel, AND 1 XOR 0 keeps the screen,
+// AND 0 XOR 0 is black, AND 0 XOR 1 is white, AND 1 XOR 1 inverts the screen. Rows are
+// top-down, one byte per pixel (0 or 1) for simplicity at this boundary.
+struct HostCursor {
+    int width = 32, height = 32, hotX = 0, hotY = 0;
+    std::vector<uint8_t> andMask, xorMask;
+};
+
+using HostSurface = uint32_t;  // 0 is no surface
+
+enum class HostSurfaceKind { Main, Dialog, Popup };  // Popup: menus, no decoration
+enum class HostShowState { Hidden, Normal, Minimized, Maximized };
+
+struct HostSurfaceDesc {
+    HostSurfaceKind kind = HostSurfaceKind::Main;
+    HostSurface owner = 0;      // dialogs and message boxes are transient for it
+    HostRect outer;             // the whole window on the screen, frame included
+    std::string title;          // UTF-8
+    int minWidth = 0, minHeight = 0;  // outer size limits from WM_GETMINMAXINFO; 0: none
+    int maxWidth = 0, maxHeight = 0;
+    bool resizable = true;
+};
+
+enum class HostEventType {
+    None,
+    MouseMove,     // x, y
+    ButtonDown,    // x, y, button, doubleClick
+    ButtonUp,      // x, y, button
+    KeyDown,       // vk, ch (Windows-1252 character it types, 0 if none), repeat
+    KeyUp,         // vk
+    Close,         // the window manager's close request
+    Configured,    // the window manager moved or sized a surface: rect is the new outer rect
+    StateChanged,  // minimised, maximised or restored by the window manager: state
+    Activated,     // the surface got the input focus
+    Deactivated,
+    ClipboardChanged,
+    Quit,          // the host ends the session (display lost, script finished)
+};
+
+enum HostModifier : unsigned { HostShift = 1, HostControl = 2, HostAlt = 4 };
+enum HostButton : int { HostLeft = 1, HostMiddle = 2, HostRight = 3 };
+
+struct HostEvent {
+    HostEventType type = HostEventType::None;
+    HostSurface surface = 0;
+    int x = 0, y = 0;  // the pointer on the screen
+    int button = 0;
+    bool doubleClick = false;
+    unsigned vk = 0, ch = 0, repeat = 1;
+    unsigned modifiers = 0;  // HostModifier bits, also for mouse events
+    unsigned buttons = 0;    // buttons held after the event: bit (button - 1)
+    uint32_t time = 0;       // milliseconds, the host's clock
+    HostRect rect;
+    HostShowState state = HostShowState::Normal;
+};
+
+struct HostDriver {
+    const char* name;
+
+    // The screen.
+    void (*GetScreenSize)(int* width, int* height);
+    // Reads an area of the screen into out (area's width × height pixels); pixels beyond the
+    // screen's edges are unreadable: they are set to 0 and the call returns false.
+    bool (*ReadScreen)(const HostRect& area, HostPixel* out);
+
+    // Top-level surfaces.
+    HostSurface (*CreateSurface)(const HostSurfaceDesc& desc);
+    void (*DestroySurface)(HostSurface surface);
+    void (*SetTitle)(HostSurface surface, const std::string& title);
+    void (*SetShowState)(HostSurface surface, HostShowState state);
+    void (*MoveSurface)(HostSurface surface, const HostRect& outer);
+    void (*RaiseSurface)(HostSurface surface);
+    // The parts of the outer rect that the host draws itself (a window manager's frame);
+    // USER draws whatever lies inside them. A host that decorates nothing returns zeros.
+    HostRect (*FrameExtents)(HostSurface surface);
+    void (*AttachFramebuffer)(HostSurface surface, const HostFramebuffer* framebuffer);
+    void (*Present)(HostSurface surface, const HostRect* rects, int count);
+
+    // Input. Waits at most timeoutMs (negative: without limit); false when nothing came.
+    bool (*NextEvent)(HostEvent* event, int timeoutMs);
+    uint32_t (*TickCount)();
+
+    // The pointer.
+    void (*GetPointer)(int* x, int* y);
+    void (*WarpPointer)(int x, int y);
+    bool (*GrabPointer)(HostSurface surface);  // every move goes to surface, wherever it is
+    void (*UngrabPointer)();
+    void (*SetCursorImage)(const HostCursor* cursor);  // nullptr: no visible cursor
+    void (*RefreshPointer)();
+
+    // The clipboard.
+    void (*OfferImage)(const HostImage& image);
+    void (*OfferText)(const std::string& utf8);
+    void (*ClearClipboard)();
+    bool (*HasImage)();
+    bool (*FetchImage)(HostImage* out, int maxPixels);  // false: none, refused or too big
+    bool (*FetchText)(std::string* utf8, size_t maxBytes);
+};
+
+// The host that runs this process; set once at start before any service is used.
+const HostDriver& Host();
+void SetHost(const HostDriver* driver);
+bool HasHost();

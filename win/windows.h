@@ -1,0 +1,10 @@
+// What a Windows 3.x program includes: the KERNEL, GDI and USER services.
+#pragma once
+
+#include "win/windef.h"
+#include "win/kernel/kernel.h"
+#include "win/gdi/gdi.h"
+#include "win/user/user.h"
+
+// The program's entry point, called by the loader in win/entry once a host is chosen.
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
