@@ -40,6 +40,11 @@ struct HostCursor {
 
 using HostSurface = uint32_t;  // 0 is no surface
 
+// The sizes of the window frames this host shows (GetSystemMetrics reports them).
+struct HostFrameMetrics {
+    int border = 1, frame = 4, caption = 20, menu = 18;
+};
+
 enum class HostSurfaceKind { Main, Dialog, Popup };  // Popup: menus, no decoration
 enum class HostShowState { Hidden, Normal, Minimized, Maximized };
 
@@ -105,6 +110,7 @@ struct HostDriver {
     // The parts of the outer rect that the host draws itself (a window manager's frame);
     // USER draws whatever lies inside them. A host that decorates nothing returns zeros.
     HostRect (*FrameExtents)(HostSurface surface);
+    void (*GetFrameMetrics)(HostFrameMetrics* metrics);
     void (*AttachFramebuffer)(HostSurface surface, const HostFramebuffer* framebuffer);
     void (*Present)(HostSurface surface, const HostRect* rects, int count);
 

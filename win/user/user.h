@@ -2,3 +2,5 @@
 #pragma once
 
 #include "win/windef.h"
+
+#include "win/user/ui.h"

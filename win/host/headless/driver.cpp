@@ -16,6 +16,7 @@ const HostDriver headlessDriver = {
     HeadlessMoveSurface,
     HeadlessRaiseSurface,
     HeadlessFrameExtents,
+    HeadlessGetFrameMetrics,
     HeadlessAttachFramebuffer,
     HeadlessPresent,
     HeadlessNextEvent,

@@ -48,6 +48,7 @@ void HeadlessSetShowState(HostSurface surface, HostShowState state);
 void HeadlessMoveSurface(HostSurface surface, const HostRect& outer);
 void HeadlessRaiseSurface(HostSurface surface);
 HostRect HeadlessFrameExtents(HostSurface surface);
+void HeadlessGetFrameMetrics(HostFrameMetrics* metrics);
 void HeadlessAttachFramebuffer(HostSurface surface, const HostFramebuffer* framebuffer);
 void HeadlessPresent(HostSurface surface, const HostRect* rects, int count);
 

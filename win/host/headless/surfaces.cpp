@@ -47,6 +47,12 @@ void HeadlessRaiseSurface(HostSurface surface)
 
 HostRect HeadlessFrameExtents(HostSurface) { return {}; }
 
+void HeadlessGetFrameMetrics(HostFrameMetrics* metrics)
+{
+    const HeadlessOptions& o = Headless().options;
+    *metrics = {o.border, o.frame, o.caption, o.menu};
+}
+
 void HeadlessAttachFramebuffer(HostSurface surface, const HostFramebuffer* framebuffer)
 {
     if (HeadlessSurface* s = HeadlessFind(surface)) s->framebuffer = framebuffer;
