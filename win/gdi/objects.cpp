@@ -187,8 +187,8 @@ HBITMAP GdiStockBitmap()
 HPEN CreatePen(int style, int width, COLORREF color)
 {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
-    // Styled pens are one pixel wide, as on the display drivers of this system.
-    if (style >= PS_DASH && style <= PS_DASHDOTDOT) width = 1;
+    // A styled pen wider than one pixel draws solid, as on Windows' display drivers.
+    if (style >= PS_DASH && style <= PS_DASHDOTDOT && width > 1) style = PS_SOLID;
     return HandleAs<HPEN>(GdiAddObject(NewPen(style, width < 0 ? 0 : width, color)));
 }
 

@@ -74,3 +74,4 @@ struct Rop2Masks {
     HostPixel andMask, xorMask;
 };
 Rop2Masks Rop2For(int rop2, HostPixel pen);
+void GdiWriteSerialBump();

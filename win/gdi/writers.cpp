@@ -76,6 +76,7 @@ Rop2Masks Rop2For(int rop2, HostPixel pen)
 }
 
 unsigned GdiWriteSerial() { return writeSerial; }
+void GdiWriteSerialBump() { writeSerial++; }
 
 void DcPaintSpan(DeviceContext* dc, int y, int x0, int x1, COLORREF color)
 {
