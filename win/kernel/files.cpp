@@ -212,9 +212,11 @@ UINT _lwrite(HFILE file, const void FAR* buffer, UINT count) {
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
     OpenedFile* opened = Find(file);
-    static const int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (!opened || origin < 0 || origin > 2) return HFILE_ERROR;
-    off_t base = origin == 0 ? 0 : lseek(opened->fd, 0, kWhence[origin]);
+    off_t base = 0;
+    struct stat info;
+    if (origin == 1) base = lseek(opened->fd, 0, SEEK_CUR);
+    if (origin == 2) base = fstat(opened->fd, &info) == 0 ? info.st_size : -1;
     if (base < 0) return HFILE_ERROR;
     long long target = static_cast<long long>(base) + offset;
     if (target < 0 || target > INT32_MAX) return HFILE_ERROR;

@@ -161,8 +161,10 @@ HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR for a bad handle
 // The leading sign and digits of the value, as Windows reads them (a value that starts with
 // no digit reads as 0); the default when the file, the section or the key is missing.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
-// Copies the value (at most size - 1 characters) and returns its length; a null key lists
-// the section's keys, each zero-terminated, with an extra zero at the end.
+// Copies the value (at most size - 1 characters) and returns its length; a missing key
+// gives the default without its surrounding blanks. A null key lists the section's keys, a
+// null section the sections, each zero-terminated, with an extra zero at the end (a list
+// that does not fit is cut and the call returns size - 2).
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, int size,
                             LPCSTR file);
 // A null value removes the key, a null key the whole section; the file is created when first
@@ -173,8 +175,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // Module, version and tasks
 // ===================================================================================
 
-// The running program's path in the DOS view; returns its length, or 0 (and an empty
-// buffer when size allows) when it does not fit in size - 1 characters.
+// The running program's path in the DOS view (for any instance: there is one program);
+// returns its length, or 0 and an empty buffer when it does not fit in size - 1 characters.
 int GetModuleFileName(HINSTANCE module, LPSTR out, int size);
 // "DISPLAY" (the display driver) and the program's own module name; 0 for any other.
 HMODULE GetModuleHandle(LPCSTR name);
@@ -232,10 +234,12 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 // Ours: the loader's and the tests' hooks
 // ===================================================================================
 
-// Called by the loader before WinMain: sets the module path and makes the start folder the
-// current drive and directory. Maps Z: onto "/" (and forgets other drives).
+// Called by the loader before WinMain with the program's own host file (for example
+// /proc/self/exe resolved) and the folder it was started in: sets the module path and makes
+// the start folder the current drive and directory. Maps Z: onto "/" and forgets other
+// drives. Before it is called, Z: is "/" and Z:\ is current.
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir);
-// The instance handle of the running program (what the loader passes to WinMain).
+// The instance handle of the running program: what the loader passes to WinMain.
 HINSTANCE KernelProgramInstance();
 // 0x0A03 is 3.10 (the default), 0x0003 is 3.0.
 void KernelSetVersion(WORD version);
@@ -276,7 +280,7 @@ BOOL KernelSetCurrentDirectory(LPCSTR dosPath);
 
 // Listing primitives for DlgDirList and DlgDirSelect.
 #define KERNEL_LIST_FILES 0x0001        // ordinary files
-#define KERNEL_LIST_DIRECTORIES 0x0002  // subdirectories, ".." included below a root
+#define KERNEL_LIST_DIRECTORIES 0x0002  // subdirectories; ".." below a root, whatever the pattern
 #define KERNEL_LIST_HIDDEN 0x0004       // also names starting with '.', as hidden ones
 struct KernelDirEntry {
     std::string name;  // Windows-1252
