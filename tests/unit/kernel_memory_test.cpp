@@ -168,6 +168,30 @@ TEST_F(KernelMemoryTest, InjectedFailureBySizeHitsEverySuchAllocationUntilReset)
     GlobalFree(other);
 }
 
+TEST_F(KernelMemoryTest, ModifyChangesFlagsOnlyAndLocalBlocksReallocateToo) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 32);
+    long before = KernelAllocationCount();
+    ASSERT_EQ(GlobalReAlloc(block, 0, GMEM_MODIFY | GMEM_DISCARDABLE), block);
+    EXPECT_EQ(GlobalSize(block), 32u) << "GMEM_MODIFY resized the block";
+    EXPECT_NE(GlobalFlags(block) & GMEM_DISCARDABLE, 0u);
+    EXPECT_EQ(KernelAllocationCount(), before) << "a flag change is no allocation";
+    GlobalFree(block);
+
+    HLOCAL local = LocalAlloc(LMEM_MOVEABLE, 8);
+    std::memcpy(LocalLock(local), "12345678", 8);
+    LocalUnlock(local);
+    KernelFailAllocation(1);
+    EXPECT_EQ(LocalReAlloc(local, 64, LMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(LocalSize(local), 8u);
+    ASSERT_EQ(LocalReAlloc(local, 64, LMEM_MOVEABLE | LMEM_ZEROINIT), local);
+    const char* data = static_cast<const char*>(LocalLock(local));
+    EXPECT_EQ(std::memcmp(data, "12345678", 8), 0);
+    EXPECT_TRUE(AllBytesAre(data + 8, 56, 0));
+    LocalUnlock(local);
+    EXPECT_EQ(LocalReAlloc(local, KERNEL_MAX_LOCAL_BYTES + 1, LMEM_MOVEABLE), nullptr);
+    LocalFree(local);
+}
+
 TEST_F(KernelMemoryTest, AllocationCountLetsATestFailEachStepInTurn) {
     long before = KernelAllocationCount();
     HGLOBAL a = GlobalAlloc(GHND, 1);
