@@ -63,7 +63,7 @@ void OnKey(XEvent& ev)
     e.vk = X11VirtualKey(base);
     // X reports the modifiers held before the event; Windows shows a modifier key's own
     // press or release already in the state that goes with it.
-    unsigned own = e.vk == 0x10 ? HostShift : e.vk == 0x11 ? HostControl : e.vk == 0x12 ? HostAlt : 0;
+    unsigned own = e.vk == 0x10 ? (unsigned)HostShift : e.vk == 0x11 ? (unsigned)HostControl : e.vk == 0x12 ? (unsigned)HostAlt : 0u;
     e.modifiers = ev.type == KeyPress ? e.modifiers | own : e.modifiers & ~own;
     if (ev.type == KeyPress) {
         char text[8];
