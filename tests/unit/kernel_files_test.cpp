@@ -97,6 +97,13 @@ TEST_F(KernelFiles, BadPathsGetHfileError) {
         EXPECT_NE(of.nErrCode, 0) << c.path;
     }
     EXPECT_EQ(OpenFile("C:\\Icons\\Face.ico", nullptr, OF_READ), HFILE_ERROR);
+    OFSTRUCT of;
+    OpenFile("C:\\Icons\\Missing.ico", &of, OF_READ);
+    EXPECT_EQ(of.nErrCode, DOSERR_FILE_NOT_FOUND);
+    OpenFile("C:\\Nowhere\\Missing.ico", &of, OF_READ);
+    EXPECT_EQ(of.nErrCode, DOSERR_PATH_NOT_FOUND);
+    OpenFile("Q:\\Missing.ico", &of, OF_READ);
+    EXPECT_EQ(of.nErrCode, DOSERR_INVALID_DRIVE);
     EXPECT_EQ(_lopen("C:\\Dir", READ), HFILE_ERROR);
     EXPECT_TRUE(fs::is_directory(root / "Dir"));
 }

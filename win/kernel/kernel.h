@@ -22,11 +22,14 @@
 // ===================================================================================
 // Memory blocks
 // ===================================================================================
-// Handles are opaque and never 0 for a block; a freed handle is not reused, so a stale
-// handle is refused rather than taken for another block. Global and local handles are of
-// separate families: passing one to the other family's calls fails. A block allocated
-// without the ZEROINIT flag starts filled with 0xCC, so that code relying on zeros it did
-// not ask for shows at once. A locked block cannot be freed (the call returns the handle).
+// Handles are opaque and never 0 for a block. A moveable block's handle is not reused, so a
+// stale handle is refused rather than taken for another block; a fixed block's handle is its
+// address (as a fixed local handle is on Windows 3.x), it keeps no lock count and moves on
+// reallocation only when GMEM_MOVEABLE allows it, returning its new handle. Global and
+// local handles are of separate families: passing one to the other family's calls fails.
+// A block allocated without the ZEROINIT flag starts filled with 0xCC, so that code relying
+// on zeros it did not ask for shows at once. A locked block cannot be freed (the call
+// returns the handle).
 
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
@@ -218,6 +221,8 @@ int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR out, LPCSTR text);
 LPSTR lstrcpyn(LPSTR out, LPCSTR text, int size);  // at most size - 1 characters, terminated
 LPSTR lstrcat(LPSTR out, LPCSTR text);
+// -1, 0 or 1. lstrcmp sorts alphabetically as Windows does ("a" < "B", and "abc" < "ABC");
+// lstrcmpi ignores case. Null reads as empty text.
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 
