@@ -1,6 +1,7 @@
 // Thin and wide lines.
 #include "win/gdi/raster/raster.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -50,34 +51,50 @@ namespace raster {
 
 namespace {
 
-// The pen's round tip as rows of half-widths, centred on the pixel it is stamped at.
-struct Tip {
-    int top;            // first row offset
-    const int* left;    // per row, first column offset
-    const int* right;   // per row, last column offset
-    int rows;
-};
-
-const int kTip2Left[] = {0, 0}, kTip2Right[] = {1, 1};
-const int kTip3Left[] = {0, -1, 0}, kTip3Right[] = {0, 1, 0};
-
-Tip PenTip(int width)
+// The round tip of a pen of width w stamped at a pixel: rows dy with columns x0 .. x1
+// relative to it. An odd pen is centred on the pixel; an even one on its top-left corner,
+// so a pen of 2 covers the pixel and its neighbours to the left and above.
+std::vector<Span> PenTip(int w)
 {
-    if (width == 2) return {0, kTip2Left, kTip2Right, 2};
-    return {-1, kTip3Left, kTip3Right, 3};
+    std::vector<Span> rows;
+    int even = w % 2 == 0, k = w / 2;
+    for (int dy = -k; dy <= k - even; ++dy) {
+        int x0 = 1, x1 = 0;
+        for (int dx = -k; dx <= k; ++dx) {
+            int ex = 2 * dx + even, ey = 2 * dy + even, r = even ? w : w - 1;
+            if (ex * ex + ey * ey > r * r) continue;
+            if (x0 > x1) x0 = dx;
+            x1 = dx;
+        }
+        if (x0 <= x1) rows.push_back({dy, x0, x1});
+    }
+    return rows;
 }
 
 }  // namespace
+
+void MergeSpans(std::vector<Span>& spans, std::vector<Span>& out)
+{
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+    });
+    for (const Span& s : spans) {
+        if (!out.empty() && out.back().y == s.y && s.x0 <= out.back().x1 + 1)
+            out.back().x1 = std::max(out.back().x1, s.x1);
+        else
+            out.push_back(s);
+    }
+}
 
 void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out)
 {
     std::vector<Point> path;
     AppendThinLine(from, to, path);
     path.push_back(to);
-    Tip tip = PenTip(width);
+    std::vector<Span> tip = PenTip(width), stamps;
     for (const Point& p : path)
-        for (int i = 0; i < tip.rows; ++i)
-            out.push_back({p.y + tip.top + i, p.x + tip.left[i], p.x + tip.right[i]});
+        for (const Span& t : tip) stamps.push_back({p.y + t.y, p.x + t.x0, p.x + t.x1});
+    MergeSpans(stamps, out);
 }
 
 }  // namespace raster

@@ -63,6 +63,10 @@ Box NullPenBox(Box box);
 // that the outline does not cover becomes an interior span.
 void FillBetweenOutline(const std::vector<Span>& outline, std::vector<Span>& interior);
 
+// The same pixels as sorted, disjoint runs (spans is sorted in place); for painting a set
+// of pixels once each.
+void MergeSpans(std::vector<Span>& spans, std::vector<Span>& out);
+
 // ---------------------------------------------------------------------------------------
 // Stretching: which source pixel a destination pixel takes.
 
