@@ -118,13 +118,15 @@ int CopyOut(std::string_view value, LPSTR out, int size) {
 int CopyList(const std::vector<std::string_view>& names, LPSTR out, int size) {
     std::string list;
     for (std::string_view name : names) list.append(name).push_back('\0');
-    if (list.size() + 1 > static_cast<size_t>(size)) {
-        list.resize(size >= 2 ? static_cast<size_t>(size - 2) : 0);
-        if (size >= 2) list.push_back('\0');
+    if (list.size() + 1 <= static_cast<size_t>(size)) {
+        std::memcpy(out, list.data(), list.size());
+        out[list.size()] = '\0';
+        return static_cast<int>(list.size());
     }
-    std::memcpy(out, list.data(), list.size());
-    out[list.size() < static_cast<size_t>(size) ? list.size() : size - 1] = '\0';
-    return static_cast<int>(list.size());
+    if (size < 2) return out[0] = '\0', 0;
+    std::memcpy(out, list.data(), static_cast<size_t>(size - 2));
+    out[size - 2] = out[size - 1] = '\0';
+    return size - 2;
 }
 
 // The key names of a section, or with no section the section names.
