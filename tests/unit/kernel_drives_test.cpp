@@ -178,6 +178,14 @@ TEST(KernelPattern, DosMatchingRules) {
     for (const Case& c : cases)
         EXPECT_EQ(KernelMatchPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
     EXPECT_FALSE(KernelMatchPattern(nullptr, "x"));
+    // A pattern of many stars against a long name that fails at its end is decided at once,
+    // not by trying every way of placing the stars.
+    std::string stars, name(250, 'a');
+    for (int i = 0; i < 40; ++i) stars += "*a";
+    EXPECT_FALSE(KernelMatchPattern((stars + "*b").c_str(), name.c_str()));
+    EXPECT_TRUE(KernelMatchPattern((stars + "*").c_str(), name.c_str()));
+    std::string huge(100000, '*');
+    EXPECT_FALSE(KernelMatchPattern(huge.c_str(), "a")) << "a pattern longer than any path";
 }
 
 std::vector<std::string> Names(LPCSTR folder, LPCSTR pattern, UINT kinds) {
