@@ -51,6 +51,8 @@ TEST_F(KernelDriveView, DosPathsMapOntoTheHost) {
         {"C:\\Icons\\", "Icons"},
         {"C:\\new\\sub\\file", "new/sub/file"},
         {"C:\\CAF\xC9", "caf\xC3\xA9"},                  // Windows-1252 É found as é
+        {"C:\\Icons\\Face.ico.", "Icons/Face.ico"},    // DOS drops trailing dots and blanks
+        {"C:\\Icons. \\README", "Icons/README"},
     };
     for (const Case& c : cases) {
         std::string host;
@@ -71,7 +73,7 @@ TEST_F(KernelDriveView, BadDosPathsAreRefused) {
     std::string tooLongName = "C:\\" + longName;
     const char* cases[] = {
         "", "Q:\\x", "1:\\x", "C:\\..", "..\\..\\x", "C:\\Icons\\..\\..\\x",
-        "C:\\a*b", "C:\\a?b", "C:\\a:b", "C:\\a|b", "C:\\a\"b", "C:\\...",
+        "C:\\a*b", "C:\\a?b", "C:\\a:b", "C:\\a|b", "C:\\a\"b", "C:\\...", "C:\\ \\x", "C:\\a\tb",
         tooLongName.c_str(), longPath.c_str(),
     };
     for (const char* dos : cases) {
@@ -100,7 +102,7 @@ TEST_F(KernelDriveView, HostPathsShowInTheDosView) {
         ASSERT_TRUE(HostPathToDos(c.host, &dos)) << c.host;
         EXPECT_EQ(dos, c.dos) << c.host;
     }
-    for (std::string bad : {Host("\xE6\x97\xA5"), Host("a\\b"), Host("a*b"), std::string()}) {
+    for (std::string bad : {Host("\xE6\x97\xA5"), Host("a\\b"), Host("a*b"), Host("dot."), std::string()}) {
         std::string dos = "kept";
         EXPECT_FALSE(HostPathToDos(bad, &dos)) << bad;
         EXPECT_EQ(dos, "kept");
@@ -208,6 +210,21 @@ TEST_F(KernelDriveView, HostNamesWithoutADosFormAreLeftOutOfListings) {
     std::ofstream(root / "Icons/back\\slash.ico") << "x";
     std::vector<std::string> expected = {"b.ICO", "Face.ico"};
     EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES), expected);
+}
+
+TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase) {
+    struct Case { const char* given; const char* full; };
+    const Case cases[] = {
+        {"face.ico", "C:\\Icons\\Face.ico"},
+        {"..\\ICONS\\SUB\\new.ico", "C:\\Icons\\Sub\\new.ico"},
+        {"Z:\\", "Z:\\"},
+        {"c:", "C:\\Icons"},
+    };
+    for (const Case& c : cases) {
+        std::string full;
+        ASSERT_TRUE(KernelFullDosPath(c.given, &full)) << c.given;
+        EXPECT_EQ(full, c.full);
+    }
 }
 
 TEST_F(KernelDriveView, DrivesAreListedInOrder) {

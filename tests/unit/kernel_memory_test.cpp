@@ -192,6 +192,23 @@ TEST_F(KernelMemoryTest, ModifyChangesFlagsOnlyAndLocalBlocksReallocateToo) {
     LocalFree(local);
 }
 
+TEST_F(KernelMemoryTest, AFixedBlocksHandleIsItsAddress) {
+    HLOCAL fixed = LocalAlloc(LPTR, 16);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(LocalLock(fixed), static_cast<void*>(fixed));
+    EXPECT_EQ(LocalFlags(fixed) & LMEM_LOCKCOUNT, 0u) << "a fixed block keeps no lock count";
+    EXPECT_FALSE(LocalUnlock(fixed));
+    std::memcpy(fixed, "fixed", 6);
+    EXPECT_EQ(LocalReAlloc(fixed, 4096, 0), nullptr) << "a fixed block moved unasked";
+    HLOCAL moved = LocalReAlloc(fixed, 4096, LMEM_MOVEABLE);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(LocalLock(moved)), "fixed");
+    if (moved != fixed) {
+        EXPECT_EQ(LocalSize(fixed), 0u) << "the old address still names a block";
+    }
+    EXPECT_EQ(LocalFree(moved), nullptr);
+}
+
 TEST_F(KernelMemoryTest, AllocationCountLetsATestFailEachStepInTurn) {
     long before = KernelAllocationCount();
     HGLOBAL a = GlobalAlloc(GHND, 1);

@@ -179,7 +179,7 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
 
 // ---- Sources from contexts -------------------------------------------------------------
 
-// The source's pixels covering the device rectangle `need` (already mapped into the map).
+// The pixels of a memory or framebuffer context, as they are.
 static bool SourceFromDc(DeviceContext* dc, BlitSource* out)
 {
     if (dc->kind == DcKind::Display) {

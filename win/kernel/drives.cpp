@@ -24,7 +24,7 @@ struct DriveView {
 
 DriveView DefaultView() {
     DriveView fresh;
-    fresh.folders['Z' - 'A'] = "/";
+    fresh.folders['Z' - 'A'].assign(1, '/');
     return fresh;
 }
 
@@ -51,6 +51,7 @@ bool ApplyNames(std::string_view rest, std::vector<std::string>* names) {
             if (names->empty()) return false;
             names->pop_back();
         } else if (!name.empty() && name != ".") {
+            name = name.substr(0, name.find_last_not_of(". ") + 1);  // "FACE." names FACE
             if (!ValidDosName(name)) return false;
             names->emplace_back(name);
         }
@@ -149,7 +150,7 @@ bool IsHostDirectory(const std::string& host) {
 // ---- internal ------------------------------------------------------------------------
 
 bool ValidDosName(std::string_view name) {
-    if (name.empty() || name.find_first_not_of('.') == std::string_view::npos) return false;
+    if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
     for (char c : name) {
         uint8_t u = static_cast<uint8_t>(c);
         if (u < 0x20 || std::strchr("<>\"|*?:\\/", c)) return false;
@@ -192,7 +193,7 @@ BOOL KernelMapDrive(char letter, const std::string& hostFolder) {
     if (drive < 0 || !HostNames(hostFolder, &names)) return FALSE;
     std::string folder;
     for (const std::string& name : names) folder += "/" + name;
-    if (folder.empty()) folder = "/";
+    if (folder.empty()) folder.assign(1, '/');
     if (folder.size() > MAX_PATH_CHARS - 1) return FALSE;
     view.folders[drive] = folder;
     view.directories[drive].clear();

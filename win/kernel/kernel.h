@@ -22,11 +22,14 @@
 // ===================================================================================
 // Memory blocks
 // ===================================================================================
-// Handles are opaque and never 0 for a block; a freed handle is not reused, so a stale
-// handle is refused rather than taken for another block. Global and local handles are of
-// separate families: passing one to the other family's calls fails. A block allocated
-// without the ZEROINIT flag starts filled with 0xCC, so that code relying on zeros it did
-// not ask for shows at once. A locked block cannot be freed (the call returns the handle).
+// Handles are opaque and never 0 for a block. A moveable block's handle is not reused, so a
+// stale handle is refused rather than taken for another block; a fixed block's handle is its
+// address (as a fixed local handle is on Windows 3.x), it keeps no lock count and moves on
+// reallocation only when GMEM_MOVEABLE allows it, returning its new handle. Global and
+// local handles are of separate families: passing one to the other family's calls fails.
+// A block allocated without the ZEROINIT flag starts filled with 0xCC, so that code relying
+// on zeros it did not ask for shows at once. A locked block cannot be freed (the call
+// returns the handle).
 
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
@@ -64,8 +67,8 @@
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 // Contents are kept up to the smaller size; GMEM_ZEROINIT zero-fills what grows. The block
-// may move (its handle stays). GMEM_MODIFY changes only the flags. Returns 0 on failure,
-// the old block staying as it was.
+// may move (a moveable block keeps its handle). GMEM_MODIFY changes only the flags.
+// Returns 0 on failure, the old block staying as it was.
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
 // Returns the block's address and counts the lock; 0 for no block, a bad handle or a block
 // of 0 bytes (held as discarded).
@@ -73,7 +76,8 @@ void FAR* GlobalLock(HGLOBAL block);
 // Returns TRUE while the block stays locked, FALSE once its lock count reached 0 (or for a
 // bad handle).
 BOOL GlobalUnlock(HGLOBAL block);
-// Returns 0 when freed, the handle itself when it could not be (a bad handle).
+// Returns 0 when freed, the handle itself when it could not be (a bad handle, or a block
+// still locked).
 HGLOBAL GlobalFree(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);  // 0 for a bad handle
 UINT GlobalFlags(HGLOBAL block);  // the lock count in the low byte, GMEM_DISCARDED for 0 bytes
@@ -218,6 +222,8 @@ int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR out, LPCSTR text);
 LPSTR lstrcpyn(LPSTR out, LPCSTR text, int size);  // at most size - 1 characters, terminated
 LPSTR lstrcat(LPSTR out, LPCSTR text);
+// -1, 0 or 1. lstrcmp sorts alphabetically as Windows does ("a" < "B", and "abc" < "ABC");
+// lstrcmpi ignores case. Null reads as empty text.
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 
@@ -266,8 +272,8 @@ BOOL DosPathToHost(LPCSTR dosPath, std::string* host);
 // The drive whose folder holds the host path most closely; fails when none does or a name
 // cannot be written in Windows-1252.
 BOOL HostPathToDos(const std::string& host, std::string* dos);
-// The full DOS form of a path ("Z:\DIR\NAME" with the names as given, "." and ".." taken
-// out), without looking at the host.
+// The full DOS form of a path: "Z:\DIR\NAME", "." and ".." taken out, each name in the
+// host's case where the host has it (as given where it does not exist yet).
 BOOL KernelFullDosPath(LPCSTR dosPath, std::string* full);
 
 // The current drive and, per drive, the current directory (as DOS keeps them).
@@ -289,8 +295,9 @@ struct KernelDirEntry {
 // DOS matching: '?' is one character (or none before a dot or the end), '*' any run;
 // a final ".*" also matches a name without a dot, so "*.*" matches every name. No case.
 BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name);
-// The entries of a DOS folder (empty: the current directory) that match pattern, sorted
-// without regard to case. Names that Windows-1252 cannot write are left out.
+// The entries of a DOS folder (empty: the current directory) that match pattern (empty:
+// "*.*"), sorted without regard to case, ".." first. Names that a DOS path cannot hold are
+// left out. Other kinds of host files (devices, sockets) are never listed.
 BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds,
                          std::vector<KernelDirEntry>* out);
 std::string KernelDrives();  // the mapped drive letters, in order, e.g. "CZ"

@@ -21,8 +21,8 @@ struct ResolvedPath {
     std::string host;
 };
 
-// A name a DOS path can hold: not empty, not only dots, no control character, no wildcard,
-// separator, colon or <>|".
+// A name a DOS path can hold: not empty, not ending in a dot or a blank (DOS drops those),
+// no control character, wildcard, separator, colon or <>|".
 bool ValidDosName(std::string_view name);
 
 // Resolves against the drive map and the current directories; false for the faults that
