@@ -212,6 +212,21 @@ TEST_F(KernelDriveView, HostNamesWithoutADosFormAreLeftOutOfListings) {
     EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES), expected);
 }
 
+TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase) {
+    struct Case { const char* given; const char* full; };
+    const Case cases[] = {
+        {"face.ico", "C:\\Icons\\Face.ico"},
+        {"..\\ICONS\\SUB\\new.ico", "C:\\Icons\\Sub\\new.ico"},
+        {"Z:\\", "Z:\\"},
+        {"c:", "C:\\Icons"},
+    };
+    for (const Case& c : cases) {
+        std::string full;
+        ASSERT_TRUE(KernelFullDosPath(c.given, &full)) << c.given;
+        EXPECT_EQ(full, c.full);
+    }
+}
+
 TEST_F(KernelDriveView, DrivesAreListedInOrder) {
     ASSERT_TRUE(KernelMapDrive('a', Host("dup")));
     EXPECT_EQ(KernelDrives(), "ACZ");

@@ -24,7 +24,7 @@ struct DriveView {
 
 DriveView DefaultView() {
     DriveView fresh;
-    fresh.folders['Z' - 'A'] = "/";
+    fresh.folders['Z' - 'A'].assign(1, '/');
     return fresh;
 }
 
@@ -193,7 +193,7 @@ BOOL KernelMapDrive(char letter, const std::string& hostFolder) {
     if (drive < 0 || !HostNames(hostFolder, &names)) return FALSE;
     std::string folder;
     for (const std::string& name : names) folder += "/" + name;
-    if (folder.empty()) folder = "/";
+    if (folder.empty()) folder.assign(1, '/');
     if (folder.size() > MAX_PATH_CHARS - 1) return FALSE;
     view.folders[drive] = folder;
     view.directories[drive].clear();

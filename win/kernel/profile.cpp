@@ -173,7 +173,9 @@ void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
     SectionSpan span = FindSection(lines, section);
     int found = FindKey(lines, span, key);
     std::string eol = LineEnding(*text);
-    std::string line = std::string(key) + "=" + (value ? value : "");
+    std::string line = key;
+    line.push_back('=');
+    line.append(value ? value : "");
     if (found >= 0 && !value) return EraseLines(text, lines, found, found + 1);
     if (found >= 0) {
         text->replace(lines[found].begin, lines[found].contentEnd - lines[found].begin, line);
@@ -183,7 +185,7 @@ void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
     if (span.header >= 0) return InsertAfter(text, lines, span.lastKey, line, eol);
     if (!text->empty() && text->back() != '\n') text->append(eol);
     if (!text->empty()) text->append(eol);
-    text->append("[" + std::string(section) + "]" + eol + line + eol);
+    text->append(1, '[').append(section).append(1, ']').append(eol).append(line).append(eol);
 }
 
 void RemoveSection(std::string* text, LPCSTR section) {
