@@ -54,19 +54,6 @@ HostPixel Apply(Kind k, uint8_t t, HostPixel p, HostPixel s, HostPixel d)
     return d;
 }
 
-HostPixel ToDestination(const BlitSource& src, HostPixel s, const DeviceContext* dc, bool mono)
-{
-    switch (src.format) {
-    case SourceFormat::Mono:
-        return mono ? s : PixelFromColor(s ? dc->bkColor : dc->textColor);
-    case SourceFormat::Color:
-        return mono ? (s == src.background ? 0xffffff : 0) : s;
-    case SourceFormat::Dib:
-        return mono ? MonoPixel(s) : s;
-    }
-    return s;
-}
-
 // The source pixel for one destination pixel: one pixel, or the AND / OR of a block.
 HostPixel SourcePixel(const BlitSource& src, const BlitMap& m, int ci, int ri)
 {
@@ -148,6 +135,58 @@ static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, 
     }
 }
 
+// How source pixels become destination pixels, decided once per call.
+struct Conversion {
+    enum { Same, MonoToColour, ColourToMono, DibToMono } how = Same;
+    HostPixel zero = 0, one = 0, background = 0;
+    HostPixel operator()(HostPixel p) const
+    {
+        switch (how) {
+        case Same: return p;
+        case MonoToColour: return p ? one : zero;
+        case ColourToMono: return p == background ? 0xffffff : 0;
+        case DibToMono: return MonoPixel(p);
+        }
+        return p;
+    }
+};
+
+static Conversion ConversionFor(const BlitSource& src, const DeviceContext* dc, bool mono)
+{
+    Conversion c;
+    if (src.format == SourceFormat::Mono && !mono) {
+        c.how = Conversion::MonoToColour;
+        c.zero = PixelFromColor(dc->textColor);
+        c.one = PixelFromColor(dc->bkColor);
+    } else if (src.format == SourceFormat::Color && mono) {
+        c.how = Conversion::ColourToMono;
+        c.background = src.background;
+    } else if (src.format == SourceFormat::Dib && mono) {
+        c.how = Conversion::DibToMono;
+    }
+    return c;
+}
+
+// The converted source pixels of destination row ri, columns [c0, c1) of the map, where has[]
+// says a column has a source pixel.
+static void GatherRow(const BlitSource& src, const BlitMap& m, int ri, int c0, int c1, const Conversion& conv,
+                      bool merging, const uint8_t* has, HostPixel* line)
+{
+    const HostPixel* srcRow = src.pixels + (size_t)m.row[ri] * src.width;
+    if (!merging && conv.how == Conversion::Same) {
+        for (int ci = c0; ci < c1; ++ci)
+            if (has[ci]) line[ci] = srcRow[m.col[ci]];
+        return;
+    }
+    for (int ci = c0; ci < c1; ++ci)
+        if (has[ci]) line[ci] = conv(merging ? SourcePixel(src, m, ci, ri) : srcRow[m.col[ci]]);
+}
+
+static bool RowComplete(const std::vector<uint8_t>& has, int c0, int c1)
+{
+    return std::all_of(has.begin() + c0, has.begin() + c1, [](uint8_t h) { return h != 0; });
+}
+
 void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD rop)
 {
     GdiSurface s = DcSurface(dc);
@@ -157,21 +196,40 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
     const Kind kind = KindOf(t);
     const bool pattern = UsesPattern(t), solid = !dc->brush.pattern;
     const HostPixel solidP = pattern && solid ? PatternAt(dc, s.mono, 0, 0) : 0;
+    const int width = m.dst.right - m.dst.left;
+    std::vector<HostPixel> line(width, 0);
+    std::vector<uint8_t> has(width, 1);
+    Conversion conv = src ? ConversionFor(*src, dc, s.mono) : Conversion{};
+    bool merging = false;
+    for (int n : m.colCount) merging |= n > 1;
+    for (int n : m.rowCount) merging |= n > 1;
+    if (src)  // which columns have a source pixel does not change from row to row
+        for (int ci = 0; ci < width; ++ci) has[ci] = m.col[ci] >= 0 && m.col[ci] + m.colCount[ci] <= src->width;
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, m.dst), RECT{0, 0, s.width, s.height});
+        const bool complete = r.left < r.right && RowComplete(has, r.left - m.dst.left, r.right - m.dst.left);
         for (int y = r.top; y < r.bottom; ++y) {
-            int ri = y - m.dst.top;
-            if (src && (m.row[ri] < 0 || m.row[ri] + m.rowCount[ri] > src->height)) continue;
-            HostPixel* row = s.pixels + (size_t)y * s.width;
-            for (int x = r.left; x < r.right; ++x) {
-                int ci = x - m.dst.left;
-                HostPixel sp = 0;
-                if (src) {
-                    if (m.col[ci] < 0 || m.col[ci] + m.colCount[ci] > src->width) continue;
-                    sp = ToDestination(*src, SourcePixel(*src, m, ci, ri), dc, s.mono);
+            int ri = y - m.dst.top, c0 = r.left - m.dst.left, c1 = r.right - m.dst.left;
+            HostPixel* row = s.pixels + (size_t)y * s.width + m.dst.left;
+            if (src) {
+                if (m.row[ri] < 0 || m.row[ri] + m.rowCount[ri] > src->height) continue;
+                // A magnified row repeats the one above it: copy that instead of gathering again.
+                if (kind == Kind::Copy && y > r.top && m.row[ri] == m.row[ri - 1] && m.rowCount[ri] == m.rowCount[ri - 1] &&
+                    complete) {
+                    std::copy(row - s.width + c0, row - s.width + c1, row + c0);
+                    continue;
                 }
-                HostPixel p = !pattern ? 0 : solid ? solidP : PatternAt(dc, s.mono, x, y);
-                row[x] = Apply(kind, t, p, sp, row[x]);
+                GatherRow(*src, m, ri, c0, c1, conv, merging, has.data(), line.data());
+            }
+            if (kind == Kind::Copy) {
+                for (int ci = c0; ci < c1; ++ci)
+                    if (has[ci]) row[ci] = line[ci];
+                continue;
+            }
+            for (int ci = c0; ci < c1; ++ci) {
+                if (!has[ci]) continue;
+                HostPixel p = !pattern ? 0 : solid ? solidP : PatternAt(dc, s.mono, m.dst.left + ci, y);
+                row[ci] = Apply(kind, t, p, line[ci], row[ci]);
             }
         }
     }

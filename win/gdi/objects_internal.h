@@ -30,6 +30,7 @@ struct GdiObject {
     // Fonts.
     LOGFONT logFont{};
     std::shared_ptr<GdiFontFace> face;  // realised on first use
+    unsigned faceGeneration = 0;        // the font paths' generation it was realised under
     // Regions: disjoint rectangles.
     std::vector<RECT> rects;
 };
