@@ -51,6 +51,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, X11Present,
                          ::testing::Values(DepthCase{24, {}, true}, DepthCase{24, {"-extension", "MIT-SHM"}, false},
                                            DepthCase{16, {}, true}));
 
+TEST_F(X11Fixture, TheLatestOfManyWholeFramesIsWhatShows)
+{
+    StartOn(24);
+    HostFramebuffer fb = Solid(400, 350, 0);
+    ShowPopup(fb, 0, 0);
+    HostRect all{0, 0, 400, 350};
+    for (HostPixel colour : {0x111111u, 0x222222u, 0x333333u, 0x444444u, 0x555555u}) {
+        std::fill(fb.pixels.begin(), fb.pixels.end(), colour);
+        host->Present(surface, &all, 1);
+    }
+    fb.pixels[0] = 0xabcdef;  // and a one-pixel change after them, by the other path
+    HostRect first{0, 0, 1, 1};
+    host->Present(surface, &first, 1);
+    std::vector<HostPixel> back(400 * 350);
+    ASSERT_TRUE(host->ReadScreen(all, back.data()));
+    EXPECT_EQ(back, fb.pixels);
+}
+
 TEST_F(X11Fixture, OneSmallSampleIsReadWithItsOwnRows)
 {
     StartOn(24);

@@ -4,10 +4,12 @@
 //   g grab the pointer and sample the 32 × 32 screen area around it at every move, until a
 //     button is released     x a program cursor   n no cursor   m maximise   i minimise
 // The window ends on the window manager's close request.
+// Arguments: [TITLE [LEFT TOP]], the outer rectangle being 400 × 350.
 #include "tools/x11probe/probe.h"
 #include "win/host/x11/x11.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -127,7 +129,8 @@ int ProbeDemo(int argc, char** argv)
         return 1;
     }
     HostSurfaceDesc desc;
-    desc.outer = {100, 100, 500, 450};
+    int left = argc > 2 ? std::atoi(argv[1]) : 100, top = argc > 2 ? std::atoi(argv[2]) : 100;
+    desc.outer = {left, top, left + 400, top + 350};
     desc.title = argc > 0 ? argv[0] : "Morvane probe";
     desc.minWidth = 200;
     desc.minHeight = 150;

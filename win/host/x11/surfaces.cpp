@@ -205,9 +205,11 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
 
 void X11ReleaseSurfaceImages(X11Surface& s)
 {
-    if (s.shmPending > 0) XSync(X11().display, False);
-    s.shm.reset();
-    s.shmPending = 0;
+    if (s.shmBusy[0] || s.shmBusy[1]) XSync(X11().display, False);  // the server is done with them
+    for (int i = 0; i < 2; ++i) {
+        s.shm[i].reset();
+        s.shmBusy[i] = false;
+    }
     s.converted.clear();
 }
 
