@@ -1,6 +1,6 @@
 // Opening a message box and closing it by a key, on the headless host: the box is laid out,
 // created with its icon, text and buttons, drawn, answered by Enter and destroyed.
-#include "win/host/headless/headless_state.h"
+#include "win/host/headless/headless.h"
 #include "win/user/window_internal.h"
 #include "win/windows.h"
 
@@ -9,15 +9,8 @@
 namespace {
 
 void PushEnter() {
-    HostEvent down;
-    down.type = HostEventType::KeyDown;
-    down.vk = VK_RETURN;
-    down.ch = '\r';
-    Headless().events.push_back(down);
-    HostEvent up = down;
-    up.type = HostEventType::KeyUp;
-    up.ch = 0;
-    Headless().events.push_back(up);
+    HeadlessKeyDown(VK_RETURN, '\r');
+    HeadlessKeyUp(VK_RETURN);
 }
 
 void BM_MessageBoxOpenAndClose(benchmark::State& state) {

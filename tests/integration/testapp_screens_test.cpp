@@ -5,6 +5,9 @@
 #include "tests/testapp/ui_harness.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -44,7 +47,24 @@ void Check(const std::string& name, const HostImage& shot) {
     if (differ) WritePng(std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png", shot);
 }
 
+// The dialog lists the current directory: a folder made for the test, always the same.
 struct Screens : UiFixture {
+    std::filesystem::path folder;
+    void SetUp() override {
+        UiFixture::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("morvane_screens_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "Icons");
+        for (const char* name : {"one.ico", "two.ico", "notes.txt"}) std::ofstream(folder / name) << "x";
+        ASSERT_TRUE(KernelMapDrive('C', folder.string()));
+        ASSERT_TRUE(KernelSetCurrentDrive('C'));
+        ASSERT_TRUE(KernelSetCurrentDirectory("C:\\"));
+    }
+    void TearDown() override {
+        KernelSetCurrentDrive('Z');
+        KernelUnmapDrive('C');
+        std::filesystem::remove_all(folder);
+        UiFixture::TearDown();
+    }
     void Run() { TestAppMain(reinterpret_cast<HINSTANCE>(uintptr_t{1}), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); }
 };
 

@@ -120,7 +120,7 @@ TEST_F(TestAppRun, TextGoesToTheHostClipboardAndBack) {
     Then([] {
         EXPECT_TRUE(Headless().clipboardHasText);
         EXPECT_EQ(Headless().clipboardText, "Hello");
-        HeadlessOfferText("from another program");
+        HeadlessOtherProgramCopiesText("from another program");
         PushChord(HostShift, VK_INSERT);  // Paste text
     });
     Then([] {});
@@ -130,14 +130,14 @@ TEST_F(TestAppRun, TextGoesToTheHostClipboardAndBack) {
 
 TEST_F(TestAppRun, PicturesGoToTheHostClipboardAndBack) {
     PushChord(HostAlt, 'E', 'e');
-    PushText("p");  // Copy picture
+    PushText("r");  // Copy picture
     Then([] {
         HeadlessState& h = Headless();
         ASSERT_TRUE(h.clipboardHasImage);
         EXPECT_EQ(h.clipboardImage.width, 32);
         EXPECT_EQ(h.clipboardImage.pixels[1 * 32 + 2], 0x800000u);  // the grid's dark red
         HostImage other{2, 1, {0x00FF00, 0x0000FF}};
-        HeadlessOfferImage(other);
+        HeadlessOtherProgramCopiesImage(other);
         PushChord(HostAlt, 'E', 'e');
         PushText("i");  // Paste picture
     });

@@ -63,10 +63,10 @@ TEST_F(ControlsTest, AClickIsAReleaseOverTheButton) {
     POINT inside{40, 12}, outside{300, 200};
     ClientToScreen(button, &inside);
     ClientToScreen(button, &outside);
-    PushMouse(HostEventType::MouseMove, inside.x, inside.y, 0, 0);
-    PushMouse(HostEventType::ButtonDown, inside.x, inside.y, HostLeft, 1);
-    PushMouse(HostEventType::MouseMove, outside.x, outside.y, 0, 1);
-    PushMouse(HostEventType::ButtonUp, outside.x, outside.y, HostLeft, 0);
+    HeadlessMoveMouse(inside.x, inside.y);
+    HeadlessPressButton();
+    HeadlessMoveMouse(outside.x, outside.y);
+    HeadlessReleaseButton();
     RunUntilIdle();
     EXPECT_EQ(Count(5, BN_CLICKED), 1);
     EXPECT_EQ(GetCapture(), nullptr);
@@ -89,8 +89,8 @@ TEST_F(ControlsTest, OwnerDrawnButtonsAskTheirParent) {
     g_draws.clear();
     POINT p{16, 16};
     ClientToScreen(button, &p);
-    PushMouse(HostEventType::MouseMove, p.x, p.y, 0, 0);
-    PushMouse(HostEventType::ButtonDown, p.x, p.y, HostLeft, 1);
+    HeadlessMoveMouse(p.x, p.y);
+    HeadlessPressButton();
     RunUntilIdle();
     EXPECT_EQ(GetCapture(), button);
     bool selected = false, focus = false;
@@ -101,7 +101,7 @@ TEST_F(ControlsTest, OwnerDrawnButtonsAskTheirParent) {
     EXPECT_TRUE(selected);
     EXPECT_TRUE(focus);
     g_draws.clear();
-    PushMouse(HostEventType::ButtonUp, p.x, p.y, HostLeft, 0);
+    HeadlessReleaseButton();
     RunUntilIdle();
     ASSERT_FALSE(g_draws.empty());
     EXPECT_EQ(g_draws.back().itemAction, static_cast<UINT>(ODA_SELECT));

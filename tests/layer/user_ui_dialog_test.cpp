@@ -33,13 +33,13 @@ struct Record {
 BOOL CALLBACK TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        g_record.ownerEnabledInside = IsWindowEnabled(GetWindow(dialog, GW_OWNER));
         if (g_record.limit) SendDlgItemMessage(dialog, 10, EM_LIMITTEXT, g_record.limit, 0);
         if (g_record.initFalse) return SetFocus(GetDlgItem(dialog, IDOK)), FALSE;
         return TRUE;
     case WM_COMMAND: {
         int id = static_cast<int>(wParam);
         g_record.commands.push_back(id);
+        g_record.ownerEnabledInside = IsWindowEnabled(GetWindow(dialog, GW_OWNER));
         if (id == 10 && HIWORD(lParam) == EN_MAXTEXT) ++g_record.maxText;
         if (id == 11) CheckDlgButton(dialog, 11, !IsDlgButtonChecked(dialog, 11));
         if (id == IDOK || id == IDCANCEL) {
@@ -51,7 +51,9 @@ BOOL CALLBACK TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             g_record.two = IsDlgButtonChecked(dialog, 13);
             g_record.focusAtEnd = GetDlgCtrlID(GetFocus());
             EndDialog(dialog, id);
-            if (g_record.endTwice) EXPECT_TRUE(EndDialog(dialog, 99));
+            if (g_record.endTwice) {
+                EXPECT_TRUE(EndDialog(dialog, 99));
+            }
         }
         return TRUE;
     }

@@ -104,19 +104,22 @@ TEST_F(MenuTest, MnemonicsArrowsWrapAndEscape) {
 
 TEST_F(MenuTest, MouseOpensAndChooses) {
     POINT file = BarItem(0);
+    bool openAfterFirst = false;
     PushClick(file.x, file.y);  // opens File and leaves it open
+    Then([&] {
+        openAfterFirst = CurrentMenuTracking() && CurrentMenuTracking()->popupWindow;
+        // The pop-up is below the title: its first item one row down.
+        PushClick(file.x, file.y + GetSystemMetrics(SM_CYMENU));
+    });
     RunUntilIdle();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0"}));
-    // The pop-up is below the title: its first item one row down.
-    PushClick(file.x, file.y + GetSystemMetrics(SM_CYMENU));
-    RunUntilIdle();
+    EXPECT_TRUE(openAfterFirst);
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0", "command 10 0"}));
 }
 
 TEST_F(MenuTest, AClickOutsideCloses) {
     POINT edit = BarItem(1);
     PushClick(edit.x, edit.y);
-    PushClick(380, 300);
+    Then([] { PushClick(380, 300); });
     RunUntilIdle();
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1"}));
     EXPECT_EQ(CurrentMenuTracking(), nullptr);
@@ -136,8 +139,9 @@ TEST_F(MenuTest, GrayedItemsSilenceTheirAccelerators) {
         }
         RunUntilIdle();
     };
-    run(HostAlt, VK_BACK);  // Undo is grayed
-    EXPECT_EQ(Log(), std::vector<std::string>{});
+    run(HostAlt, VK_BACK);  // Undo is grayed: the menu may update it, but no command comes
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1"}));
+    g_log.clear();
     run(HostControl, VK_INSERT);
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1", "command 21 1"}));
     g_log.clear();

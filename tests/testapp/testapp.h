@@ -13,7 +13,7 @@
 //     "&File":  "&Dialog...\tCtrl+D" (101), "&Message box...\tCtrl+M" (102), separator,
 //               "Help &index" (103), "&Using help" (104), separator, "E&xit" (105)
 //     "&Edit":  "&Copy text\tCtrl+Ins" (201), "&Paste text\tShift+Ins" (202), separator,
-//               "Copy &picture" (205), "Paste p&icture" (206), separator,
+//               "Copy pictu&re" (205), "Paste p&icture" (206), separator,
 //               "&Grayed item\tCtrl+G" (203, grayed), "C&hecked item" (204, checked; each
 //               choice toggles the check)
 //     "E&mpty": a pop-up without items

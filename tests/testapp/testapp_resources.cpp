@@ -21,7 +21,7 @@ const MENUTEMPLATEITEM kMenu[] = {
     {0, IDM_T_COPYTEXT, "&Copy text\tCtrl+Ins"},
     {0, IDM_T_PASTETEXT, "&Paste text\tShift+Ins"},
     {MF_SEPARATOR, 0, nullptr},
-    {0, IDM_T_COPYPICTURE, "Copy &picture"},
+    {0, IDM_T_COPYPICTURE, "Copy pictu&re"},
     {0, IDM_T_PASTEPICTURE, "Paste p&icture"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_GRAYED, IDM_T_GRAYED, "&Grayed item\tCtrl+G"},

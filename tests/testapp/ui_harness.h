@@ -23,89 +23,43 @@ inline std::deque<std::function<void()>>& Steps() {
 }
 inline void Then(std::function<void()> step) { Steps().push_back(std::move(step)); }
 
-inline bool SteppedNextEvent(HostEvent* event, int timeoutMs) {
-    while (true) {
-        if (HeadlessNextEvent(event, timeoutMs)) return true;
-        if (timeoutMs == 0 || Steps().empty()) return false;  // a peek never runs a step
-        auto step = std::move(Steps().front());
-        Steps().pop_front();
-        step();
-    }
+inline bool RunStep() {
+    if (Steps().empty()) return false;
+    auto step = std::move(Steps().front());
+    Steps().pop_front();
+    step();
+    return true;
 }
+inline void IdleStep() { RunStep(); }
 
 struct UiFixture : ::testing::Test {
-    HostDriver driver{};
     void SetUp() override {
-        driver = *HeadlessStart();
-        driver.NextEvent = SteppedNextEvent;
-        SetHost(&driver);
-        Steps().clear();
+        SetHost(HeadlessStart());
         UserReset();
+        Steps().clear();
+        HeadlessSetIdleHook(IdleStep);
     }
     void TearDown() override {
+        HeadlessSetIdleHook(nullptr);
         Steps().clear();
         UserReset();
     }
 };
 
-inline void PushEvent(HostEvent e) {
-    HeadlessState& h = Headless();
-    e.time = ++h.clock;
-    h.events.push_back(e);
+inline void PushKey(unsigned vk, unsigned ch = 0) {
+    HeadlessKeyDown(vk, ch);
+    HeadlessKeyUp(vk);
 }
 
-inline void PushKey(unsigned vk, unsigned ch = 0, unsigned modifiers = 0) {
-    HostEvent down;
-    down.type = HostEventType::KeyDown;
-    down.vk = vk;
-    down.ch = ch;
-    down.modifiers = modifiers;
-    PushEvent(down);
-    HostEvent up = down;
-    up.type = HostEventType::KeyUp;
-    up.ch = 0;
-    PushEvent(up);
-}
+// A key with Shift, Ctrl or Alt held around it.
+inline void PushChord(unsigned modifier, unsigned vk, unsigned ch = 0) { HeadlessPressKey(vk, modifier); }
 
-// A key with Shift, Ctrl or Alt held: the modifier's own press and release around it.
-inline void PushChord(unsigned modifier, unsigned vk, unsigned ch = 0) {
-    unsigned modifierVk = modifier == HostShift ? VK_SHIFT : modifier == HostControl ? VK_CONTROL : VK_MENU;
-    HostEvent down;
-    down.type = HostEventType::KeyDown;
-    down.vk = modifierVk;
-    down.modifiers = modifier;
-    PushEvent(down);
-    PushKey(vk, ch, modifier);
-    HostEvent up;
-    up.type = HostEventType::KeyUp;
-    up.vk = modifierVk;
-    PushEvent(up);
-}
-
-inline void PushText(const std::string& text) {
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        unsigned vk = (u >= 'a' && u <= 'z') ? u - 32 : u;
-        PushKey(vk, u);
-    }
-}
-
-inline void PushMouse(HostEventType type, int x, int y, int button, unsigned buttons, bool doubleClick = false) {
-    HostEvent e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    e.buttons = buttons;
-    e.doubleClick = doubleClick;
-    PushEvent(e);
-}
+inline void PushText(const std::string& text) { HeadlessTypeText(text); }
 
 // A left click at a screen point: a move there, a press and a release.
 inline void PushClick(int x, int y, bool doubleClick = false) {
-    PushMouse(HostEventType::MouseMove, x, y, 0, 0);
-    PushMouse(HostEventType::ButtonDown, x, y, HostLeft, 1, doubleClick);
-    PushMouse(HostEventType::ButtonUp, x, y, HostLeft, 0);
+    if (doubleClick) HeadlessDoubleClick(x, y);
+    else HeadlessClick(x, y);
 }
 
 // The same at a point of a window's client area.
@@ -115,19 +69,16 @@ inline void PushClickIn(HWND window, int x, int y, bool doubleClick = false) {
     PushClick(p.x, p.y, doubleClick);
 }
 
-// Dispatches everything queued and every input on the host, then removes the quit that an
-// exhausted host leaves.
+// Dispatches everything queued and every input on the host, running the steps as the input
+// runs out, then removes the quit that an exhausted host leaves.
 inline void RunUntilIdle() {
-    MSG msg;
     while (true) {
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
+        HeadlessRunUntilIdle();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
-        if (Headless().events.empty()) break;
-    }
-    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        if (!Headless().events.empty()) continue;
+        if (!RunStep()) break;
     }
 }
 

@@ -72,7 +72,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     // Cursors are shared: the same resource gives the same handle.
     static std::vector<std::pair<const void*, HCURSOR>> loaded;
     for (const auto& [data, handle] : loaded)
-        if (data == entry->data) return handle;
+        if (data == entry->data && CursorPlanes(handle)) return handle;
     HostCursor planes;
     if (!DecodeCursorGrid(*static_cast<const RESOURCEGRID*>(entry->data), &planes)) return nullptr;
     HCURSOR cursor = CursorNew(planes);

@@ -82,10 +82,6 @@ void DrawDottedFrame(HDC dc, const RECT& r) {
     for (int y = r.top + 2; y < r.bottom - 1; y += 2) flip(r.left, y), flip(r.right - 1, y);
 }
 
-void DrawFocusRect(HDC dc, const RECT* rect) {
-    if (rect) DrawDottedFrame(dc, *rect);
-}
-
 std::string WindowTextOf(HWND window) {
     int length = GetWindowTextLength(window);
     std::string text(static_cast<size_t>(std::max(0, length)) + 1, '\0');

@@ -96,6 +96,18 @@ void Redraw(HWND list) {
     ReleaseDC(list, dc);
 }
 
+// Shortens the window so that it shows whole rows, as list boxes do unless told not to.
+void FitWholeRows(HWND list) {
+    RECT client, outer;
+    GetClientRect(list, &client);
+    GetWindowRect(list, &outer);
+    int h = ItemHeight(list), extra = client.bottom % h;
+    if (extra == 0 || client.bottom < h) return;
+    POINT corner{outer.left, outer.top};
+    if (HWND parent = GetParent(list)) ScreenToClient(parent, &corner);
+    MoveWindow(list, corner.x, corner.y, outer.right - outer.left, outer.bottom - outer.top - extra, FALSE);
+}
+
 // ---- Selection and scrolling ------------------------------------------------------------
 
 void Notify(HWND list, WORD code) {
@@ -289,7 +301,10 @@ ListModel* ListBoxModel(HWND list) {
 
 LRESULT CALLBACK ListBoxWndProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: StateOf(list).model.sorted = (Style(list) & LBS_SORT) != 0; return 0;
+    case WM_CREATE:
+        StateOf(list).model.sorted = (Style(list) & LBS_SORT) != 0;
+        if (!(Style(list) & LBS_NOINTEGRALHEIGHT)) FitWholeRows(list);
+        return 0;
     case WM_DESTROY: States().erase(list); ForgetControl(list); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

@@ -3,6 +3,7 @@
 // plain rectangles and frames.
 #include "win/user/user.h"
 #include "win/user/ui_internal.h"
+#include "win/user/window_internal.h"
 
 #include <unordered_map>
 
@@ -17,7 +18,8 @@ DWORD Kind(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_
 
 void LoadIconFromText(HWND control) {
     std::string name = WindowTextOf(control);
-    HINSTANCE instance = (HINSTANCE)(uintptr_t)GetWindowWord(control, GWW_HINSTANCE);
+    Window* w = WindowFromHandle(control);
+    HINSTANCE instance = w ? w->instance : nullptr;
     HICON icon = name.empty() ? nullptr : LoadIcon(instance, name.c_str());
     if (!icon && !name.empty()) icon = LoadIcon(nullptr, name.c_str());
     Icons()[control] = icon;

@@ -305,13 +305,13 @@ std::string BaseName(const std::string& path) {
 HWND OpenViewer(HWND owner) {
     Viewer& v = TheViewer();
     if (v.window && IsWindow(v.window)) return v.window;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASS wc{};
+    WNDCLASS wc{};
+    if (!GetClassInfo(nullptr, kViewerClass, &wc)) {
+        wc = WNDCLASS{};
         wc.lpfnWndProc = ViewerProc;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kViewerClass;
-        registered = RegisterClass(&wc) != 0;
+        if (!RegisterClass(&wc)) return nullptr;
     }
     v.window = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW, 40, 40, 480, 400, nullptr, nullptr, nullptr, nullptr);
     if (!v.window) return nullptr;

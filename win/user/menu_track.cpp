@@ -179,7 +179,8 @@ void CharMessage(MenuTracking& t, WPARAM ch) {
         int at = MenuFindMnemonic(*popup, static_cast<char>(ch), t.popupItem);
         if (at < 0) return MessageBeep(0);
         LightPopupItem(t, at);
-        Choose(t, popup->items[at]);
+        // A letter that several items share only moves among them.
+        if (MenuFindMnemonic(*popup, static_cast<char>(ch), at) == at) Choose(t, popup->items[at]);
         return;
     }
     MenuRecord* bar = MenuFromHandle(t.bar);
@@ -195,7 +196,10 @@ bool TrackFilter(MSG* msg, void* data) {
     if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) return MouseMessage(t, msg), true;
     switch (msg->message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: KeyMessage(t, msg->wParam); return true;
+    case WM_SYSKEYDOWN:
+        TranslateMessage(msg);  // letters become the characters that choose by mnemonic
+        KeyMessage(t, msg->wParam);
+        return true;
     case WM_CHAR:
     case WM_SYSCHAR: CharMessage(t, msg->wParam); return true;
     case WM_KEYUP:
@@ -204,27 +208,28 @@ bool TrackFilter(MSG* msg, void* data) {
     }
 }
 
-// Runs the loop from the state set up by the caller; posts the chosen command.
+// Runs the loop from the state Begin and the caller set up; posts the chosen command.
 void Track(MenuTracking& t) {
-    MenuTracking* outer = g_tracking;
-    g_tracking = &t;
     SetCapture(t.owner);
     if (!t.done) RunModalLoop(&t.done, TrackFilter, &t);
     if (GetCapture() == t.owner) ReleaseCapture();
     ClosePopup(t);
     t.barItem = -1;
-    g_tracking = outer;
+    g_tracking = nullptr;
     if (t.bar && IsWindow(t.owner)) DrawMenuBar(t.owner);
     if (t.choose && IsWindow(t.owner)) PostMessage(t.owner, WM_COMMAND, t.chosen, 0);
 }
 
+// Makes t the menu being tracked (drawn lit from now on); false when none can start.
 bool Begin(MenuTracking& t, HWND window) {
     if (g_tracking || !IsWindow(window) || !IsWindowEnabled(window)) return false;
     t.owner = window;
     t.bar = GetMenu(window);
     if (!t.bar) return false;
     SendMessage(window, WM_INITMENU, (WPARAM)t.bar, 0);
-    return MenuFromHandle(t.bar) != nullptr;  // the program may have taken the menu away
+    if (!MenuFromHandle(t.bar)) return false;  // the program may have taken the menu away
+    g_tracking = &t;
+    return true;
 }
 
 }  // namespace
@@ -235,7 +240,7 @@ void MenuBarMouse(HWND window, POINT screen) {
     MenuTracking t;
     if (!Begin(t, window)) return;
     int item = BarItemAt(t, screen);
-    if (item < 0) return;
+    if (item < 0) return void(g_tracking = nullptr);
     t.buttonDown = true;
     LightBarItem(t, item, true);
     Track(t);
@@ -265,6 +270,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     MenuTracking t;
     t.owner = owner;
     SendMessage(owner, WM_INITMENU, (WPARAM)menu, 0);
+    g_tracking = &t;
     SIZE size = LayoutOf(menu).size;
     if (flags & TPM_RIGHTALIGN) x -= size.cx;
     else if (flags & TPM_CENTERALIGN) x -= size.cx / 2;

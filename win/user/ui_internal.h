@@ -204,6 +204,7 @@ struct HelpSpan {
 };
 struct HelpParagraph {
     std::vector<HelpSpan> spans;
+    bool bullet = false;  // an item of a list ("- " in the file)
 };
 struct HelpTopic {
     std::string id;
