@@ -235,6 +235,32 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
     }
 }
 
+void MapRowRange(BlitMap* m, int height, int* first, int* count)
+{
+    int lo = height, hi = 0;
+    for (size_t i = 0; i < m->row.size(); ++i) {
+        if (m->row[i] < 0) continue;
+        lo = std::min(lo, std::max(0, m->row[i]));
+        hi = std::max(hi, std::min(height, m->row[i] + m->rowCount[i]));
+    }
+    if (lo >= hi) lo = hi = 0;
+    for (int& r : m->row)
+        if (r >= 0) r -= lo;
+    *first = lo;
+    *count = hi - lo;
+}
+
+// A blit within one surface reads a copy of the rows it needs, so that rows it has already
+// written are not read again (scrolling a window's contents, for one).
+static void CopyRowsApart(BlitSource* src, BlitMap* m)
+{
+    int first, count;
+    MapRowRange(m, src->height, &first, &count);
+    src->owned.assign(src->pixels + (size_t)first * src->width, src->pixels + (size_t)(first + count) * src->width);
+    src->pixels = src->owned.data();
+    src->height = count;
+}
+
 // ---- Sources from contexts -------------------------------------------------------------
 
 // The pixels of a memory or framebuffer context, as they are.
@@ -286,6 +312,8 @@ static bool MakeMap(DeviceContext* dst, int x, int y, int w, int h, DeviceContex
 {
     if (w == 0 || h == 0) return false;
     int left, top;
+    for (int e : {w, h, ws, hs})
+        if (e < -kMaxExtent || e > kMaxExtent) return false;
     int sx = src ? DevX(src, xs) : 0, sy = src ? DevY(src, ys) : 0;
     BlitAxis(DevX(dst, x), w, sx, src ? ws : w, mode, false, &left, &m->col, &m->colCount);
     BlitAxis(DevY(dst, y), h, sy, src ? hs : h, mode, true, &top, &m->row, &m->rowCount);
@@ -302,7 +330,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
     DeviceContext* src = needSource ? DcFromHandle(hsrc) : nullptr;
     if (needSource && (!src || ws == 0 || hs == 0)) return FALSE;
     BlitMap m;
-    if (!MakeMap(dst, x, y, w, h, src, xs, ys, ws, hs, dst->stretchMode, &m)) return TRUE;
+    if (w == 0 || h == 0) return TRUE;
+    if (!MakeMap(dst, x, y, w, h, src, xs, ys, ws, hs, dst->stretchMode, &m)) return FALSE;
     BlitSource source;
     if (src) {
         if (src->kind == DcKind::Display) {
@@ -311,6 +340,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
             CropToMap(&source, &m);
         } else if (!SourceFromDc(src, &source)) {
             return FALSE;
+        } else if (source.pixels == DcSurface(dst).pixels) {
+            CopyRowsApart(&source, &m);
         }
     }
     BlitRun(dst, m, src ? &source : nullptr, rop);
@@ -331,6 +362,13 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 
 // ---- Rectangles with a brush -----------------------------------------------------------
 
+// A rectangle held within reach of 16-bit extents, far beyond any surface.
+static RECT Rect16(const RECT& r)
+{
+    auto c = [](int v) { return std::clamp(v, -16384, 16383); };
+    return {c(r.left), c(r.top), c(r.right), c(r.bottom)};
+}
+
 // Runs PatBlt with another brush in place of the selected one.
 static BOOL PatBltWith(DeviceContext* dc, HDC hdc, const DcBrush& brush, int x, int y, int w, int h, DWORD rop)
 {
@@ -347,8 +385,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     const GdiObject* b = GdiLookup(HandleAs<HGDIOBJ>(brush), GdiType::Brush);
     if (!dc || !rect || !b) return 0;
     if (b->brush.null) return 1;
-    return PatBltWith(dc, hdc, b->brush, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
-                      PATCOPY);
+    RECT r = Rect16(*rect);
+    return PatBltWith(dc, hdc, b->brush, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
@@ -357,7 +395,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     const GdiObject* b = GdiLookup(HandleAs<HGDIOBJ>(brush), GdiType::Brush);
     if (!dc || !rect || !b) return 0;
     if (b->brush.null || rect->right <= rect->left || rect->bottom <= rect->top) return 1;
-    const RECT& r = *rect;
+    const RECT r = Rect16(*rect);
     int w = r.right - r.left, h = r.bottom - r.top;
     PatBltWith(dc, hdc, b->brush, r.left, r.top, w, 1, PATCOPY);
     PatBltWith(dc, hdc, b->brush, r.left, r.bottom - 1, w, 1, PATCOPY);
@@ -369,5 +407,6 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 void InvertRect(HDC hdc, const RECT* rect)
 {
     if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) return;
-    PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
+    RECT r = Rect16(*rect);
+    PatBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
 }
