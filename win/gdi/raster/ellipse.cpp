@@ -75,20 +75,20 @@ namespace raster {
 
 namespace {
 
-// A box one pixel thick: the pen runs there and back along it, so its inner pixels are
-// passed twice (raster operations that invert restore them) and its ends once.
-void FlatEllipse(Box box, Figure& out)
+// On the middle row of an ellipse of odd height the upper and the lower arc meet: both pass
+// its pixels but the outermost one, where the pen turns. Raster operations that invert see
+// those pixels twice.
+void ThinEllipse(Box box, Figure& out)
 {
-    int l = box.left, r = box.right - 1, t = box.top, b = box.bottom - 1;
-    if (t == b) {
-        out.outline.push_back({t, l, r});
-        if (r - l >= 2) out.outline.push_back({t, l + 1, r - 1});
-        if (l == r) out.outline.push_back({t, l, r});
-        return;
-    }
-    for (int y = t; y <= b; ++y) {
-        out.outline.push_back({y, l, l});
-        if (y != t && y != b) out.outline.push_back({y, l, l});
+    OutlineRows rows = ThinEllipseRows(box);
+    ThinFigure(rows, out);
+    int h = box.bottom - box.top;
+    if (h % 2 == 0) return;
+    const RowRuns& middle = rows.row[h / 2];
+    int y = box.top + h / 2;
+    if (middle.left < middle.leftEnd && middle.leftEnd + 1 < middle.rightStart) {
+        out.outline.push_back({y, middle.left + 1, middle.leftEnd});
+        out.outline.push_back({y, middle.rightStart, middle.right - 1});
     }
 }
 
@@ -125,8 +125,8 @@ void WideEllipse(Box box, int width, Figure& out)
 void EllipseFigure(Box box, int width, Figure& out)
 {
     if (box.right <= box.left || box.bottom <= box.top) return;
-    if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatEllipse(box, out);
-    if (width <= 1) return ThinFigure(ThinEllipseRows(box), out);
+    if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatFigure(box, out);
+    if (width <= 1) return ThinEllipse(box, out);
     WideEllipse(box, width, out);
 }
 
