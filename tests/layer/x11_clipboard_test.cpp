@@ -60,6 +60,21 @@ TEST_F(X11Clipboard, OurImageGoesOutAsPngAndBmpWithItsTargets)
     EXPECT_EQ(bmp.substr(0, 2), "BM");
 }
 
+TEST_F(X11Clipboard, OurLargeImageGoesOutInChunks)
+{
+    HostImage image = Picture(400, 300);  // 480 000 bytes of BMP, more than one chunk
+    host->OfferImage(image);
+    for (const char* target : {"image/png", "image/bmp"}) {
+        std::string bytes = Read(target);
+        HostImage back;
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        ASSERT_TRUE(std::string(target) == "image/png" ? X11DecodePng(data, bytes.size(), 1 << 20, &back)
+                                                       : X11DecodeBmp(data, bytes.size(), 1 << 20, &back))
+            << target << ": " << bytes.size() << " bytes came";
+        EXPECT_EQ(back.pixels, image.pixels) << target;
+    }
+}
+
 TEST_F(X11Clipboard, OurOwnImageIsFetchedWithoutAskingTheServer)
 {
     HostImage image = Picture(4, 6), back;

@@ -54,20 +54,28 @@ HostPixel Apply(Kind k, uint8_t t, HostPixel p, HostPixel s, HostPixel d)
     return d;
 }
 
-// The source pixel for one destination pixel: one pixel, or the AND / OR of a block.
-HostPixel SourcePixel(const BlitSource& src, const BlitMap& m, int ci, int ri)
+// The source pixel for one destination pixel, in the destination's depth: one pixel, or the
+// AND / OR of a block of them, each converted before they merge.
+template <class Conv>
+HostPixel SourcePixel(const BlitSource& src, const BlitMap& m, int ci, int ri, const Conv& conv)
 {
     int c0 = m.col[ci], r0 = m.row[ri];
     const HostPixel* base = src.pixels + (size_t)r0 * src.width + c0;
-    if (m.colCount[ci] == 1 && m.rowCount[ri] == 1) return *base;
+    if (m.colCount[ci] == 1 && m.rowCount[ri] == 1) return conv(*base);
     bool andMerge = m.merge == BLACKONWHITE;
     HostPixel v = andMerge ? 0xffffff : 0;
     for (int r = 0; r < m.rowCount[ri]; ++r)
         for (int c = 0; c < m.colCount[ci]; ++c) {
-            HostPixel s = base[(size_t)r * src.width + c];
+            HostPixel s = conv(base[(size_t)r * src.width + c]);
             v = andMerge ? (v & s) : (v | s);
         }
     return v;
+}
+
+// A transparent hatch leaves the destination between its lines.
+bool HatchGap(const DeviceContext* dc, int x, int y)
+{
+    return dc->brush.hatched && dc->bkMode == TRANSPARENT && dc->brush.bits[(y & 7) * 8 + (x & 7)];
 }
 
 HostPixel PatternAt(const DeviceContext* dc, bool mono, int x, int y)
@@ -179,7 +187,7 @@ static void GatherRow(const BlitSource& src, const BlitMap& m, int ri, int c0, i
         return;
     }
     for (int ci = c0; ci < c1; ++ci)
-        if (has[ci]) line[ci] = conv(merging ? SourcePixel(src, m, ci, ri) : srcRow[m.col[ci]]);
+        if (has[ci]) line[ci] = merging ? SourcePixel(src, m, ci, ri, conv) : conv(srcRow[m.col[ci]]);
 }
 
 static bool RowComplete(const std::vector<uint8_t>& has, int c0, int c1)
@@ -228,6 +236,7 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
             }
             for (int ci = c0; ci < c1; ++ci) {
                 if (!has[ci]) continue;
+                if (pattern && !solid && HatchGap(dc, m.dst.left + ci, y)) continue;
                 HostPixel p = !pattern ? 0 : solid ? solidP : PatternAt(dc, s.mono, m.dst.left + ci, y);
                 row[ci] = Apply(kind, t, p, line[ci], row[ci]);
             }

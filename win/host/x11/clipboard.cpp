@@ -184,9 +184,36 @@ void PutAtoms(Window w, Atom property, const std::vector<Atom>& atoms)
                     reinterpret_cast<const unsigned char*>(items.data()), (int)items.size());
 }
 
+void DropStaleTransfers()
+{
+    auto& out = X11().outgoing;
+    uint32_t now = X11TickCount();
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const X11OutgoingTransfer& t) { return (int32_t)(now - t.deadline) > 0; }),
+              out.end());
+}
+
+// Starts an incremental answer: the INCR property gives the size, the reader's deletions
+// ask for the chunks (see X11ForeignPropertyChanged).
+void StartIncremental(Window w, Atom property, Atom type, const void* data, size_t size)
+{
+    X11State& x = X11();
+    DropStaleTransfers();
+    X11OutgoingTransfer t{w, property, type, X11Bytes(static_cast<const uint8_t*>(data),
+                                                      static_cast<const uint8_t*>(data) + size)};
+    t.deadline = After(kClipboardTransferMs);
+    XSelectInput(x.display, w, PropertyChangeMask);
+    long length = (long)size;
+    XChangeProperty(x.display, w, property, x.atoms.incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&length), 1);
+    x.outgoing.push_back(std::move(t));
+}
+
 bool PutBytes(Window w, Atom property, Atom type, const void* data, size_t size)
 {
-    if (size > MaxPropertyBytes()) return false;  // larger than one request: refused
+    if (size > std::min(kIncrChunkBytes, MaxPropertyBytes())) {
+        StartIncremental(w, property, type, data, size);
+        return true;
+    }
     XChangeProperty(X11().display, w, property, type, 8, PropModeReplace, static_cast<const unsigned char*>(data),
                     (int)size);
     return true;
@@ -293,6 +320,28 @@ void X11SelectionOwnerChanged()
     HostEvent e;
     e.type = HostEventType::ClipboardChanged;
     X11Queue(e);
+}
+
+void X11ForeignPropertyChanged(const XPropertyEvent& event)
+{
+    X11State& x = X11();
+    if (event.state != PropertyDelete) return;
+    auto it = std::find_if(x.outgoing.begin(), x.outgoing.end(), [&](const X11OutgoingTransfer& t) {
+        return t.requestor == event.window && t.property == event.atom;
+    });
+    if (it == x.outgoing.end()) return;
+    if (it->finished) {  // the reader took the closing chunk
+        XSelectInput(x.display, it->requestor, NoEventMask);
+        x.outgoing.erase(it);
+        return;
+    }
+    size_t chunk = std::min({kIncrChunkBytes, MaxPropertyBytes(), it->data.size() - it->sent});
+    XChangeProperty(x.display, it->requestor, it->property, it->type, 8, PropModeReplace, it->data.data() + it->sent,
+                    (int)chunk);
+    it->sent += chunk;
+    it->finished = chunk == 0;
+    it->deadline = After(kClipboardStepMs * 5);
+    XFlush(x.display);
 }
 
 void X11OfferImage(const HostImage& image)
