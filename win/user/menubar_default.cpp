@@ -22,3 +22,23 @@ BOOL MenuBarKey(HWND window, UINT vk) { return FALSE; }
 
 // Menus from resources come with the resource loader; until then a class menu is none.
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name) { return nullptr; }
+
+HMENU GetMenu(HWND window)
+{
+    Window* w = WindowFromHandle(window);
+    return w && IsTopLevel(w) ? w->menu : nullptr;
+}
+
+BOOL SetMenu(HWND window, HMENU menu)
+{
+    Window* w = WindowFromHandle(window);
+    if (!w || !IsTopLevel(w)) return FALSE;
+    w->menu = menu;
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    return TRUE;
+}
+
+void DrawMenuBar(HWND window)
+{
+    if (Window* w = WindowFromHandle(window)) w->frameDirty = true;
+}

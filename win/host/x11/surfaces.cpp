@@ -333,6 +333,9 @@ void X11MoveSurface(HostSurface surface, const HostRect& outer)
 {
     X11Surface* s = X11Find(surface);
     if (!s) return;
+    // USER echoes every move the window manager reports; asking for it again would only
+    // fight a drag in progress.
+    if (std::memcmp(&outer, &s->outer, sizeof outer) == 0) return;
     s->outer = outer;
     HostRect inner = Inside(outer, s->extents);
     SetSizeHints(*s);
