@@ -29,10 +29,13 @@ bool WaitForEvent(Match match, uint32_t deadline, XEvent* out)
     }
 }
 
+Atom awaitedTarget = None;  // the target of the request in flight
+
+// The answer to the request in flight; a late answer to an earlier one that timed out is not.
 bool IsOurSelectionNotify(const XEvent& e)
 {
     return e.type == SelectionNotify && e.xselection.requestor == X11().utility &&
-           e.xselection.selection == X11().atoms.clipboard;
+           e.xselection.selection == X11().atoms.clipboard && e.xselection.target == awaitedTarget;
 }
 
 bool IsNewTransferChunk(const XEvent& e)
@@ -110,6 +113,7 @@ bool Convert(Atom target, size_t room, Transfer* t)
     X11State& x = X11();
     uint32_t end = After(kClipboardTransferMs);
     XDeleteProperty(x.display, x.utility, x.atoms.transfer);
+    awaitedTarget = target;
     XConvertSelection(x.display, x.atoms.clipboard, target, x.atoms.transfer, x.utility, x.lastTime);
     XEvent e;
     if (!WaitForEvent(IsOurSelectionNotify, After(kClipboardStepMs), &e)) return false;
@@ -133,12 +137,21 @@ bool Offers(const std::vector<Atom>& targets, Atom target)
     return std::find(targets.begin(), targets.end(), target) != targets.end();
 }
 
+// The BMP target another owner offers: the registered name or one of its older spellings.
+Atom BmpTarget(const std::vector<Atom>& targets)
+{
+    const X11Atoms& a = X11().atoms;
+    for (Atom t : {a.imageBmp, a.imageXBmp, a.imageXMsBmp})
+        if (Offers(targets, t)) return t;
+    return None;
+}
+
 bool ForeignHasImage()
 {
     X11State& x = X11();
     if (XGetSelectionOwner(x.display, x.atoms.clipboard) == None) return false;
     std::vector<Atom> targets;
-    return ForeignTargets(&targets) && (Offers(targets, x.atoms.imagePng) || Offers(targets, x.atoms.imageBmp));
+    return ForeignTargets(&targets) && (Offers(targets, x.atoms.imagePng) || BmpTarget(targets) != None);
 }
 
 std::string Latin1ToUtf8(const X11Bytes& bytes)
@@ -398,11 +411,12 @@ bool X11FetchImage(HostImage* out, int maxPixels)
     std::vector<Atom> targets;
     if (maxPixels <= 0 || !ForeignTargets(&targets)) return false;
     bool png = Offers(targets, x.atoms.imagePng);
-    if (!png && !Offers(targets, x.atoms.imageBmp)) return false;
+    Atom bmp = BmpTarget(targets);
+    if (!png && bmp == None) return false;
     // Room for the largest honest file of that many pixels: 4 bytes a pixel and headers.
     size_t room = std::min(kClipboardMaxBytes, (size_t)maxPixels * 8 + 65536);
     Transfer t;
-    if (!Convert(png ? x.atoms.imagePng : x.atoms.imageBmp, room, &t) || t.format != 8) return false;
+    if (!Convert(png ? x.atoms.imagePng : bmp, room, &t) || t.format != 8) return false;
     return png ? X11DecodePng(t.bytes.data(), t.bytes.size(), maxPixels, out)
                : X11DecodeBmp(t.bytes.data(), t.bytes.size(), maxPixels, out);
 }

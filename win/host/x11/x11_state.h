@@ -31,7 +31,7 @@ struct X11Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, wmName, netWmName, utf8String,
         netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, netWmState, netWmStateHidden,
         netWmStateMaxVert, netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow,
-        netWmPid, clipboard, targets, timestamp, incr, imagePng, imageBmp, text, multiple, transfer;
+        netWmPid, clipboard, targets, timestamp, incr, imagePng, imageBmp, imageXBmp, imageXMsBmp, text, multiple, transfer;
 };
 
 // A shared-memory image, detached and removed when it goes.
