@@ -217,3 +217,20 @@ TEST(RasterRoundRect, SmallCornersAreSquare)
 }
 
 }  // namespace
+
+namespace {
+
+// A huge ellipse with a wide pen, limited to what a surface shows, paints there exactly what
+// the whole figure paints, its inside included.
+TEST(RasterEllipse, ALimitKeepsWhatLiesInside)
+{
+    Box box{-300, -200, 700, 260}, within{0, 0, 40, 30};
+    Figure all, limited;
+    raster::EllipseFigure(box, 4, all);
+    raster::EllipseFigure(box, 4, limited, within);
+    auto inside = [&](const Figure& f) { return Picture(f, within); };
+    EXPECT_EQ(inside(limited), inside(all));
+    EXPECT_NE(inside(all)[0].find('o'), std::string::npos) << "the limit should cut through the inside";
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 // Ellipses inscribed in a box. The thin outline is traced with A. Zingl's integer algorithm
 // for an ellipse inscribed in a rectangle ("A Rasterizing Algorithm for Drawing Curves",
-// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines.
-// Wider inside-frame pens paint the ring between that outline and the inside of the
-// ellipse inset by the pen's extra width.
+// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines;
+// like GDI's, our tracing takes a step in x only where the error term itself calls for one,
+// so that a diagonal step never skips the pixel GDI paints. A wider pen is a round tip run
+// along the thin ellipse of the box inset by the tip's reach.
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
@@ -69,10 +70,6 @@ OutlineRows ThinEllipseRows(Box box)
     return rows;
 }
 
-}  // namespace raster
-
-namespace raster {
-
 namespace {
 
 // On the middle row of an ellipse of odd height the upper and the lower arc meet: both pass
@@ -94,7 +91,7 @@ void ThinEllipse(Box box, Figure& out)
 
 // The pen's reach up and left is w/2, down and right (w-1)/2: its path is the thin ellipse
 // of the box inset by that much. A pen as wide as half the box covers the whole figure.
-void WideEllipse(Box box, int width, Figure& out)
+void WideEllipse(Box box, int width, Figure& out, Box within)
 {
     int up = width / 2, down = (width - 1) / 2;
     Box path{box.left + up, box.top + up, box.right - down, box.bottom - down};
@@ -108,7 +105,7 @@ void WideEllipse(Box box, int width, Figure& out)
         return;
     }
     EllipseFigure(path, 1, thin);
-    StampPen(thin.outline, width, ring);
+    StampPen(thin.outline, width, ring, within);
     std::vector<Span> inside;
     FillBetweenOutline(ring, inside);
     if (2 * width < std::min(box.right - box.left, box.bottom - box.top)) {
@@ -122,12 +119,12 @@ void WideEllipse(Box box, int width, Figure& out)
 
 }  // namespace
 
-void EllipseFigure(Box box, int width, Figure& out)
+void EllipseFigure(Box box, int width, Figure& out, Box within)
 {
     if (box.right <= box.left || box.bottom <= box.top) return;
     if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatFigure(box, out);
     if (width <= 1) return ThinEllipse(box, out);
-    WideEllipse(box, width, out);
+    WideEllipse(box, width, out, within);
 }
 
 }  // namespace raster
