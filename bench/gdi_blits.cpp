@@ -1,5 +1,6 @@
 // GDI's hot paths: the edit grid's magnified paint and a whole-screen fill.
 #include "win/gdi/dc_internal.h"
+#include "win/host/headless/headless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,21 @@ void FillRect1920x1080(benchmark::State& state)
 }
 BENCHMARK(FillRect1920x1080)->Unit(benchmark::kMicrosecond);
 
+
+// One screen-capture sample: a display context reads a 32 x 32 area pixel by pixel.
+void DisplaySample32x32(benchmark::State& state)
+{
+    HeadlessStart();
+    for (auto _ : state) {
+        HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        COLORREF sum = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) sum += GetPixel(display, 300 - 16 + x, 200 - 16 + y);
+        DeleteDC(display);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(DisplaySample32x32)->Unit(benchmark::kMicrosecond);
 
 // A label drawn in the system font.
 void TextOutLabel(benchmark::State& state)

@@ -20,17 +20,35 @@ log_has "$LOG" '^configured 100 100 500 450 extents [1-9]'
 read -r _ _ _ _ _ _ EL ET ER EB _ CLIENT < <(grep '^configured 100 100 500 450 extents [1-9]' "$LOG" | tail -n1)
 CX=$((100 + EL)) CY=$((100 + ET))
 client_geometry "$WIN"
+CW=$WIDTH CH=$HEIGHT
 [ "$X" -eq "$CX" ] && [ "$Y" -eq "$CY" ] || fail "client at $X,$Y, expected $CX,$CY"
 [ "${WIDTH}x${HEIGHT}" = "$CLIENT" ] || fail "client is ${WIDTH}x${HEIGHT}, the log says $CLIENT"
-xprop -id "$WIN" _NET_WM_NAME | grep -q '"Morvane probe"' || fail "_NET_WM_NAME is not the title"
-xprop -id "$WIN" WM_NAME | grep -q '"Morvane probe"' || fail "WM_NAME is not the title"
+xprop -id "$WIN" _NET_WM_NAME | contains '"Morvane probe"' || fail "_NET_WM_NAME is not the title"
+xprop -id "$WIN" WM_NAME | contains '"Morvane probe"' || fail "WM_NAME is not the title"
+
+xprop -id "$WIN" WM_NORMAL_HINTS | contains "program specified minimum size: $((200 - EL - ER)) by $((150 - ET - EB))" ||
+    fail "the minimum size is not passed on: $(xprop -id "$WIN" WM_NORMAL_HINTS)"
+
+# ---- a dialog transient for the window, placed where asked; a popup without a frame ----
+xdotool key d p
+log_has "$LOG" '^opened dialog'
+log_has "$LOG" '^opened popup extents 0 0 0 0'
+wait_until 10 managed_window "Probe dialog" || fail "the dialog was never framed and shown"
+DIALOG=$(managed_window "Probe dialog")
+xprop -id "$DIALOG" WM_TRANSIENT_FOR | contains "$(printf '0x%x' "$WIN")" || fail "the dialog is not transient for the window"
+xprop -id "$DIALOG" _NET_WM_WINDOW_TYPE | contains _NET_WM_WINDOW_TYPE_DIALOG || fail "the dialog is not typed as one"
+client_geometry "$DIALOG"
+[ "$X,$Y" = "$((200 + EL)),$((200 + ET))" ] || fail "the dialog's client is at $X,$Y"
+[ "$(pixel_at $((X + 5)) $((Y + 5)))" = ffff00 ] || fail "the dialog does not show its picture"
+[ "$(pixel_at 155 305)" = 00ffff ] || fail "the popup does not show at its place"
+xwininfo -root -tree | contains '100x80+150+300' || fail "the popup is not 100 x 80 at (150, 300)"
 
 # ---- the picture, as the screen shows it ----
 [ "$(pixel_at $((CX + 10)) $((CY + 10)))" = ff0000 ] || fail "top-left quadrant is not red"
-[ "$(pixel_at $((CX + WIDTH - 10)) $((CY + HEIGHT - 10)))" = 808080 ] || fail "bottom-right quadrant is not grey"
+[ "$(pixel_at $((CX + CW - 10)) $((CY + CH - 10)))" = 808080 ] || fail "bottom-right quadrant is not grey"
 
 # ---- clicks and keys ----
-xdotool mousemove $((CX + 20)) $((CY + 30)) click --repeat 2 --delay 80 1 key shift+a Delete F10
+xdotool windowactivate --sync "$WIN" mousemove $((CX + 20)) $((CY + 30)) click --repeat 2 --delay 80 1 key shift+a Delete F10
 log_has "$LOG" "^event down x $((CX + 20)) y $((CY + 30)) button 1 double 0"
 log_has "$LOG" "^event down x $((CX + 20)) y $((CY + 30)) button 1 double 1"
 log_has "$LOG" '^event keydown .* vk 41 ch 41 mods 1'
@@ -71,14 +89,15 @@ kill "$XCLIP_PID" 2>/dev/null || true
 # ---- the cursor, as XFixes reads it ----
 xdotool mousemove $((CX + 100)) $((CY + 100)) key x
 log_has "$LOG" '^cursor set$'
-wait_until 5 sh -c "'$PROBE' cursor | head -n1 | grep -q 'cursor 32x32 hot 16,16'" || fail "cursor: $("$PROBE" cursor | head -n1)"
-"$PROBE" cursor >"$E2E_TMP/cursor"
+cursor_header_is() { "$PROBE" cursor >"$E2E_TMP/cursor" && [ "$(head -n1 "$E2E_TMP/cursor")" = "$1" ]; }
+cursor_is_empty() { "$PROBE" cursor >"$E2E_TMP/cursor" && ! tail -n +2 "$E2E_TMP/cursor" | contains '[#o]'; }
+wait_until 5 cursor_header_is "cursor 32x32 hot 16,16" || fail "cursor: $(head -n1 "$E2E_TMP/cursor")"
 [ "$(sed -n 2p "$E2E_TMP/cursor")" = "################################" ] || fail "the inverting outline is not black"
 [ "$(sed -n 3p "$E2E_TMP/cursor" | cut -c1-3)" = "#oo" ] || fail "the outline has no white edge"
 [ "$(sed -n 7p "$E2E_TMP/cursor" | cut -c6)" = "o" ] || fail "the white pixel is not white"
 [ "$(sed -n 18p "$E2E_TMP/cursor" | cut -c17)" = "#" ] || fail "the black pixel is not black"
 xdotool key n
-wait_until 5 sh -c "! '$PROBE' cursor | tail -n +2 | grep -q '[#o]'" || fail "the empty cursor shows something"
+wait_until 5 cursor_is_empty || fail "the empty cursor shows something"
 
 # ---- a grab that follows the pointer over another client's window ----
 OTHER_LOG="$E2E_TMP/other.log"
@@ -103,7 +122,8 @@ log_has "$LOG" '^event state .* state minimized'
 xdotool windowactivate --sync "$WIN"
 log_has "$LOG" '^event state .* state normal'
 xdotool key m
-wait_until 5 sh -c "xprop -id $WIN _NET_WM_STATE | grep -q MAXIMIZED_HORZ" || fail "maximise was not passed on"
+maximized() { xprop -id "$WIN" _NET_WM_STATE | contains MAXIMIZED_HORZ; }
+wait_until 5 maximized || fail "maximise was not passed on"
 log_has "$LOG" '^configured 0 0 1024 768'
 
 # ---- the window manager's close request ----

@@ -16,18 +16,19 @@ struct Source {
     int x, y;  // -1 when the colour is no source pixel's
 };
 
-// Source pixel (x, y) is coloured (x + 1, y + 1, 0x5A) in its blue, green and red bytes.
+// Source pixel (x, y) has red x and green y (their low bytes) and blue 0x80 with their high
+// bits; the destination starts black, which no source pixel is.
 void Encode(BYTE* p, int x, int y)
 {
-    p[0] = static_cast<BYTE>(0x5A);
-    p[1] = static_cast<BYTE>(y + 1);
-    p[2] = static_cast<BYTE>(x + 1);
+    p[0] = static_cast<BYTE>(0x80 | (x >> 8 & 7) << 3 | (y >> 8 & 7));
+    p[1] = static_cast<BYTE>(y);
+    p[2] = static_cast<BYTE>(x);
 }
 
 Source Decode(const BYTE* p, int sw, int sh)
 {
-    int x = p[2] - 1, y = p[1] - 1;
-    if (p[0] != 0x5A || x < 0 || x >= sw || y < 0 || y >= sh) return {-1, -1};
+    int x = p[2] | (p[0] >> 3 & 7) << 8, y = p[1] | (p[0] & 7) << 8;
+    if (!(p[0] & 0x80) || (p[0] & 0x40) || x >= sw || y >= sh) return {-1, -1};
     return {x, y};
 }
 
@@ -93,11 +94,11 @@ std::string ProbeStretch(const std::vector<std::string>& words)
 {
     int n[6];
     if (words[0] == "X" || words[0] == "Y") {
-        if (!ProbeNumbers(words, 1, 2, n) || !Sane(n[0]) || !Sane(n[1]) || n[0] > 254) return "";
+        if (!ProbeNumbers(words, 1, 2, n) || !Sane(n[0]) || !Sane(n[1])) return "";
         if (words[0] == "X") return Maps(n[0], 1, n[1], 1, 0, 0, false);
         return Maps(1, n[0], 1, n[1], 0, 0, false);
     }
     if (!ProbeNumbers(words, 1, 6, n) || !Sane(n[0]) || !Sane(n[1]) || !Sane(n[2]) || !Sane(n[3])) return "";
-    if (n[0] > 254 || n[1] > 254 || n[4] < 0 || n[5] < 0 || n[4] > kMaxSide || n[5] > kMaxSide) return "";
+    if (n[4] < 0 || n[5] < 0 || n[4] > kMaxSide || n[5] > kMaxSide) return "";
     return Maps(n[0], n[1], n[2], n[3], n[4], n[5], true);
 }

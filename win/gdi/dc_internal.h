@@ -14,6 +14,8 @@
 
 #include <vector>
 
+struct GdiObject;
+
 // ---- Surfaces --------------------------------------------------------------------------
 struct GdiSurface {
     int width = 0, height = 0;
@@ -54,6 +56,7 @@ struct DcBrush {
 struct DeviceContext {
     DcKind kind = DcKind::Memory;
     HBITMAP bitmap = nullptr;               // memory contexts: the selected bitmap
+    GdiObject* bitmapRecord = nullptr;      // its record, held alive by the selection
     HostFramebuffer* framebuffer = nullptr; // framebuffer contexts
     POINT origin{};                         // device position of logical (0, 0)
     // The visible area in device coordinates, as disjoint rectangles (USER's visible region);

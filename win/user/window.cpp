@@ -249,6 +249,7 @@ void FreeTree(HWND hwnd)
     ForgetWindow(hwnd);
     UnlinkWindow(hwnd, w->parent);
     if (w->surface) Host().DestroySurface(w->surface);
+    RetireFramebuffer(w);
     if (w->menu && IsTopLevel(w)) DestroyMenu(w->menu);
     --w->cls->windows;
     FreeWindowRecord(hwnd);

@@ -60,7 +60,7 @@ start_xvfb() {
     export DISPLAY=":$(head -n1 "$file")"
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | contains 'window id'; }
 
 start_openbox() {
     spawn openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1
@@ -72,7 +72,7 @@ start_openbox() {
 managed_window() {
     local id
     id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' && xprop -id "$id" WM_STATE | grep -q Normal &&
+    [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS | contains '=' && xprop -id "$id" WM_STATE | contains Normal &&
         echo "$id"
 }
 
@@ -93,4 +93,12 @@ client_geometry() {
     Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
     WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
     HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# `... | contains PATTERN`: grep -q that reads all of its input first, so the writer never
+# dies of a closed pipe (which pipefail would count as a failure).
+contains() {
+    local text
+    text=$(cat)
+    grep -q "$@" <<<"$text"
 }

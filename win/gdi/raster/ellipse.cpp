@@ -1,8 +1,9 @@
 // Ellipses inscribed in a box. The thin outline is traced with A. Zingl's integer algorithm
 // for an ellipse inscribed in a rectangle ("A Rasterizing Algorithm for Drawing Curves",
-// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines.
-// Wider inside-frame pens paint the ring between that outline and the inside of the
-// ellipse inset by the pen's extra width.
+// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines;
+// like GDI's, our tracing takes a step in x only where the error term itself calls for one,
+// so that a diagonal step never skips the pixel GDI paints. A wider pen is a round tip run
+// along the thin ellipse of the box inset by the tip's reach.
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
@@ -69,40 +70,61 @@ OutlineRows ThinEllipseRows(Box box)
     return rows;
 }
 
-}  // namespace raster
-
-namespace raster {
-
 namespace {
 
-// A box one pixel thick: the pen runs there and back along it, so its inner pixels are
-// passed twice (raster operations that invert restore them) and its ends once.
-void FlatEllipse(Box box, Figure& out)
+// On the middle row of an ellipse of odd height the upper and the lower arc meet: both pass
+// its pixels but the outermost one, where the pen turns. Raster operations that invert see
+// those pixels twice.
+void ThinEllipse(Box box, Figure& out)
 {
-    int l = box.left, r = box.right - 1, t = box.top, b = box.bottom - 1;
-    if (t == b) {
-        out.outline.push_back({t, l, r});
-        if (r - l >= 2) out.outline.push_back({t, l + 1, r - 1});
-        if (l == r) out.outline.push_back({t, l, r});
+    OutlineRows rows = ThinEllipseRows(box);
+    ThinFigure(rows, out);
+    int h = box.bottom - box.top;
+    if (h % 2 == 0) return;
+    const RowRuns& middle = rows.row[h / 2];
+    int y = box.top + h / 2;
+    if (middle.left < middle.leftEnd && middle.leftEnd + 1 < middle.rightStart) {
+        out.outline.push_back({y, middle.left + 1, middle.leftEnd});
+        out.outline.push_back({y, middle.rightStart, middle.right - 1});
+    }
+}
+
+// The pen's reach up and left is w/2, down and right (w-1)/2: its path is the thin ellipse
+// of the box inset by that much. A pen as wide as half the box covers the whole figure.
+void WideEllipse(Box box, int width, Figure& out, Box within)
+{
+    int up = width / 2, down = (width - 1) / 2;
+    Box path{box.left + up, box.top + up, box.right - down, box.bottom - down};
+    Figure thin;
+    std::vector<Span> ring;
+    if (path.right <= path.left || path.bottom <= path.top) {  // the pen fills the box's ellipse
+        EllipseFigure(box, 1, thin);
+        ring = thin.outline;
+        ring.insert(ring.end(), thin.interior.begin(), thin.interior.end());
+        MergeSpans(ring, out.outline);
         return;
     }
-    for (int y = t; y <= b; ++y) {
-        out.outline.push_back({y, l, l});
-        if (y != t && y != b) out.outline.push_back({y, l, l});
+    EllipseFigure(path, 1, thin);
+    StampPen(thin.outline, width, ring, within);
+    std::vector<Span> inside;
+    FillBetweenOutline(ring, inside);
+    if (2 * width < std::min(box.right - box.left, box.bottom - box.top)) {
+        out.outline.insert(out.outline.end(), ring.begin(), ring.end());
+        out.interior.insert(out.interior.end(), inside.begin(), inside.end());
+        return;
     }
+    ring.insert(ring.end(), inside.begin(), inside.end());
+    MergeSpans(ring, out.outline);
 }
 
 }  // namespace
 
-void EllipseFigure(Box box, int width, Figure& out)
+void EllipseFigure(Box box, int width, Figure& out, Box within)
 {
     if (box.right <= box.left || box.bottom <= box.top) return;
-    if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatEllipse(box, out);
-    OutlineRows outer = ThinEllipseRows(box);
-    if (width <= 1) return ThinFigure(outer, out);
-    int k = width - 1;
-    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k};
-    RingFigure(outer, ThinEllipseRows(inner), out);
+    if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatFigure(box, out);
+    if (width <= 1) return ThinEllipse(box, out);
+    WideEllipse(box, width, out, within);
 }
 
 }  // namespace raster

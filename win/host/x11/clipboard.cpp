@@ -29,10 +29,13 @@ bool WaitForEvent(Match match, uint32_t deadline, XEvent* out)
     }
 }
 
+Atom awaitedTarget = None;  // the target of the request in flight
+
+// The answer to the request in flight; a late answer to an earlier one that timed out is not.
 bool IsOurSelectionNotify(const XEvent& e)
 {
     return e.type == SelectionNotify && e.xselection.requestor == X11().utility &&
-           e.xselection.selection == X11().atoms.clipboard;
+           e.xselection.selection == X11().atoms.clipboard && e.xselection.target == awaitedTarget;
 }
 
 bool IsNewTransferChunk(const XEvent& e)
@@ -110,6 +113,7 @@ bool Convert(Atom target, size_t room, Transfer* t)
     X11State& x = X11();
     uint32_t end = After(kClipboardTransferMs);
     XDeleteProperty(x.display, x.utility, x.atoms.transfer);
+    awaitedTarget = target;
     XConvertSelection(x.display, x.atoms.clipboard, target, x.atoms.transfer, x.utility, x.lastTime);
     XEvent e;
     if (!WaitForEvent(IsOurSelectionNotify, After(kClipboardStepMs), &e)) return false;
@@ -133,12 +137,21 @@ bool Offers(const std::vector<Atom>& targets, Atom target)
     return std::find(targets.begin(), targets.end(), target) != targets.end();
 }
 
+// The BMP target another owner offers: the registered name or one of its older spellings.
+Atom BmpTarget(const std::vector<Atom>& targets)
+{
+    const X11Atoms& a = X11().atoms;
+    for (Atom t : {a.imageBmp, a.imageXBmp, a.imageXMsBmp})
+        if (Offers(targets, t)) return t;
+    return None;
+}
+
 bool ForeignHasImage()
 {
     X11State& x = X11();
     if (XGetSelectionOwner(x.display, x.atoms.clipboard) == None) return false;
     std::vector<Atom> targets;
-    return ForeignTargets(&targets) && (Offers(targets, x.atoms.imagePng) || Offers(targets, x.atoms.imageBmp));
+    return ForeignTargets(&targets) && (Offers(targets, x.atoms.imagePng) || BmpTarget(targets) != None);
 }
 
 std::string Latin1ToUtf8(const X11Bytes& bytes)
@@ -184,9 +197,36 @@ void PutAtoms(Window w, Atom property, const std::vector<Atom>& atoms)
                     reinterpret_cast<const unsigned char*>(items.data()), (int)items.size());
 }
 
+void DropStaleTransfers()
+{
+    auto& out = X11().outgoing;
+    uint32_t now = X11TickCount();
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const X11OutgoingTransfer& t) { return (int32_t)(now - t.deadline) > 0; }),
+              out.end());
+}
+
+// Starts an incremental answer: the INCR property gives the size, the reader's deletions
+// ask for the chunks (see X11ForeignPropertyChanged).
+void StartIncremental(Window w, Atom property, Atom type, const void* data, size_t size)
+{
+    X11State& x = X11();
+    DropStaleTransfers();
+    X11OutgoingTransfer t{w, property, type, X11Bytes(static_cast<const uint8_t*>(data),
+                                                      static_cast<const uint8_t*>(data) + size)};
+    t.deadline = After(kClipboardTransferMs);
+    XSelectInput(x.display, w, PropertyChangeMask);
+    long length = (long)size;
+    XChangeProperty(x.display, w, property, x.atoms.incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&length), 1);
+    x.outgoing.push_back(std::move(t));
+}
+
 bool PutBytes(Window w, Atom property, Atom type, const void* data, size_t size)
 {
-    if (size > MaxPropertyBytes()) return false;  // larger than one request: refused
+    if (size > std::min(kIncrChunkBytes, MaxPropertyBytes())) {
+        StartIncremental(w, property, type, data, size);
+        return true;
+    }
     XChangeProperty(X11().display, w, property, type, 8, PropModeReplace, static_cast<const unsigned char*>(data),
                     (int)size);
     return true;
@@ -295,6 +335,28 @@ void X11SelectionOwnerChanged()
     X11Queue(e);
 }
 
+void X11ForeignPropertyChanged(const XPropertyEvent& event)
+{
+    X11State& x = X11();
+    if (event.state != PropertyDelete) return;
+    auto it = std::find_if(x.outgoing.begin(), x.outgoing.end(), [&](const X11OutgoingTransfer& t) {
+        return t.requestor == event.window && t.property == event.atom;
+    });
+    if (it == x.outgoing.end()) return;
+    if (it->finished) {  // the reader took the closing chunk
+        XSelectInput(x.display, it->requestor, NoEventMask);
+        x.outgoing.erase(it);
+        return;
+    }
+    size_t chunk = std::min({kIncrChunkBytes, MaxPropertyBytes(), it->data.size() - it->sent});
+    XChangeProperty(x.display, it->requestor, it->property, it->type, 8, PropModeReplace, it->data.data() + it->sent,
+                    (int)chunk);
+    it->sent += chunk;
+    it->finished = chunk == 0;
+    it->deadline = After(kClipboardStepMs * 5);
+    XFlush(x.display);
+}
+
 void X11OfferImage(const HostImage& image)
 {
     X11Clipboard& c = X11().clipboard;
@@ -349,11 +411,12 @@ bool X11FetchImage(HostImage* out, int maxPixels)
     std::vector<Atom> targets;
     if (maxPixels <= 0 || !ForeignTargets(&targets)) return false;
     bool png = Offers(targets, x.atoms.imagePng);
-    if (!png && !Offers(targets, x.atoms.imageBmp)) return false;
+    Atom bmp = BmpTarget(targets);
+    if (!png && bmp == None) return false;
     // Room for the largest honest file of that many pixels: 4 bytes a pixel and headers.
     size_t room = std::min(kClipboardMaxBytes, (size_t)maxPixels * 8 + 65536);
     Transfer t;
-    if (!Convert(png ? x.atoms.imagePng : x.atoms.imageBmp, room, &t) || t.format != 8) return false;
+    if (!Convert(png ? x.atoms.imagePng : bmp, room, &t) || t.format != 8) return false;
     return png ? X11DecodePng(t.bytes.data(), t.bytes.size(), maxPixels, out)
                : X11DecodeBmp(t.bytes.data(), t.bytes.size(), maxPixels, out);
 }

@@ -118,6 +118,7 @@ void OnProperty(XEvent& ev)
 {
     X11().lastTime = ev.xproperty.time;
     if (X11Surface* s = X11FindWindow(ev.xproperty.window)) X11SurfacePropertyChanged(*s, ev.xproperty.atom);
+    else X11ForeignPropertyChanged(ev.xproperty);
 }
 
 void OnClientMessage(XEvent& ev)
