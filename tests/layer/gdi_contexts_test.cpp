@@ -157,4 +157,31 @@ TEST(GdiContexts, BlitsFromTheDisplayReadTheScreen)
     DeleteDC(display);
 }
 
+TEST(GdiContexts, RestoreDCBringsBackTheClip)
+{
+    HostFramebuffer fb = Blank(4, 1);
+    HDC dc = GdiCreateFramebufferDC(&fb, {0, 0}, nullptr, 0);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 1, 1);
+    RECT all = {0, 0, 4, 1};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(Row(fb, 0), "#...");
+    EXPECT_TRUE(RestoreDC(dc, saved));
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(Row(fb, 0), "####");
+    DeleteDC(dc);
+}
+
+TEST(GdiContexts, AnImpossiblyLargeScreenReadIsRefused)
+{
+    HeadlessStart();
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HostFramebuffer fb = Blank(4, 4);
+    HDC dc = GdiCreateFramebufferDC(&fb, {0, 0}, nullptr, 0);
+    EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, display, 0, 0, 32000, 32000, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(dc, 0, 0, 4, 4, display, 0, 0, 8, 8, SRCCOPY));
+    DeleteDC(dc);
+    DeleteDC(display);
+}
+
 }  // namespace
