@@ -133,6 +133,7 @@ static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, 
     HostPixel x = Rop3(t, p, 0, 0), a = x ^ Rop3(t, p, 0, 0xffffff);
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, dst), RECT{0, 0, s.width, s.height});
+        DcAddDamage(dc, r);
         for (int y = r.top; y < r.bottom; ++y) {
             HostPixel* row = s.pixels + (size_t)y * s.width;
             if (a == 0)
@@ -268,7 +269,9 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
         for (int ci = 0; ci < width; ++ci) j.has[ci] = m.col[ci] >= 0 && m.col[ci] + m.colCount[ci] <= src->width;
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, m.dst), RECT{0, 0, s.width, s.height});
-        if (!RectEmpty(r)) RunRect(j, r);
+        if (RectEmpty(r)) continue;
+        DcAddDamage(dc, r);
+        RunRect(j, r);
     }
 }
 
@@ -313,6 +316,23 @@ static bool SourceFromDc(DeviceContext* dc, BlitSource* out)
     return true;
 }
 
+// Reads the part of `area` that lies on the screen into out (area's width per row), so that
+// the host is only asked for pixels it has.
+static void ReadScreenPart(const RECT& area, HostPixel* out)
+{
+    int sw = 0, sh = 0;
+    if (!HasHost()) return;
+    Host().GetScreenSize(&sw, &sh);
+    RECT on = RectIntersect(area, RECT{0, 0, sw, sh});
+    if (RectEmpty(on)) return;
+    int w = on.right - on.left;
+    std::vector<HostPixel> part((size_t)w * (on.bottom - on.top));
+    Host().ReadScreen({on.left, on.top, on.right, on.bottom}, part.data());
+    for (int y = on.top; y < on.bottom; ++y)
+        std::copy_n(&part[(size_t)(y - on.top) * w], w,
+                    out + (size_t)(y - area.top) * (area.right - area.left) + (on.left - area.left));
+}
+
 // Reads only the screen area a blit needs: the screen can be large. An area beyond what any
 // screen holds is refused.
 static bool CropToMap(BlitSource* src, BlitMap* m)
@@ -324,9 +344,8 @@ static bool CropToMap(BlitSource* src, BlitMap* m)
     for (size_t i = 0; i < m->row.size(); ++i) r1 = std::max(r1, m->row[i] + m->rowCount[i]);
     int w = c1 - c0, h = r1 - r0;
     if ((long long)w * h > 64LL * 1024 * 1024) return false;
-    src->owned.assign((size_t)w * h, 0);
-    bool inside = HasHost() && Host().ReadScreen({c0, r0, c1, r1}, src->owned.data());
-    (void)inside;  // pixels beyond the screen read as black
+    src->owned.assign((size_t)w * h, 0);  // pixels beyond the screen read as black
+    ReadScreenPart({c0, r0, c1, r1}, src->owned.data());
     src->pixels = src->owned.data();
     src->width = w;
     src->height = h;
