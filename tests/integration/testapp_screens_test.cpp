@@ -43,7 +43,9 @@ void Check(const std::string& name, const HostImage& shot) {
     ASSERT_EQ(reference.height, shot.height) << name;
     int differ = 0;
     for (size_t i = 0; i < shot.pixels.size(); ++i) differ += (shot.pixels[i] & 0xFFFFFF) != (reference.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(differ, 0) << name << ": " << differ << " of " << shot.pixels.size() << " pixels differ";
+    EXPECT_EQ(differ, 0) << name << ": " << differ << " of " << shot.pixels.size()
+                         << " pixels differ (what was seen is in the build folder; after a deliberate change of\n"
+                            "the look, run this test with MORVANE_UPDATE_REFERENCES=1 to write the references again)";
     if (differ) WritePng(std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png", shot);
 }
 
