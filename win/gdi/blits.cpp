@@ -133,6 +133,7 @@ static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, 
     HostPixel x = Rop3(t, p, 0, 0), a = x ^ Rop3(t, p, 0, 0xffffff);
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, dst), RECT{0, 0, s.width, s.height});
+        DcAddDamage(dc, r);
         for (int y = r.top; y < r.bottom; ++y) {
             HostPixel* row = s.pixels + (size_t)y * s.width;
             if (a == 0)
@@ -268,7 +269,9 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
         for (int ci = 0; ci < width; ++ci) j.has[ci] = m.col[ci] >= 0 && m.col[ci] + m.colCount[ci] <= src->width;
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, m.dst), RECT{0, 0, s.width, s.height});
-        if (!RectEmpty(r)) RunRect(j, r);
+        if (RectEmpty(r)) continue;
+        DcAddDamage(dc, r);
+        RunRect(j, r);
     }
 }
 
