@@ -102,11 +102,15 @@ HDC ContextFor(Window* w, bool whole, const RECT* limitScreen)
         list.swap(cut);
     }
     POINT fo = FramebufferOrigin(top);
-    RECT bounds{0, 0, 0, 0};
-    for (RECT& r : list) {
+    RECT bounds{0, 0, 0, 0}, surface{0, 0, top->framebuffer->width, top->framebuffer->height};
+    RectList inside;
+    for (RECT r : list) {
         OffsetRect(&r, -fo.x, -fo.y);
+        if (!IntersectRect(&r, &r, &surface)) continue;  // the host's own frame, or off the buffer
+        inside.push_back(r);
         UnionRect(&bounds, &bounds, &r);
     }
+    list.swap(inside);
     if (list.empty()) list.push_back({0, 0, 0, 0});
     POINT o = whole ? WindowOrigin(w) : ClientOrigin(w);
     HDC hdc = GdiCreateFramebufferDC(top->framebuffer.get(), {o.x - fo.x, o.y - fo.y}, list.data(), (int)list.size());
