@@ -13,6 +13,8 @@
 namespace {
 
 int clicks = 0;
+bool refuseEnd = false;
+int endSessions = 0;
 std::string typed;
 
 LRESULT CALLBACK TinyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -24,6 +26,8 @@ LRESULT CALLBACK TinyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR: typed += (char)wParam; return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_QUERYENDSESSION: return !refuseEnd;
+    case WM_ENDSESSION: endSessions += wParam ? 1 : 0; return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -58,6 +62,8 @@ protected:
         HeadlessStart();
         clicks = 0;
         typed.clear();
+        refuseEnd = false;
+        endSessions = 0;
     }
     void TearDown() override { UserReset(); }
     int RunScript(const std::string& script, std::string* errors = nullptr)
@@ -116,6 +122,18 @@ TEST_F(UserSession, TheWindowManagersCloseEndsTheProgramAfterTheLastLine)
 {
     std::string errors;
     EXPECT_EQ(RunScript("window \"Tiny\" close\n", &errors), 0) << errors;
+}
+
+TEST_F(UserSession, EndingTheSessionAsksTheProgramWhichMayRefuse)
+{
+    refuseEnd = true;
+    std::string errors;
+    EXPECT_EQ(RunScript("endsession\nclick in \"Tiny\" 5 5\nwindow \"Tiny 1\" close\n", &errors), 0) << errors;
+    EXPECT_EQ(clicks, 1);  // it ran on
+    EXPECT_EQ(endSessions, 0);
+    SetUp();
+    EXPECT_EQ(RunScript("endsession\n", &errors), 0) << errors;
+    EXPECT_EQ(endSessions, 1);
 }
 
 TEST_F(UserSession, ScriptsThatDoNotParseAreRefusedWithTheirLine)

@@ -133,6 +133,7 @@ static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, 
     HostPixel x = Rop3(t, p, 0, 0), a = x ^ Rop3(t, p, 0, 0xffffff);
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, dst), RECT{0, 0, s.width, s.height});
+        DcAddDamage(dc, r);
         for (int y = r.top; y < r.bottom; ++y) {
             HostPixel* row = s.pixels + (size_t)y * s.width;
             if (a == 0)
@@ -268,7 +269,9 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
         for (int ci = 0; ci < width; ++ci) j.has[ci] = m.col[ci] >= 0 && m.col[ci] + m.colCount[ci] <= src->width;
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, m.dst), RECT{0, 0, s.width, s.height});
-        if (!RectEmpty(r)) RunRect(j, r);
+        if (RectEmpty(r)) continue;
+        DcAddDamage(dc, r);
+        RunRect(j, r);
     }
 }
 
@@ -303,45 +306,52 @@ static void CopyRowsApart(BlitSource* src, BlitMap* m)
 // The pixels of a memory or framebuffer context, as they are.
 static bool SourceFromDc(DeviceContext* dc, BlitSource* out)
 {
-    if (dc->kind == DcKind::Display) {
-        int w = 0, h = 0;
-        if (!HasHost()) return false;
-        Host().GetScreenSize(&w, &h);
-        out->width = w;
-        out->height = h;
-        out->format = SourceFormat::Color;
-        out->owned.assign((size_t)w * h, 0);
-        Host().ReadScreen({0, 0, w, h}, out->owned.data());
-        out->pixels = out->owned.data();
-    } else {
-        GdiSurface s = DcSurface(dc);
-        if (!s.pixels) return false;
-        out->width = s.width;
-        out->height = s.height;
-        out->format = s.mono ? SourceFormat::Mono : SourceFormat::Color;
-        out->pixels = s.pixels;
-    }
+    GdiSurface s = DcSurface(dc);
+    if (!s.pixels) return false;
+    out->width = s.width;
+    out->height = s.height;
+    out->format = s.mono ? SourceFormat::Mono : SourceFormat::Color;
+    out->pixels = s.pixels;
     out->background = PixelFromColor(dc->bkColor);
     return true;
 }
 
-// Reads only the screen area a blit needs: the screen can be large.
-static void CropToMap(BlitSource* src, BlitMap* m)
+// Reads the part of `area` that lies on the screen into out (area's width per row), so that
+// the host is only asked for pixels it has.
+static void ReadScreenPart(const RECT& area, HostPixel* out)
 {
-    if (m->col.empty() || m->row.empty()) return;
+    int sw = 0, sh = 0;
+    if (!HasHost()) return;
+    Host().GetScreenSize(&sw, &sh);
+    RECT on = RectIntersect(area, RECT{0, 0, sw, sh});
+    if (RectEmpty(on)) return;
+    int w = on.right - on.left;
+    std::vector<HostPixel> part((size_t)w * (on.bottom - on.top));
+    Host().ReadScreen({on.left, on.top, on.right, on.bottom}, part.data());
+    for (int y = on.top; y < on.bottom; ++y)
+        std::copy_n(&part[(size_t)(y - on.top) * w], w,
+                    out + (size_t)(y - area.top) * (area.right - area.left) + (on.left - area.left));
+}
+
+// Reads only the screen area a blit needs: the screen can be large. An area beyond what any
+// screen holds is refused.
+static bool CropToMap(BlitSource* src, BlitMap* m)
+{
+    if (m->col.empty() || m->row.empty()) return false;
     int c0 = *std::min_element(m->col.begin(), m->col.end()), r0 = *std::min_element(m->row.begin(), m->row.end());
     int c1 = c0, r1 = r0;
     for (size_t i = 0; i < m->col.size(); ++i) c1 = std::max(c1, m->col[i] + m->colCount[i]);
     for (size_t i = 0; i < m->row.size(); ++i) r1 = std::max(r1, m->row[i] + m->rowCount[i]);
     int w = c1 - c0, h = r1 - r0;
-    src->owned.assign((size_t)w * h, 0);
-    bool inside = HasHost() && Host().ReadScreen({c0, r0, c1, r1}, src->owned.data());
-    (void)inside;  // pixels beyond the screen read as black
+    if ((long long)w * h > 64LL * 1024 * 1024) return false;
+    src->owned.assign((size_t)w * h, 0);  // pixels beyond the screen read as black
+    ReadScreenPart({c0, r0, c1, r1}, src->owned.data());
     src->pixels = src->owned.data();
     src->width = w;
     src->height = h;
     for (int& c : m->col) c -= c0;
     for (int& r : m->row) r -= r0;
+    return true;
 }
 
 static bool MakeMap(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, int xs, int ys, int ws, int hs,
@@ -374,7 +384,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
         if (src->kind == DcKind::Display) {
             source.format = SourceFormat::Color;
             source.background = PixelFromColor(src->bkColor);
-            CropToMap(&source, &m);
+            if (!CropToMap(&source, &m)) return FALSE;
         } else if (!SourceFromDc(src, &source)) {
             return FALSE;
         } else if (source.pixels == DcSurface(dst).pixels) {

@@ -68,7 +68,7 @@ struct CommandShape {
 const CommandShape kCommands[] = {
     {"move", 2, 5},     {"press", 0, 1},       {"release", 0, 1}, {"click", 2, 6},  {"doubleclick", 2, 6},
     {"key", 1, 1},      {"type", 1, 1},        {"wait", 0, 1},    {"window", 2, 2}, {"check", 2, 6},
-    {"screenshot", 1, 1},
+    {"screenshot", 1, 1}, {"endsession", 0, 0},
 };
 
 const CommandShape* ShapeOf(const std::string& name)
@@ -375,6 +375,7 @@ bool Run(const Line& line)
         return false;
     }
     if (c == "check") return Check(line), false;
+    if (c == "endsession") return ExitWindows(0, 0), false;
     if (c == "screenshot" && !WritePng(line.words[1], HeadlessScreenshot())) Fail(line, "a screenshot written", "an error");
     return false;
 }
