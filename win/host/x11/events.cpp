@@ -240,6 +240,21 @@ bool X11WaitForInput(uint32_t deadline)
     return ready > 0 && XPending(d) > 0;
 }
 
+bool X11WaitForEvent(X11Match match, uint32_t deadline, XEvent* out)
+{
+    Display* d = X11().display;
+    for (;;) {
+        while (XPending(d)) {
+            XNextEvent(d, out);
+            if (match(*out)) return true;
+            X11DispatchEvent(*out);
+        }
+        if (!X11WaitForInput(deadline) && (int32_t)(deadline - X11TickCount()) <= 0) return false;
+    }
+}
+
+uint32_t X11After(int ms) { return X11TickCount() + (uint32_t)ms; }
+
 // Turns everything the server has sent into host events, then hands out the oldest.
 bool X11NextEvent(HostEvent* event, int timeoutMs)
 {

@@ -138,6 +138,10 @@ unsigned X11Modifiers(unsigned state);
 unsigned X11ButtonBits(unsigned state);
 // Waits for input on the connection until the deadline (ms of TickCount); false: time is up.
 bool X11WaitForInput(uint32_t deadline);
+// Waits until an event matches or the deadline passes; other events are handled as usual.
+using X11Match = bool (*)(const XEvent&);
+bool X11WaitForEvent(X11Match match, uint32_t deadline, XEvent* out);
+uint32_t X11After(int ms);  // the TickCount ms milliseconds from now
 
 // Surfaces.
 void X11SurfacePropertyChanged(X11Surface& s, Atom property);
