@@ -140,4 +140,29 @@ TEST_F(UserPlacement, SystemColourChangeReachesTopLevelsAndRepaintsTheFrame)
     EXPECT_EQ(HeadlessScreenPixel(r.left + 200, r.top + 6), 0x008000u);
 }
 
+TEST_F(UserPlacement, TheSystemMenuOffersWhatTheStateAllows)
+{
+    struct Case {
+        unsigned key;
+        bool closed, minimized;
+    } cases[] = {{VK_ESCAPE, false, false}, {'N', false, true}, {'C', true, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        HeadlessPressKey(VK_SPACE, HostAlt);
+        HeadlessPressKey(c.key);
+        ASSERT_TRUE(HeadlessRunUntilIdle());
+        EXPECT_EQ(!IsWindow(w), c.closed) << c.key;
+        EXPECT_EQ(IsWindow(w) && IsIconic(w), c.minimized) << c.key;
+    }
+}
+
+TEST_F(UserPlacement, ADoubleClickOnTheSystemBoxCloses)
+{
+    RECT r;
+    GetWindowRect(w, &r);
+    HeadlessDoubleClick(r.left + 4 + 9, r.top + 4 + 9);
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    EXPECT_FALSE(IsWindow(w));
+}
+
 }  // namespace

@@ -71,7 +71,8 @@ struct UserState {
     DWORD lastClickTime = 0;
     POINT lastClickPos{};
     UINT doubleClickTime = 500;
-    UINT lastSysKeyDown = 0;  // Alt released with no key between enters the menu bar
+    UINT lastSysKeyDown = 0;
+    HWND sysMenuRelay = nullptr;  // the hidden owner of the tracked system menu  // Alt released with no key between enters the menu bar
     unsigned beeps = 0;
 
     // Painting.
@@ -130,3 +131,5 @@ void DrainHostEvents();
 // A brush of a system colour, kept by USER (rebuilt when the colours change).
 HBRUSH SysColorBrush(int index);
 void ResetSysColors();
+// The caption box's menu, tracked at once.
+void ShowSystemMenu(Window* w, bool byMouse);
