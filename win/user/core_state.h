@@ -133,3 +133,6 @@ HBRUSH SysColorBrush(int index);
 void ResetSysColors();
 // The caption box's menu, tracked at once.
 void ShowSystemMenu(Window* w, bool byMouse);
+// Moves (HTCAPTION) or sizes (the frame's hit codes) a top-level by the mouse, from a press
+// at a screen point, until the button is released.
+void TrackMoveSize(Window* w, int hit, POINT from);

@@ -111,6 +111,8 @@ LRESULT NcButtonDown(Window* w, int hit, LPARAM lParam)
     case HTMAXBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
     case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
     case HTSYSMENU: ShowSystemMenu(w, true); break;
+    default:
+        if (IsTopLevel(w)) TrackMoveSize(w, hit, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     }
     return 0;
 }
