@@ -19,7 +19,7 @@ extern char HelpPath[MAX_PATH_CHARS];
 HWND ChildWindow(int child);
 
 // Start-up, size notifications, the minimum/maximum query and closing.
-BOOL InitPlacement();
+void InitPlacement();
 void Relayout(WPARAM sizeType, int width, int height);
 void SetMinTrackSize(MINMAXINFO* info);
 void SavePlacement(HWND mainWindow);
