@@ -1,0 +1,136 @@
+// wsprintf, the lstr* and Ansi* families and the Windows-1252 ↔ UTF-8 conversion.
+#include "win/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Format(const char* format, ...) {
+    char out[WSPRINTF_MAX + 16];
+    std::memset(out, 'Z', sizeof out);
+    va_list args;
+    va_start(args, format);
+    int length = wvsprintf(out, format, args);
+    va_end(args);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(out)));
+    return out;
+}
+
+TEST(KernelWsprintf, DirectivesAndFlags) {
+    struct Case { std::string got, expected; };
+    const Case cases[] = {
+        {Format("%d", 0), "0"},
+        {Format("%d", -4), "-4"},
+        {Format("%d", INT32_MIN), "-2147483648"},
+        {Format("%i|%u", 7, 4000000000u), "7|4000000000"},
+        {Format("%u", -1), "4294967295"},
+        {Format("%5d|%-5d|%05d", 42, 42, -42), "   42|42   |-0042"},
+        {Format("%.3d|%8.3d", 5, -5), "005|    -005"},
+        {Format("%x|%X|%04x|%#x|%#X", 255, 255, 10, 255, 0), "ff|FF|000a|0xff|0"},
+        {Format("%lx|%ld|%lu", 0xDEADBEEFu, -100000, 3000000000u), "deadbeef|-100000|3000000000"},
+        {Format("%c%c", 'O', 'K'), "OK"},
+        {Format("[%s]", "C:\\A%B.ICO"), "[C:\\A%B.ICO]"},
+        {Format("[%8s|%-8s|%.2s]", "abc", "abc", "abc"), "[     abc|abc     |ab]"},
+        {Format("%s", static_cast<const char*>(nullptr)), "(null)"},
+        {Format("100%%"), "100%"},
+        {Format("%q|%", 1), "%q|%"},
+        {Format("Unable to save file:  %s", "Z:\\X.ICO"), "Unable to save file:  Z:\\X.ICO"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+TEST(KernelWsprintf, OutputStopsAt1024BytesWithTheTerminator) {
+    std::string big(3000, 'x');
+    std::string out = Format("%s%s", big.c_str(), big.c_str());
+    EXPECT_EQ(out.size(), size_t{WSPRINTF_MAX - 1});
+    std::string wide = Format("%2000d", 1);
+    EXPECT_EQ(wide.size(), size_t{WSPRINTF_MAX - 1});
+}
+
+TEST(KernelLstr, CopiesConcatenatesAndCompares) {
+    char buffer[32] = "";
+    EXPECT_EQ(lstrcpy(buffer, "Morv"), buffer);
+    EXPECT_EQ(lstrcat(buffer, "ane"), buffer);
+    EXPECT_STREQ(buffer, "Morvane");
+    EXPECT_EQ(lstrlen(buffer), 7);
+    EXPECT_EQ(lstrlen(nullptr), 0);
+    lstrcpyn(buffer, "abcdef", 4);
+    EXPECT_STREQ(buffer, "abc");
+
+    struct Case { const char *a, *b; int exact, noCase; };
+    const Case cases[] = {
+        {"abc", "abc", 0, 0},
+        {"abc", "ABC", 1, 0},
+        {"abc", "abd", -1, -1},
+        {"ab", "abc", -1, -1},
+        {"\xC9T\xC9", "\xE9t\xE9", -1, 0},  // ÉTÉ and été
+        {"", nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lstrcmp(c.a, c.b), c.exact) << c.a;
+        EXPECT_EQ(lstrcmpi(c.a, c.b), c.noCase) << c.a;
+    }
+}
+
+TEST(KernelAnsi, CaseMappingCoversWindows1252Letters) {
+    char text[] = "abz\xE0\xFE\xF7\xDF\x9A\xFF!";
+    AnsiUpper(text);
+    EXPECT_STREQ(text, "ABZ\xC0\xDE\xF7\xDF\x8A\x9F!");
+    AnsiLower(text);
+    EXPECT_STREQ(text, "abz\xE0\xFE\xF7\xDF\x9A\xFF!");
+    // A character in the low word of the pointer comes back converted the same way.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t{'q'}))),
+              uintptr_t{'Q'});
+}
+
+TEST(KernelAnsi, NextAndPrevStepOneByteAndStopAtTheEnds) {
+    const char text[] = "A:\\B";
+    EXPECT_EQ(AnsiNext(text), text + 1);
+    EXPECT_EQ(AnsiNext(text + 4), text + 4);
+    EXPECT_EQ(AnsiPrev(text, text + 3), text + 2);
+    EXPECT_EQ(AnsiPrev(text, text), text);
+}
+
+TEST(KernelCp1252, RoundTripsEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    std::string back;
+    ASSERT_TRUE(Utf8ToCp1252Exact(Cp1252ToUtf8(all), &back));
+    EXPECT_EQ(back, all);
+}
+
+TEST(KernelCp1252, ConvertsKnownCharacters) {
+    struct Case { std::string cp1252, utf8; };
+    const Case cases[] = {
+        {"caf\xE9", "caf\xC3\xA9"},
+        {"\x80", "\xE2\x82\xAC"},   // euro sign
+        {"\x9F", "\xC5\xB8"},       // Ÿ
+        {"\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
+    }
+}
+
+TEST(KernelCp1252, UnwritableOrMalformedUtf8) {
+    struct Case { std::string utf8, replaced; };
+    const Case cases[] = {
+        {"\xE6\x97\xA5", "?"},             // a CJK character
+        {"a\xF0\x9F\x98\x80" "b", "a?b"},  // an emoji
+        {"\xC3", "?"},                     // cut short
+        {"\xC0\xAF", "?"},                 // overlong
+        {"\xED\xA0\x80", "?"},             // a surrogate
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.replaced);
+        std::string out = "kept";
+        EXPECT_FALSE(Utf8ToCp1252Exact(c.utf8, &out));
+        EXPECT_EQ(out, "kept");
+    }
+}
+
+}  // namespace

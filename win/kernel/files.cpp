@@ -1,0 +1,291 @@
+// Files: OpenFile and the _l* calls over host file descriptors, and the replacement files
+// through which a whole new file takes the place of an old one in one step. HFILE values
+// are small numbers from 5 up (0 to 4 are DOS's standard handles), the lowest free first.
+#include "win/kernel/kernel_internal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr HFILE kFirstHandle = 5;
+constexpr int kMaxOpenFiles = 255;
+
+struct OpenedFile {
+    int fd = -1;
+    bool canRead = false, canWrite = false;
+    std::string replaces;     // a replacement file: the host path it will take the place of
+    std::string temporary;    // … and its own host path
+};
+
+std::map<HFILE, OpenedFile> files;
+
+OpenedFile* Find(HFILE file) {
+    auto found = files.find(file);
+    return found == files.end() ? nullptr : &found->second;
+}
+
+HFILE Register(const OpenedFile& opened) {
+    HFILE handle = kFirstHandle;
+    while (files.count(handle)) ++handle;
+    files[handle] = opened;
+    return handle;
+}
+
+WORD DosError(int error) {
+    switch (error) {
+    case ENOENT: return DOSERR_FILE_NOT_FOUND;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return DOSERR_PATH_NOT_FOUND;
+    case EMFILE: case ENFILE: return DOSERR_TOO_MANY_OPEN_FILES;
+    case EEXIST: return DOSERR_FILE_EXISTS;
+    default: return DOSERR_ACCESS_DENIED;
+    }
+}
+
+// What kind of thing the host path names: 0 nothing, 1 a regular file, 2 anything else.
+int Kind(const std::string& host) {
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0) return 0;
+    return S_ISREG(info.st_mode) ? 1 : 2;
+}
+
+struct Access {
+    int flags;
+    bool canRead, canWrite;
+};
+
+Access AccessOf(UINT style) {
+    bool create = style & OF_CREATE;
+    switch (style & 3) {
+    case OF_WRITE: return {O_WRONLY, false, true};
+    case OF_READWRITE: return {O_RDWR, true, true};
+    default: return create ? Access{O_RDWR, true, true} : Access{O_RDONLY, true, false};
+    }
+}
+
+// Opens the host file as style asks; the error code or 0.
+WORD OpenHost(const std::string& host, UINT style, HFILE* handle) {
+    if (Kind(host) == 2) return DOSERR_ACCESS_DENIED;  // directories and devices are no files
+    if (files.size() >= kMaxOpenFiles) return DOSERR_TOO_MANY_OPEN_FILES;
+    Access access = AccessOf(style);
+    int flags = access.flags | O_CLOEXEC | ((style & OF_CREATE) ? O_CREAT | O_TRUNC : 0);
+    int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0) return DosError(errno);
+    OpenedFile opened;
+    opened.fd = fd;
+    opened.canRead = access.canRead;
+    opened.canWrite = access.canWrite;
+    *handle = Register(opened);
+    return 0;
+}
+
+HFILE Fail(OFSTRUCT* info, WORD error) {
+    info->nErrCode = error;
+    return HFILE_ERROR;
+}
+
+void SetPathName(OFSTRUCT* info, const ResolvedPath& path) {
+    std::string dos;
+    DosForm(path.drive, path.names, &dos);  // ResolveDosPath already checked that it fits
+    std::memcpy(info->szPathName, dos.c_str(), dos.size() + 1);
+}
+
+HFILE ExistOrDelete(const ResolvedPath& path, OFSTRUCT* info, UINT style) {
+    int kind = Kind(path.host);
+    if (kind == 0) return Fail(info, DOSERR_FILE_NOT_FOUND);
+    if (kind == 2) return Fail(info, DOSERR_ACCESS_DENIED);
+    if ((style & OF_DELETE) && unlink(path.host.c_str()) != 0) return Fail(info, DosError(errno));
+    return 1;
+}
+
+// Loops over short transfers and interruptions; the bytes moved, or -1 on a host error.
+long long Transfer(int fd, uint8_t* data, size_t count, bool writing) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = writing ? write(fd, data + done, count - done) : read(fd, data + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done ? static_cast<long long>(done) : -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<long long>(done);
+}
+
+mode_t DefaultMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// The file a replacement stands in for: the target of a symbolic link, not the link.
+std::string ReplacedPath(const std::string& host) {
+    struct stat info;
+    if (lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return host;
+    char real[PATH_MAX];
+    return realpath(host.c_str(), real) ? std::string(real) : host;
+}
+
+bool OpenReplacement(const std::string& host, OpenedFile* opened) {
+    std::string target = ReplacedPath(host);
+    if (Kind(target) == 2) return false;
+    size_t slash = target.find_last_of('/');
+    std::string name = target.substr(slash + 1, 200);
+    std::string pattern = target.substr(0, slash + 1) + "." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    opened->fd = fd;
+    opened->canRead = opened->canWrite = true;
+    opened->replaces = target;
+    opened->temporary = buffer.data();
+    return true;
+}
+
+bool Commit(const OpenedFile& opened) {
+    struct stat info;
+    mode_t mode = stat(opened.replaces.c_str(), &info) == 0 ? (info.st_mode & 07777) : DefaultMode();
+    bool ok = fchmod(opened.fd, mode) == 0;
+    ok = close(opened.fd) == 0 && ok;
+    ok = ok && rename(opened.temporary.c_str(), opened.replaces.c_str()) == 0;
+    if (!ok) unlink(opened.temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
+    if (!info) return HFILE_ERROR;
+    if (style & OF_REOPEN) path = info->szPathName;
+    std::string given = path ? path : "";
+    info->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT) > 255 ? 255 : sizeof(OFSTRUCT));
+    info->fFixedDisk = 1;
+    info->nErrCode = 0;
+    info->szPathName[0] = '\0';
+    ResolvedPath resolved;
+    if (!ResolveDosPath(given.c_str(), &resolved)) return Fail(info, DOSERR_PATH_NOT_FOUND);
+    SetPathName(info, resolved);
+    if (style & OF_PARSE) return 0;
+    if (style & (OF_EXIST | OF_DELETE)) return ExistOrDelete(resolved, info, style);
+    HFILE handle = HFILE_ERROR;
+    WORD error = OpenHost(resolved.host, style, &handle);
+    return error ? Fail(info, error) : handle;
+}
+
+HFILE _lopen(LPCSTR path, int mode) {
+    OFSTRUCT info;
+    return OpenFile(path, &info, static_cast<UINT>(mode) & 3);
+}
+
+HFILE _lcreat(LPCSTR path, int attribute) {
+    OFSTRUCT info;
+    HFILE file = OpenFile(path, &info, OF_CREATE | OF_READWRITE);
+    if (file != HFILE_ERROR && (attribute & 1)) fchmod(Find(file)->fd, DefaultMode() & 0444);
+    return file;
+}
+
+UINT _lread(HFILE file, void FAR* buffer, UINT count) {
+    OpenedFile* opened = Find(file);
+    if (!opened || !opened->canRead || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    long long done = Transfer(opened->fd, static_cast<uint8_t*>(buffer), count, false);
+    return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
+}
+
+UINT _lwrite(HFILE file, const void FAR* buffer, UINT count) {
+    OpenedFile* opened = Find(file);
+    if (!opened || !opened->canWrite || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    if (count == 0) {
+        off_t at = lseek(opened->fd, 0, SEEK_CUR);
+        return (at >= 0 && ftruncate(opened->fd, at) == 0) ? 0 : static_cast<UINT>(HFILE_ERROR);
+    }
+    uint8_t* data = const_cast<uint8_t*>(static_cast<const uint8_t*>(buffer));
+    long long done = Transfer(opened->fd, data, count, true);
+    return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    OpenedFile* opened = Find(file);
+    static const int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!opened || origin < 0 || origin > 2) return HFILE_ERROR;
+    off_t base = origin == 0 ? 0 : lseek(opened->fd, 0, kWhence[origin]);
+    if (base < 0) return HFILE_ERROR;
+    long long target = static_cast<long long>(base) + offset;
+    if (target < 0 || target > INT32_MAX) return HFILE_ERROR;
+    return lseek(opened->fd, static_cast<off_t>(target), SEEK_SET) < 0 ? HFILE_ERROR
+                                                                       : static_cast<LONG>(target);
+}
+
+HFILE _lclose(HFILE file) {
+    OpenedFile* opened = Find(file);
+    if (!opened) return HFILE_ERROR;
+    if (!opened->temporary.empty()) return KernelAbandonReplacement(file) ? 0 : HFILE_ERROR;
+    int result = close(opened->fd);
+    files.erase(file);
+    return result == 0 ? 0 : HFILE_ERROR;
+}
+
+HFILE KernelCreateReplacement(LPCSTR dosPath) {
+    ResolvedPath resolved;
+    OpenedFile opened;
+    if (files.size() >= kMaxOpenFiles || !ResolveDosPath(dosPath, &resolved) ||
+        !OpenReplacement(resolved.host, &opened))
+        return HFILE_ERROR;
+    return Register(opened);
+}
+
+BOOL KernelCommitReplacement(HFILE file) {
+    OpenedFile* opened = Find(file);
+    if (!opened || opened->temporary.empty()) return FALSE;
+    bool ok = Commit(*opened);
+    files.erase(file);
+    return ok;
+}
+
+BOOL KernelAbandonReplacement(HFILE file) {
+    OpenedFile* opened = Find(file);
+    if (!opened || opened->temporary.empty()) return FALSE;
+    close(opened->fd);
+    unlink(opened->temporary.c_str());
+    files.erase(file);
+    return TRUE;
+}
+
+int KernelOpenFiles() { return static_cast<int>(files.size()); }
+
+// ---- host helpers for the profile files ------------------------------------------------
+
+bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents) {
+    if (Kind(host) != 1) return false;
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string data;
+    char chunk[65536];
+    long long n;
+    while ((n = Transfer(fd, reinterpret_cast<uint8_t*>(chunk), sizeof chunk, false)) > 0) {
+        data.append(chunk, static_cast<size_t>(n));
+        if (data.size() > maxBytes) break;
+    }
+    close(fd);
+    if (n < 0 || data.size() > maxBytes) return false;
+    *contents = std::move(data);
+    return true;
+}
+
+bool WriteHostFileReplacing(const std::string& host, std::string_view contents) {
+    OpenedFile opened;
+    if (!OpenReplacement(host, &opened)) return false;
+    uint8_t* data = reinterpret_cast<uint8_t*>(const_cast<char*>(contents.data()));
+    if (Transfer(opened.fd, data, contents.size(), true) != static_cast<long long>(contents.size())) {
+        close(opened.fd);
+        unlink(opened.temporary.c_str());
+        return false;
+    }
+    return Commit(opened);
+}

@@ -1,0 +1,37 @@
+// KERNEL-internal helpers shared by its files: Windows-1252 case mapping, the resolved form
+// of a DOS path, and small host file helpers. Nothing outside win/kernel includes this.
+#pragma once
+
+#include "win/kernel/kernel.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+uint8_t Cp1252Upper(uint8_t c);
+uint8_t Cp1252Lower(uint8_t c);
+bool Cp1252EqualNoCase(std::string_view a, std::string_view b);
+
+// A DOS path taken apart: its drive, its names from the drive's root (in the host's case
+// where the host has them), and the host path they lead to.
+struct ResolvedPath {
+    int drive = 0;  // 0 is A:
+    std::vector<std::string> names;
+    std::string host;
+};
+
+// Resolves against the drive map and the current directories; false for the faults that
+// DosPathToHost lists.
+bool ResolveDosPath(LPCSTR dosPath, ResolvedPath* out);
+// "Z:\NAME\NAME", or "Z:\" for a root; false when longer than MAX_PATH_CHARS - 1.
+bool DosForm(int drive, const std::vector<std::string>& names, std::string* out);
+// Forgets every drive but Z:, the whole host, and makes Z:\ current.
+void ResetDriveView();
+// The folder of the running program, as a DOS path ending with '\'.
+std::string ProgramDosFolder();
+
+// Host file helpers.
+bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents);
+// Writes through a replacement file, so that the old contents stay whole until the new are.
+bool WriteHostFileReplacing(const std::string& host, std::string_view contents);

@@ -1,0 +1,93 @@
+// The running program as a module: its file name in the DOS view, its instance, the display
+// driver module and its CHECKCURSOR export, the Windows version, and the start-up hook the
+// loader calls before WinMain.
+#include "win/host/host.h"
+#include "win/kernel/kernel_internal.h"
+
+#include <cstring>
+
+namespace {
+
+struct ModuleState {
+    std::string dosPath;     // the program's file, "Z:\...\morvane"; empty before start-up
+    WORD version = 0x0A03;   // 3.10
+};
+
+ModuleState module;
+
+// Module handles are tokens: nothing is ever read through them.
+HMODULE const kProgramModule = reinterpret_cast<HMODULE>(uintptr_t{0x0F10});
+HMODULE const kDisplayModule = reinterpret_cast<HMODULE>(uintptr_t{0x0D10});
+
+constexpr WORD kDosVersion = 0x0500;  // DOS 5.0, major in the high byte
+
+// The display driver's CHECKCURSOR: the pointer may have been drawn over, so the host
+// shows it again.
+intptr_t CALLBACK CheckCursor() {
+    if (HasHost() && Host().RefreshPointer) Host().RefreshPointer();
+    return 0;
+}
+
+// The module name Windows would give the program: its file name without extension.
+std::string ProgramModuleName() {
+    size_t slash = module.dosPath.find_last_of('\\');
+    std::string name = module.dosPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    return name.substr(0, name.find('.'));
+}
+
+}  // namespace
+
+void KernelStartup(const char* hostProgramPath, const char* hostStartDir) {
+    ResetDriveView();
+    module.dosPath.clear();
+    std::string dos;
+    if (hostProgramPath && HostPathToDos(hostProgramPath, &dos)) module.dosPath = dos;
+    if (hostStartDir && HostPathToDos(hostStartDir, &dos)) {
+        KernelSetCurrentDrive(dos[0]);
+        KernelSetCurrentDirectory(dos.c_str());
+    }
+}
+
+HINSTANCE KernelProgramInstance() { return kProgramModule; }
+
+void KernelSetVersion(WORD version) { module.version = version; }
+
+DWORD GetVersion() { return (DWORD{kDosVersion} << 16) | module.version; }
+
+std::string ProgramDosFolder() {
+    size_t slash = module.dosPath.find_last_of('\\');
+    if (slash == std::string::npos) return "";
+    return module.dosPath.substr(0, slash + 1);
+}
+
+int GetModuleFileName(HINSTANCE instance, LPSTR out, int size) {
+    if (!out || size <= 0) return 0;
+    out[0] = '\0';
+    if (instance && instance != kProgramModule) return 0;
+    if (module.dosPath.empty() || module.dosPath.size() > static_cast<size_t>(size - 1)) return 0;
+    std::memcpy(out, module.dosPath.c_str(), module.dosPath.size() + 1);
+    return static_cast<int>(module.dosPath.size());
+}
+
+HMODULE GetModuleHandle(LPCSTR name) {
+    if (!name || IS_INTRESOURCE(name)) return nullptr;
+    if (lstrcmpi(name, "DISPLAY") == 0) return kDisplayModule;
+    std::string own = ProgramModuleName();
+    if (!own.empty() && lstrcmpi(name, own.c_str()) == 0) return kProgramModule;
+    return nullptr;
+}
+
+FARPROC GetProcAddress(HMODULE handle, LPCSTR name) {
+    if (handle != kDisplayModule || !name || IS_INTRESOURCE(name)) return nullptr;
+    bool windows30 = HIBYTE(module.version) == 0;
+    if (windows30 && lstrcmpi(name, "CHECKCURSOR") == 0) return CheckCursor;
+    return nullptr;
+}
+
+DWORD GetWinFlags() { return WF_PMODE | WF_CPU386 | WF_ENHANCED | WF_80x87; }
+
+// One task, one thread: there is nobody to yield to.
+void Yield() {}
+
+FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
+void FreeProcInstance(FARPROC) {}
