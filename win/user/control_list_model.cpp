@@ -1,0 +1,108 @@
+// The model of a list box: its entries in order (kept sorted, without regard to case, with
+// LBS_SORT), the one selected entry and the first one shown.
+#include "win/user/ui_internal.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24, kUp = 0x26, kDown = 0x28;
+
+int Count(const ListModel& list) { return static_cast<int>(list.items.size()); }
+
+char LowerAnsi(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
+    return c;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (LowerAnsi(text[i]) != LowerAnsi(prefix[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+int ListCompare(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = LowerAnsi(a[i]), cb = LowerAnsi(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int ListAdd(ListModel& list, std::string_view text) {
+    if (!list.sorted) return ListInsert(list, -1, text);
+    auto at = std::upper_bound(list.items.begin(), list.items.end(), text,
+                               [](std::string_view t, const ListEntry& e) { return ListCompare(t, e.text) < 0; });
+    return ListInsert(list, static_cast<int>(at - list.items.begin()), text);
+}
+
+int ListInsert(ListModel& list, int index, std::string_view text) {
+    if (index == -1) index = Count(list);
+    if (index < 0 || index > Count(list)) return LB_ERR;
+    list.items.insert(list.items.begin() + index, ListEntry{std::string(text), 0});
+    if (list.selection >= index) ++list.selection;
+    return index;
+}
+
+int ListDelete(ListModel& list, int index) {
+    if (index < 0 || index >= Count(list)) return LB_ERR;
+    list.items.erase(list.items.begin() + index);
+    if (list.selection == index)
+        list.selection = -1;
+    else if (list.selection > index)
+        --list.selection;
+    list.top = std::clamp(list.top, 0, std::max(0, Count(list) - 1));
+    return Count(list);
+}
+
+int ListSetSelection(ListModel& list, int index) {
+    if (index < -1 || index >= Count(list)) {
+        list.selection = -1;
+        return LB_ERR;
+    }
+    list.selection = index;
+    return index == -1 ? LB_ERR : index;
+}
+
+int ListFind(const ListModel& list, int start, std::string_view prefix, bool exact) {
+    int count = Count(list);
+    if (count == 0) return LB_ERR;
+    if (start < -1 || start >= count) start = -1;
+    for (int step = 1; step <= count; ++step) {
+        int at = (start + step) % count;
+        const std::string& text = list.items[at].text;
+        bool hit = exact ? ListCompare(text, prefix) == 0 : StartsWith(text, prefix);
+        if (hit) return at;
+    }
+    return LB_ERR;
+}
+
+void ListEnsureVisible(ListModel& list, int index, int visible) {
+    visible = std::max(1, visible);
+    if (index < 0) return;
+    if (index < list.top) list.top = index;
+    if (index >= list.top + visible) list.top = index - visible + 1;
+    list.top = std::clamp(list.top, 0, std::max(0, Count(list) - visible));
+}
+
+int ListKeyTarget(const ListModel& list, UINT vk, int visible) {
+    int count = Count(list);
+    if (count == 0) return -1;
+    int at = list.selection;
+    int page = std::max(1, visible - 1);
+    switch (vk) {
+    case kUp: at = at < 0 ? 0 : at - 1; break;
+    case kDown: at = at < 0 ? 0 : at + 1; break;
+    case kPrior: at = at < 0 ? 0 : at - page; break;
+    case kNext: at = at < 0 ? 0 : at + page; break;
+    case kHome: at = 0; break;
+    case kEnd: at = count - 1; break;
+    default: return -1;
+    }
+    return std::clamp(at, 0, count - 1);
+}
