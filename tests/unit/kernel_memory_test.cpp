@@ -168,6 +168,47 @@ TEST_F(KernelMemoryTest, InjectedFailureBySizeHitsEverySuchAllocationUntilReset)
     GlobalFree(other);
 }
 
+TEST_F(KernelMemoryTest, ModifyChangesFlagsOnlyAndLocalBlocksReallocateToo) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 32);
+    long before = KernelAllocationCount();
+    ASSERT_EQ(GlobalReAlloc(block, 0, GMEM_MODIFY | GMEM_DISCARDABLE), block);
+    EXPECT_EQ(GlobalSize(block), 32u) << "GMEM_MODIFY resized the block";
+    EXPECT_NE(GlobalFlags(block) & GMEM_DISCARDABLE, 0u);
+    EXPECT_EQ(KernelAllocationCount(), before) << "a flag change is no allocation";
+    GlobalFree(block);
+
+    HLOCAL local = LocalAlloc(LMEM_MOVEABLE, 8);
+    std::memcpy(LocalLock(local), "12345678", 8);
+    LocalUnlock(local);
+    KernelFailAllocation(1);
+    EXPECT_EQ(LocalReAlloc(local, 64, LMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(LocalSize(local), 8u);
+    ASSERT_EQ(LocalReAlloc(local, 64, LMEM_MOVEABLE | LMEM_ZEROINIT), local);
+    const char* data = static_cast<const char*>(LocalLock(local));
+    EXPECT_EQ(std::memcmp(data, "12345678", 8), 0);
+    EXPECT_TRUE(AllBytesAre(data + 8, 56, 0));
+    LocalUnlock(local);
+    EXPECT_EQ(LocalReAlloc(local, KERNEL_MAX_LOCAL_BYTES + 1, LMEM_MOVEABLE), nullptr);
+    LocalFree(local);
+}
+
+TEST_F(KernelMemoryTest, AFixedBlocksHandleIsItsAddress) {
+    HLOCAL fixed = LocalAlloc(LPTR, 16);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(LocalLock(fixed), static_cast<void*>(fixed));
+    EXPECT_EQ(LocalFlags(fixed) & LMEM_LOCKCOUNT, 0u) << "a fixed block keeps no lock count";
+    EXPECT_FALSE(LocalUnlock(fixed));
+    std::memcpy(fixed, "fixed", 6);
+    EXPECT_EQ(LocalReAlloc(fixed, 4096, 0), nullptr) << "a fixed block moved unasked";
+    HLOCAL moved = LocalReAlloc(fixed, 4096, LMEM_MOVEABLE);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(LocalLock(moved)), "fixed");
+    if (moved != fixed) {
+        EXPECT_EQ(LocalSize(fixed), 0u) << "the old address still names a block";
+    }
+    EXPECT_EQ(LocalFree(moved), nullptr);
+}
+
 TEST_F(KernelMemoryTest, AllocationCountLetsATestFailEachStepInTurn) {
     long before = KernelAllocationCount();
     HGLOBAL a = GlobalAlloc(GHND, 1);

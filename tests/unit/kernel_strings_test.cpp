@@ -63,10 +63,12 @@ TEST(KernelLstr, CopiesConcatenatesAndCompares) {
     struct Case { const char *a, *b; int exact, noCase; };
     const Case cases[] = {
         {"abc", "abc", 0, 0},
-        {"abc", "ABC", 1, 0},
+        {"abc", "ABC", -1, 0},                // a small letter before its capital
+        {"B", "a", 1, 1},                     // alphabetical, not by byte
+        {"aBc", "abC", 1, 0},
         {"abc", "abd", -1, -1},
         {"ab", "abc", -1, -1},
-        {"\xC9T\xC9", "\xE9t\xE9", -1, 0},  // ÉTÉ and été
+        {"\xC9T\xC9", "\xE9t\xE9", 1, 0},   // ÉTÉ and été
         {"", nullptr, 0, 0},
     };
     for (const Case& c : cases) {

@@ -47,6 +47,7 @@ struct DcBrush {
     COLORREF color = 0xFFFFFF;  // solid brushes
     bool pattern = false;       // hatched and pattern brushes: 8 × 8 pixels, aligned on the device
     bool patternMono = false;   // a monochrome pattern: 0 bits in the text colour, 1 in the background
+    bool hatched = false;       // a hatch: 0 bits in `color`, 1 bits in the background (if opaque)
     HostPixel bits[64] = {};    // the pattern, row-major (monochrome: 0 or 0xFFFFFF)
 };
 
@@ -60,6 +61,8 @@ struct DeviceContext {
     // that an inverting operation touches each pixel once.
     std::vector<RECT> visible;
     std::vector<RECT> clip;
+    bool hasUserClip = false;   // the program's clip (SelectClipRgn, IntersectClipRect, ...)
+    std::vector<RECT> userClip; // device coordinates
 
     HPEN penHandle = nullptr;
     HBRUSH brushHandle = nullptr;

@@ -5,6 +5,8 @@
 
 #include "win/windef.h"
 
+#include <type_traits>
+
 // ---- Colours ---------------------------------------------------------------------------
 #define CLR_INVALID 0xFFFFFFFFu
 
@@ -306,6 +308,20 @@ HGDIOBJ GetStockObject(int object);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);  // returns the previous object, 0 on failure
 BOOL DeleteObject(HGDIOBJ object);
 int GetObject(HGDIOBJ object, int size, void* out);
+
+// Pens, brushes, fonts, bitmaps and regions pass where an HGDIOBJ is asked for, as in Windows.
+template <class H>
+concept GdiObjectHandle = std::is_same_v<H, HPEN> || std::is_same_v<H, HBRUSH> || std::is_same_v<H, HFONT> ||
+                          std::is_same_v<H, HBITMAP> || std::is_same_v<H, HRGN>;
+template <GdiObjectHandle H> inline HGDIOBJ SelectObject(HDC hdc, H object)
+{
+    return SelectObject(hdc, reinterpret_cast<HGDIOBJ>(object));
+}
+template <GdiObjectHandle H> inline BOOL DeleteObject(H object) { return DeleteObject(reinterpret_cast<HGDIOBJ>(object)); }
+template <GdiObjectHandle H> inline int GetObject(H object, int size, void* out)
+{
+    return GetObject(reinterpret_cast<HGDIOBJ>(object), size, out);
+}
 
 HPEN CreatePen(int style, int width, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* pen);

@@ -24,7 +24,7 @@ struct DriveView {
 
 DriveView DefaultView() {
     DriveView fresh;
-    fresh.folders['Z' - 'A'] = "/";
+    fresh.folders['Z' - 'A'].assign(1, '/');
     return fresh;
 }
 
@@ -39,16 +39,6 @@ bool Mapped(int drive) { return drive >= 0 && drive < kDrives && !view.folders[d
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Characters a DOS name cannot hold; wildcards among them.
-bool ValidDosName(std::string_view name) {
-    if (name.empty() || name.find_first_not_of('.') == std::string_view::npos) return false;
-    for (char c : name) {
-        uint8_t u = static_cast<uint8_t>(c);
-        if (u < 0x20 || std::strchr("<>\"|*?:\\/", c)) return false;
-    }
-    return true;
-}
-
 // Applies the names of a relative or absolute DOS path to names; false for ".." past the
 // root or a name DOS cannot hold.
 bool ApplyNames(std::string_view rest, std::vector<std::string>* names) {
@@ -61,6 +51,7 @@ bool ApplyNames(std::string_view rest, std::vector<std::string>* names) {
             if (names->empty()) return false;
             names->pop_back();
         } else if (!name.empty() && name != ".") {
+            name = name.substr(0, name.find_last_not_of(". ") + 1);  // "FACE." names FACE
             if (!ValidDosName(name)) return false;
             names->emplace_back(name);
         }
@@ -158,6 +149,15 @@ bool IsHostDirectory(const std::string& host) {
 
 // ---- internal ------------------------------------------------------------------------
 
+bool ValidDosName(std::string_view name) {
+    if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+    for (char c : name) {
+        uint8_t u = static_cast<uint8_t>(c);
+        if (u < 0x20 || std::strchr("<>\"|*?:\\/", c)) return false;
+    }
+    return true;
+}
+
 bool DosForm(int drive, const std::vector<std::string>& names, std::string* out) {
     std::string dos = std::string(1, static_cast<char>('A' + drive)) + ":";
     if (names.empty()) dos += "\\";
@@ -193,7 +193,7 @@ BOOL KernelMapDrive(char letter, const std::string& hostFolder) {
     if (drive < 0 || !HostNames(hostFolder, &names)) return FALSE;
     std::string folder;
     for (const std::string& name : names) folder += "/" + name;
-    if (folder.empty()) folder = "/";
+    if (folder.empty()) folder.assign(1, '/');
     if (folder.size() > MAX_PATH_CHARS - 1) return FALSE;
     view.folders[drive] = folder;
     view.directories[drive].clear();

@@ -56,6 +56,12 @@ int Kind(const std::string& host) {
     return S_ISREG(info.st_mode) ? 1 : 2;
 }
 
+bool ParentExists(const std::string& host) {
+    struct stat info;
+    std::string parent = host.substr(0, host.find_last_of('/') + 1);
+    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 struct Access {
     int flags;
     bool canRead, canWrite;
@@ -77,13 +83,20 @@ WORD OpenHost(const std::string& host, UINT style, HFILE* handle) {
     Access access = AccessOf(style);
     int flags = access.flags | O_CLOEXEC | ((style & OF_CREATE) ? O_CREAT | O_TRUNC : 0);
     int fd = open(host.c_str(), flags, 0666);
-    if (fd < 0) return DosError(errno);
+    if (fd < 0) return errno == ENOENT && !ParentExists(host) ? DOSERR_PATH_NOT_FOUND : DosError(errno);
     OpenedFile opened;
     opened.fd = fd;
     opened.canRead = access.canRead;
     opened.canWrite = access.canWrite;
     *handle = Register(opened);
     return 0;
+}
+
+// Why a DOS path could not be resolved: its drive, or anything else in it.
+WORD ResolveError(const std::string& dosPath) {
+    bool unmappedDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
+                         KernelDrives().find(static_cast<char>(Cp1252Upper(dosPath[0]))) == std::string::npos;
+    return unmappedDrive ? DOSERR_INVALID_DRIVE : DOSERR_PATH_NOT_FOUND;
 }
 
 HFILE Fail(OFSTRUCT* info, WORD error) {
@@ -170,7 +183,7 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     info->nErrCode = 0;
     info->szPathName[0] = '\0';
     ResolvedPath resolved;
-    if (!ResolveDosPath(given.c_str(), &resolved)) return Fail(info, DOSERR_PATH_NOT_FOUND);
+    if (!ResolveDosPath(given.c_str(), &resolved)) return Fail(info, ResolveError(given));
     SetPathName(info, resolved);
     if (style & OF_PARSE) return 0;
     if (style & (OF_EXIST | OF_DELETE)) return ExistOrDelete(resolved, info, style);
@@ -212,9 +225,11 @@ UINT _lwrite(HFILE file, const void FAR* buffer, UINT count) {
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
     OpenedFile* opened = Find(file);
-    static const int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (!opened || origin < 0 || origin > 2) return HFILE_ERROR;
-    off_t base = origin == 0 ? 0 : lseek(opened->fd, 0, kWhence[origin]);
+    off_t base = 0;
+    struct stat info;
+    if (origin == 1) base = lseek(opened->fd, 0, SEEK_CUR);
+    if (origin == 2) base = fstat(opened->fd, &info) == 0 ? info.st_size : -1;
     if (base < 0) return HFILE_ERROR;
     long long target = static_cast<long long>(base) + offset;
     if (target < 0 || target > INT32_MAX) return HFILE_ERROR;

@@ -22,11 +22,14 @@
 // ===================================================================================
 // Memory blocks
 // ===================================================================================
-// Handles are opaque and never 0 for a block; a freed handle is not reused, so a stale
-// handle is refused rather than taken for another block. Global and local handles are of
-// separate families: passing one to the other family's calls fails. A block allocated
-// without the ZEROINIT flag starts filled with 0xCC, so that code relying on zeros it did
-// not ask for shows at once. A locked block cannot be freed (the call returns the handle).
+// Handles are opaque and never 0 for a block. A moveable block's handle is not reused, so a
+// stale handle is refused rather than taken for another block; a fixed block's handle is its
+// address (as a fixed local handle is on Windows 3.x), it keeps no lock count and moves on
+// reallocation only when GMEM_MOVEABLE allows it, returning its new handle. Global and
+// local handles are of separate families: passing one to the other family's calls fails.
+// A block allocated without the ZEROINIT flag starts filled with 0xCC, so that code relying
+// on zeros it did not ask for shows at once. A locked block cannot be freed (the call
+// returns the handle).
 
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
@@ -64,8 +67,8 @@
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 // Contents are kept up to the smaller size; GMEM_ZEROINIT zero-fills what grows. The block
-// may move (its handle stays). GMEM_MODIFY changes only the flags. Returns 0 on failure,
-// the old block staying as it was.
+// may move (a moveable block keeps its handle). GMEM_MODIFY changes only the flags.
+// Returns 0 on failure, the old block staying as it was.
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
 // Returns the block's address and counts the lock; 0 for no block, a bad handle or a block
 // of 0 bytes (held as discarded).
@@ -73,7 +76,8 @@ void FAR* GlobalLock(HGLOBAL block);
 // Returns TRUE while the block stays locked, FALSE once its lock count reached 0 (or for a
 // bad handle).
 BOOL GlobalUnlock(HGLOBAL block);
-// Returns 0 when freed, the handle itself when it could not be (a bad handle).
+// Returns 0 when freed, the handle itself when it could not be (a bad handle, or a block
+// still locked).
 HGLOBAL GlobalFree(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);  // 0 for a bad handle
 UINT GlobalFlags(HGLOBAL block);  // the lock count in the low byte, GMEM_DISCARDED for 0 bytes
@@ -161,8 +165,10 @@ HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR for a bad handle
 // The leading sign and digits of the value, as Windows reads them (a value that starts with
 // no digit reads as 0); the default when the file, the section or the key is missing.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
-// Copies the value (at most size - 1 characters) and returns its length; a null key lists
-// the section's keys, each zero-terminated, with an extra zero at the end.
+// Copies the value (at most size - 1 characters) and returns its length; a missing key
+// gives the default without its surrounding blanks. A null key lists the section's keys, a
+// null section the sections, each zero-terminated, with an extra zero at the end (a list
+// that does not fit is cut and the call returns size - 2).
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, int size,
                             LPCSTR file);
 // A null value removes the key, a null key the whole section; the file is created when first
@@ -173,8 +179,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // Module, version and tasks
 // ===================================================================================
 
-// The running program's path in the DOS view; returns its length, or 0 (and an empty
-// buffer when size allows) when it does not fit in size - 1 characters.
+// The running program's path in the DOS view (for any instance: there is one program);
+// returns its length, or 0 and an empty buffer when it does not fit in size - 1 characters.
 int GetModuleFileName(HINSTANCE module, LPSTR out, int size);
 // "DISPLAY" (the display driver) and the program's own module name; 0 for any other.
 HMODULE GetModuleHandle(LPCSTR name);
@@ -216,6 +222,8 @@ int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR out, LPCSTR text);
 LPSTR lstrcpyn(LPSTR out, LPCSTR text, int size);  // at most size - 1 characters, terminated
 LPSTR lstrcat(LPSTR out, LPCSTR text);
+// -1, 0 or 1. lstrcmp sorts alphabetically as Windows does ("a" < "B", and "abc" < "ABC");
+// lstrcmpi ignores case. Null reads as empty text.
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 
@@ -232,10 +240,12 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 // Ours: the loader's and the tests' hooks
 // ===================================================================================
 
-// Called by the loader before WinMain: sets the module path and makes the start folder the
-// current drive and directory. Maps Z: onto "/" (and forgets other drives).
+// Called by the loader before WinMain with the program's own host file (for example
+// /proc/self/exe resolved) and the folder it was started in: sets the module path and makes
+// the start folder the current drive and directory. Maps Z: onto "/" and forgets other
+// drives. Before it is called, Z: is "/" and Z:\ is current.
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir);
-// The instance handle of the running program (what the loader passes to WinMain).
+// The instance handle of the running program: what the loader passes to WinMain.
 HINSTANCE KernelProgramInstance();
 // 0x0A03 is 3.10 (the default), 0x0003 is 3.0.
 void KernelSetVersion(WORD version);
@@ -262,8 +272,8 @@ BOOL DosPathToHost(LPCSTR dosPath, std::string* host);
 // The drive whose folder holds the host path most closely; fails when none does or a name
 // cannot be written in Windows-1252.
 BOOL HostPathToDos(const std::string& host, std::string* dos);
-// The full DOS form of a path ("Z:\DIR\NAME" with the names as given, "." and ".." taken
-// out), without looking at the host.
+// The full DOS form of a path: "Z:\DIR\NAME", "." and ".." taken out, each name in the
+// host's case where the host has it (as given where it does not exist yet).
 BOOL KernelFullDosPath(LPCSTR dosPath, std::string* full);
 
 // The current drive and, per drive, the current directory (as DOS keeps them).
@@ -276,7 +286,7 @@ BOOL KernelSetCurrentDirectory(LPCSTR dosPath);
 
 // Listing primitives for DlgDirList and DlgDirSelect.
 #define KERNEL_LIST_FILES 0x0001        // ordinary files
-#define KERNEL_LIST_DIRECTORIES 0x0002  // subdirectories, ".." included below a root
+#define KERNEL_LIST_DIRECTORIES 0x0002  // subdirectories; ".." below a root, whatever the pattern
 #define KERNEL_LIST_HIDDEN 0x0004       // also names starting with '.', as hidden ones
 struct KernelDirEntry {
     std::string name;  // Windows-1252
@@ -285,8 +295,9 @@ struct KernelDirEntry {
 // DOS matching: '?' is one character (or none before a dot or the end), '*' any run;
 // a final ".*" also matches a name without a dot, so "*.*" matches every name. No case.
 BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name);
-// The entries of a DOS folder (empty: the current directory) that match pattern, sorted
-// without regard to case. Names that Windows-1252 cannot write are left out.
+// The entries of a DOS folder (empty: the current directory) that match pattern (empty:
+// "*.*"), sorted without regard to case, ".." first. Names that a DOS path cannot hold are
+// left out. Other kinds of host files (devices, sockets) are never listed.
 BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds,
                          std::vector<KernelDirEntry>* out);
 std::string KernelDrives();  // the mapped drive letters, in order, e.g. "CZ"

@@ -21,6 +21,10 @@ struct ResolvedPath {
     std::string host;
 };
 
+// A name a DOS path can hold: not empty, not ending in a dot or a blank (DOS drops those),
+// no control character, wildcard, separator, colon or <>|".
+bool ValidDosName(std::string_view name);
+
 // Resolves against the drive map and the current directories; false for the faults that
 // DosPathToHost lists.
 bool ResolveDosPath(LPCSTR dosPath, ResolvedPath* out);

@@ -46,7 +46,7 @@ bool Entry(const std::string& folder, const char* hostName, UINT kinds, KernelDi
     bool dotDot = std::strcmp(hostName, "..") == 0;
     if (hostName[0] == '.' && !dotDot && !(kinds & KERNEL_LIST_HIDDEN)) return false;
     std::string name;
-    if (!Utf8ToCp1252Exact(hostName, &name) || std::strpbrk(name.c_str(), "\\*?:<>|\"")) return false;
+    if (!Utf8ToCp1252Exact(hostName, &name) || (!dotDot && !ValidDosName(name))) return false;
     struct stat info;
     std::string host = (folder == "/" ? "" : folder) + "/" + hostName;
     if (stat(host.c_str(), &info) != 0) return false;

@@ -15,6 +15,7 @@ enum class Family { Global, Local };
 
 struct Block {
     Family family = Family::Global;
+    bool fixed = false;  // its handle is its address, and it is never locked
     UINT flags = 0;
     DWORD size = 0;
     DWORD capacity = 0;
@@ -72,17 +73,19 @@ void* Allocate(Family family, UINT flags, DWORD bytes) {
     if (!AllocationAllowed(bytes) || bytes > MaxBytes(family)) return nullptr;
     Block block;
     block.family = family;
+    block.fixed = !(flags & GMEM_MOVEABLE);
     block.flags = flags & kKeptFlags;
     block.size = block.capacity = bytes;
     block.data = NewStorage(bytes, flags);
     if (!block.data) return nullptr;
-    uintptr_t handle = HandleValue(family, memory.nextSerial++);
+    uintptr_t handle = block.fixed ? reinterpret_cast<uintptr_t>(block.data.get())
+                                   : HandleValue(family, memory.nextSerial++);
     memory.blocks.emplace(handle, std::move(block));
     return reinterpret_cast<void*>(handle);
 }
 
-// Grows or shrinks in place when the storage allows; otherwise moves, which a locked block
-// may only do when the caller says it can move.
+// Grows or shrinks in place when the storage allows; otherwise moves, which a locked or a
+// fixed block may only do when the caller says it can move.
 bool Resize(Block& block, DWORD bytes, UINT flags) {
     if (bytes <= block.capacity) {
         if (bytes > block.size && (flags & GMEM_ZEROINIT))
@@ -90,7 +93,7 @@ bool Resize(Block& block, DWORD bytes, UINT flags) {
         block.size = bytes;
         return true;
     }
-    if (block.locks > 0 && !(flags & GMEM_MOVEABLE)) return false;
+    if ((block.locks > 0 || block.fixed) && !(flags & GMEM_MOVEABLE)) return false;
     std::unique_ptr<uint8_t[]> data = NewStorage(bytes, flags);
     if (!data) return false;
     std::memcpy(data.get(), block.data.get(), block.size);
@@ -106,14 +109,21 @@ void* Reallocate(Family family, void* handle, DWORD bytes, UINT flags) {
         block->flags = (block->flags & ~GMEM_DISCARDABLE) | (flags & GMEM_DISCARDABLE);
         return handle;
     }
-    if (!AllocationAllowed(bytes) || bytes > MaxBytes(family)) return nullptr;
-    return Resize(*block, bytes, flags) ? handle : nullptr;
+    if (!AllocationAllowed(bytes) || bytes > MaxBytes(family) || !Resize(*block, bytes, flags))
+        return nullptr;
+    if (!block->fixed) return handle;
+    // A fixed block that moved is known by its new address.
+    Block moved = std::move(*block);
+    memory.blocks.erase(reinterpret_cast<uintptr_t>(handle));
+    void* address = moved.data.get();
+    memory.blocks.emplace(reinterpret_cast<uintptr_t>(address), std::move(moved));
+    return address;
 }
 
 void* Lock(Family family, const void* handle) {
     Block* block = Find(family, handle);
     if (!block || block->size == 0) return nullptr;
-    if (block->locks < 0xFF) ++block->locks;
+    if (!block->fixed && block->locks < 0xFF) ++block->locks;
     return block->data.get();
 }
 

@@ -63,7 +63,7 @@ std::string ProgramDosFolder() {
 int GetModuleFileName(HINSTANCE instance, LPSTR out, int size) {
     if (!out || size <= 0) return 0;
     out[0] = '\0';
-    if (instance && instance != kProgramModule) return 0;
+    if (instance == kDisplayModule) return 0;  // every other instance is the one program's
     if (module.dosPath.empty() || module.dosPath.size() > static_cast<size_t>(size - 1)) return 0;
     std::memcpy(out, module.dosPath.c_str(), module.dosPath.size() + 1);
     return static_cast<int>(module.dosPath.size());

@@ -118,13 +118,15 @@ int CopyOut(std::string_view value, LPSTR out, int size) {
 int CopyList(const std::vector<std::string_view>& names, LPSTR out, int size) {
     std::string list;
     for (std::string_view name : names) list.append(name).push_back('\0');
-    if (list.size() + 1 > static_cast<size_t>(size)) {
-        list.resize(size >= 2 ? static_cast<size_t>(size - 2) : 0);
-        if (size >= 2) list.push_back('\0');
+    if (list.size() + 1 <= static_cast<size_t>(size)) {
+        std::memcpy(out, list.data(), list.size());
+        out[list.size()] = '\0';
+        return static_cast<int>(list.size());
     }
-    std::memcpy(out, list.data(), list.size());
-    out[list.size() < static_cast<size_t>(size) ? list.size() : size - 1] = '\0';
-    return static_cast<int>(list.size());
+    if (size < 2) return out[0] = '\0', 0;
+    std::memcpy(out, list.data(), static_cast<size_t>(size - 2));
+    out[size - 2] = out[size - 1] = '\0';
+    return size - 2;
 }
 
 // The key names of a section, or with no section the section names.
@@ -171,7 +173,9 @@ void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
     SectionSpan span = FindSection(lines, section);
     int found = FindKey(lines, span, key);
     std::string eol = LineEnding(*text);
-    std::string line = std::string(key) + "=" + (value ? value : "");
+    std::string line = key;
+    line.push_back('=');
+    line.append(value ? value : "");
     if (found >= 0 && !value) return EraseLines(text, lines, found, found + 1);
     if (found >= 0) {
         text->replace(lines[found].begin, lines[found].contentEnd - lines[found].begin, line);
@@ -181,7 +185,7 @@ void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
     if (span.header >= 0) return InsertAfter(text, lines, span.lastKey, line, eol);
     if (!text->empty() && text->back() != '\n') text->append(eol);
     if (!text->empty()) text->append(eol);
-    text->append("[" + std::string(section) + "]" + eol + line + eol);
+    text->append(1, '[').append(section).append(1, ']').append(eol).append(line).append(eol);
 }
 
 void RemoveSection(std::string* text, LPCSTR section) {

@@ -160,9 +160,16 @@ LPSTR lstrcat(LPSTR out, LPCSTR text) {
     return out;
 }
 
+// Alphabetical as Windows' language driver sorts: letters without regard to case first;
+// of two texts that differ only in case, the one with the small letter first comes first.
 int lstrcmp(LPCSTR a, LPCSTR b) {
-    int order = std::strcmp(OrEmpty(a), OrEmpty(b));
-    return (order > 0) - (order < 0);
+    int folded = lstrcmpi(a, b);
+    if (folded != 0) return folded;
+    const uint8_t* x = reinterpret_cast<const uint8_t*>(OrEmpty(a));
+    const uint8_t* y = reinterpret_cast<const uint8_t*>(OrEmpty(b));
+    while (*x && *x == *y) ++x, ++y;
+    if (*x == *y) return 0;
+    return Cp1252Lower(*x) == *x ? -1 : 1;
 }
 
 int lstrcmpi(LPCSTR a, LPCSTR b) {

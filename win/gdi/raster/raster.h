@@ -3,7 +3,69 @@
 // spans or indices, and the DC code paints them.
 #pragma once
 
+#include <vector>
+
 namespace raster {
+
+struct Point {
+    int x, y;
+};
+
+// One run of pixels on row y, x0 .. x1 inclusive (x0 <= x1).
+struct Span {
+    int y, x0, x1;
+};
+
+// A box as GDI's figure calls take it: right and bottom exclusive, normalised.
+struct Box {
+    int left, top, right, bottom;
+};
+
+// What a closed figure paints: the outline with the pen, then the interior with the brush.
+// Outline spans may overlap where the pen passes a pixel twice; raster operations that
+// invert then restore it, as GDI's do. Interior spans never overlap the outline.
+struct Figure {
+    std::vector<Span> outline;
+    std::vector<Span> interior;
+};
+
+// Corners in any order become a box; GDI swaps them so that left <= right, top <= bottom.
+Box NormalizeBox(int x1, int y1, int x2, int y2);
+
+// ---------------------------------------------------------------------------------------
+// Lines
+
+// The pixels of a thin line from `from` toward `to`, in drawing order from `from`: the
+// start point always, the end point never, max(|dx|, |dy|) pixels; an exact half step
+// rounds up (toward smaller y) or left.
+void AppendThinLine(Point from, Point to, std::vector<Point>& out);
+
+// A dotted pen paints pixel k of a run (counted from 0 at its first point) when this holds.
+bool DotPainted(long k);
+
+// A line drawn with a round pen of `width` >= 2: both ends painted, round caps, a dot for
+// a line of zero length. Spans in row order, disjoint.
+void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out);
+
+// ---------------------------------------------------------------------------------------
+// Closed figures, each inside its box, with an inside-frame pen of `width` >= 1. An empty
+// box paints nothing.
+
+void RectangleFigure(Box box, int width, Figure& out);
+void EllipseFigure(Box box, int width, Figure& out);
+// A rectangle whose corners are quadrants of an ellipse of ew x eh pixels.
+void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out);
+
+// A figure drawn without a pen fills the box one pixel smaller on the right and bottom.
+Box NullPenBox(Box box);
+
+// Rows that the outline reaches are filled between its outermost pixels: every pixel there
+// that the outline does not cover becomes an interior span.
+void FillBetweenOutline(const std::vector<Span>& outline, std::vector<Span>& interior);
+
+// The same pixels as sorted, disjoint runs (spans is sorted in place); for painting a set
+// of pixels once each.
+void MergeSpans(std::vector<Span>& spans, std::vector<Span>& out);
 
 // ---------------------------------------------------------------------------------------
 // Stretching: which source pixel a destination pixel takes.

@@ -1,8 +1,228 @@
-// The X11 host's entry point.
-#include "win/host/x11/x11.h"
+// The X11 host's driver table, its start and stop, and the handlers for X errors.
+#include "win/host/x11/x11_state.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+X11State* state = nullptr;
+int trapDepth = 0;
+bool trapFailed = false;
+
+const HostDriver x11Driver = {
+    "x11",
+    X11GetScreenSize,
+    X11ReadScreen,
+    X11CreateSurface,
+    X11DestroySurface,
+    X11SetTitle,
+    X11SetShowState,
+    X11MoveSurface,
+    X11RaiseSurface,
+    X11FrameExtents,
+    X11GetFrameMetrics,
+    X11AttachFramebuffer,
+    X11Present,
+    X11NextEvent,
+    X11TickCount,
+    X11GetPointer,
+    X11WarpPointer,
+    X11GrabPointer,
+    X11UngrabPointer,
+    X11SetCursorImage,
+    X11RefreshPointer,
+    X11OfferImage,
+    X11OfferText,
+    X11ClearClipboard,
+    X11HasImage,
+    X11FetchImage,
+    X11FetchText,
+};
+
+const char* const kAtomNames[] = {
+    "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE", "WM_NAME", "_NET_WM_NAME", "UTF8_STRING",
+    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "CLIPBOARD", "TARGETS", "TIMESTAMP", "INCR",
+    "image/png", "image/bmp", "TEXT", "MULTIPLE", "MORVANE_TRANSFER",
+};
+static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom));
+
+// A request that fails outside a trap is a fault of ours, not the user's: it is ignored, as
+// a display driver ignores what it cannot draw, and the program keeps working.
+int OnXError(Display*, XErrorEvent*)
+{
+    if (trapDepth > 0) trapFailed = true;
+    return 0;
+}
+
+// The server went away: nothing more can be shown or asked. Files already written are
+// untouched; the process ends without running anything that would talk to X again.
+int OnXIOError(Display*)
+{
+    const char* name = state ? state->displayName.c_str() : "";
+    std::fprintf(stderr, "Morvane: the connection to the X display \"%s\" was lost; the program ends.\n", name);
+    _exit(1);
+}
+
+const char* VisualClassName(int c)
+{
+    static const char* const names[] = {"StaticGray", "GrayScale", "StaticColor", "PseudoColor", "TrueColor",
+                                        "DirectColor"};
+    return c >= 0 && c < 6 ? names[c] : "unknown";
+}
+
+bool ChooseVisual(X11State& x, std::string* error)
+{
+    XVisualInfo want{};
+    want.visualid = XVisualIDFromVisual(DefaultVisual(x.display, x.screen));
+    int count = 0;
+    XVisualInfo* info = XGetVisualInfo(x.display, VisualIDMask, &want, &count);
+    if (!info || count < 1) {
+        *error = "Morvane cannot read the visual of the X display \"" + x.displayName + "\".";
+        return false;
+    }
+    int bpp = 0, formats = 0;
+    XPixmapFormatValues* pf = XListPixmapFormats(x.display, &formats);
+    for (int i = 0; i < formats; ++i)
+        if (pf[i].depth == info->depth) bpp = pf[i].bits_per_pixel;
+    if (pf) XFree(pf);
+    bool ok = info->c_class == TrueColor && info->depth >= 15 &&
+              X11FormatFromMasks(info->red_mask, info->green_mask, info->blue_mask, bpp, &x.format);
+    if (!ok) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "Morvane needs a TrueColor display of 15 bits or more; the X display \"%s\" shows %d-bit %s.",
+                      x.displayName.c_str(), info->depth, VisualClassName(info->c_class));
+        *error = text;
+    }
+    x.visual = info->visual;
+    x.depth = info->depth;
+    XFree(info);
+    return ok;
+}
+
+void FindExtensions(X11State& x)
+{
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    // A display reached over the network offers the extension but cannot share our memory;
+    // the first attach tells, and presenting falls back to XPutImage.
+    x.shm = XShmQueryExtension(x.display) && XShmQueryVersion(x.display, &major, &minor, &pixmaps);
+    if (x.shm) x.shmCompletion = XShmGetEventBase(x.display) + ShmCompletion;
+    int fixesError = 0;
+    if (!XFixesQueryExtension(x.display, &x.fixesEvent, &fixesError)) x.fixesEvent = -1;
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(x.display, True, &detectable);  // held keys repeat without releases
+}
+
+void MakeUtilityWindow(X11State& x)
+{
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    x.utility = XCreateWindow(x.display, x.root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
+}
+
+}  // namespace
+
+X11State& X11() { return *state; }
+
+X11Surface* X11Find(HostSurface id)
+{
+    if (!state) return nullptr;
+    for (auto& s : state->surfaces)
+        if (s->id == id) return s.get();
+    return nullptr;
+}
+
+X11Surface* X11FindWindow(Window window)
+{
+    for (auto& s : state->surfaces)
+        if (s->window == window) return s.get();
+    return nullptr;
+}
+
+X11ErrorTrap::X11ErrorTrap()
+{
+    if (trapDepth++ == 0) trapFailed = false;
+}
+
+X11ErrorTrap::~X11ErrorTrap() { --trapDepth; }
+
+bool X11ErrorTrap::Failed()
+{
+    XSync(state->display, False);
+    return trapFailed;
+}
+
+X11ShmImage::~X11ShmImage()
+{
+    if (attached && state && state->display) XShmDetach(state->display, &info);
+    if (image) {
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+    if (info.shmaddr) shmdt(info.shmaddr);
+}
 
 const HostDriver* X11Start(const char* display, std::string* error)
 {
-    *error = "This build has no X11 display support yet.";
-    return nullptr;
+    X11Stop();
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
+    const char* name = display ? display : XDisplayName(nullptr);
+    Display* d = XOpenDisplay(display);
+    if (!d) {
+        *error = std::string("Morvane cannot open the X display \"") + (name ? name : "") +
+                 "\". Check that an X server runs there and that DISPLAY names it.";
+        return nullptr;
+    }
+    state = new X11State;
+    X11State& x = *state;
+    x.display = d;
+    x.displayName = name ? name : "";
+    x.screen = DefaultScreen(d);
+    x.root = RootWindow(d, x.screen);
+    if (!ChooseVisual(x, error)) {
+        X11Stop();
+        return nullptr;
+    }
+    x.colormap = DefaultColormap(d, x.screen);
+    XInternAtoms(d, const_cast<char**>(kAtomNames), sizeof(kAtomNames) / sizeof(kAtomNames[0]), False,
+                 reinterpret_cast<Atom*>(&x.atoms));
+    FindExtensions(x);
+    x.gc = XCreateGC(d, x.root, 0, nullptr);
+    MakeUtilityWindow(x);
+    X11ReadModifierMapping();
+    X11InitCursors();
+    X11InitClipboard();
+    XFlush(d);
+    SetHost(&x11Driver);
+    return &x11Driver;
 }
+
+void X11Stop()
+{
+    if (!state) return;
+    X11State& x = *state;
+    if (x.display) {
+        for (auto& s : x.surfaces) {
+            X11ReleaseSurfaceImages(*s);
+            XDestroyWindow(x.display, s->window);
+        }
+        x.surfaces.clear();
+        x.reader.shm.reset();
+        X11FreeCursors();
+        if (x.gc) XFreeGC(x.display, x.gc);
+        if (x.utility) XDestroyWindow(x.display, x.utility);
+        XCloseDisplay(x.display);
+    }
+    delete state;
+    state = nullptr;
+}
+
+bool X11UsesSharedMemory() { return state && state->shm; }

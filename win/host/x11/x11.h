@@ -8,5 +8,10 @@
 #include <string>
 
 // Opens the display (nullptr: $DISPLAY) and returns the driver, or nullptr with a message
-// for the user in *error when the display cannot be used.
+// for the user in *error when the display cannot be used. A connection lost later ends the
+// process with a message on standard error.
 const HostDriver* X11Start(const char* display, std::string* error);
+// Closes the display and forgets every surface (for tests that start the host again).
+void X11Stop();
+// Whether presenting goes through shared memory on this display.
+bool X11UsesSharedMemory();

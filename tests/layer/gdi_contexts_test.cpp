@@ -1,0 +1,156 @@
+// Contexts over framebuffers (origin and clip rectangles, the program's own clipping) and the
+// display context reading the headless screen.
+#include "win/gdi/dc_internal.h"
+#include "win/host/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+HostFramebuffer Blank(int w, int h) { return {w, h, std::vector<HostPixel>((size_t)w * h, 0)}; }
+
+std::string Row(const HostFramebuffer& fb, int y)
+{
+    std::string s;
+    for (int x = 0; x < fb.width; ++x) s += fb.pixels[(size_t)y * fb.width + x] ? '#' : '.';
+    return s;
+}
+
+TEST(GdiContexts, FramebufferContextsDrawAtTheirOriginWithinTheirClip)
+{
+    HostFramebuffer fb = Blank(8, 3);
+    RECT clip[] = {{1, 0, 3, 3}, {2, 0, 6, 3}};  // overlapping: each pixel is still painted once
+    HDC dc = GdiCreateFramebufferDC(&fb, {2, 1}, clip, 2);
+    ASSERT_NE(dc, nullptr);
+    SetROP2(dc, R2_NOT);
+    DcPaintSpan(DcFromHandle(dc), 0, -5, 10, 0);
+    EXPECT_EQ(Row(fb, 0), "........");
+    EXPECT_EQ(Row(fb, 1), ".#####..") << "clipped to columns 1..5, each inverted once";
+    EXPECT_EQ(SetPixel(dc, 0, 0, 0xFFFFFF), 0xFFFFFFu) << "logical (0, 0) is framebuffer (2, 1)";
+    EXPECT_EQ(GetPixel(dc, -2, -1), CLR_INVALID) << "framebuffer (0, 0) lies outside the clip";
+    EXPECT_EQ(SetPixel(dc, 5, 0, 0xFFFFFF), CLR_INVALID) << "framebuffer (7, 1) lies outside the clip";
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);
+    EXPECT_EQ(box.left, -1);
+    EXPECT_EQ(box.right, 4);
+    DeleteDC(dc);
+}
+
+TEST(GdiContexts, ProgramClippingNarrowsTheVisibleArea)
+{
+    HostFramebuffer fb = Blank(6, 1);
+    HDC dc = GdiCreateFramebufferDC(&fb, {0, 0}, nullptr, 0);
+    RECT all = {0, 0, 6, 1};
+    EXPECT_EQ(IntersectClipRect(dc, 1, 0, 5, 1), SIMPLEREGION);
+    EXPECT_EQ(ExcludeClipRect(dc, 2, 0, 3, 1), COMPLEXREGION);
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(Row(fb, 0), ".#.##.");
+    HRGN none = nullptr;
+    EXPECT_EQ(SelectClipRgn(dc, none), SIMPLEREGION);
+    HRGN left = CreateRectRgn(0, 0, 1, 1);
+    SelectClipRgn(dc, left);
+    DeleteObject(left);  // the context keeps its own copy
+    FillRect(dc, &all, (HBRUSH)GetStockObject(GRAY_BRUSH));
+    EXPECT_EQ(fb.pixels[0], 0x808080u);
+    EXPECT_EQ(fb.pixels[1], 0xFFFFFFu);
+    DeleteDC(dc);
+}
+
+TEST(GdiContexts, AFramebufferThatGrowsIsFollowed)
+{
+    HostFramebuffer fb = Blank(2, 2);
+    HDC dc = GdiCreateFramebufferDC(&fb, {0, 0}, nullptr, 0);
+    fb = Blank(5, 5);
+    EXPECT_EQ(SetPixel(dc, 4, 4, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(fb.pixels[24], 0x010203u) << "pixels are 0x00RRGGBB in the framebuffer";
+    fb = Blank(1, 1);
+    EXPECT_EQ(GetPixel(dc, 4, 4), CLR_INVALID);
+    DeleteDC(dc);
+}
+
+TEST(GdiContexts, RegionsCombine)
+{
+    HRGN a = CreateRectRgn(0, 0, 4, 4), b = CreateRectRgn(2, 2, 6, 6), d = CreateRectRgn(0, 0, 0, 0);
+    struct Case {
+        int mode, kind;
+        POINT in, out;
+    } cases[] = {
+        {RGN_AND, SIMPLEREGION, {3, 3}, {1, 1}},  {RGN_OR, COMPLEXREGION, {5, 5}, {5, 0}},
+        {RGN_XOR, COMPLEXREGION, {1, 1}, {3, 3}}, {RGN_DIFF, COMPLEXREGION, {1, 3}, {3, 3}},
+        {RGN_COPY, SIMPLEREGION, {0, 0}, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CombineRgn(d, a, b, c.mode), c.kind) << c.mode;
+        EXPECT_TRUE(PtInRegion(d, c.in.x, c.in.y)) << c.mode;
+        EXPECT_FALSE(PtInRegion(d, c.out.x, c.out.y)) << c.mode;
+    }
+    RECT box;
+    CombineRgn(d, a, b, RGN_OR);
+    EXPECT_EQ(GetRgnBox(d, &box), COMPLEXREGION);
+    EXPECT_EQ(box.right, 6);
+    EXPECT_EQ(OffsetRgn(d, 10, 0), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(d, 15, 5));
+    DeleteObject(a);
+    DeleteObject(b);
+    DeleteObject(d);
+}
+
+TEST(GdiContexts, DisplayContextReadsTheScreenAndNothingBeyondIt)
+{
+    HeadlessOptions options;
+    options.screenWidth = 100;
+    options.screenHeight = 60;
+    const HostDriver* host = HeadlessStart(options);
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_NE(display, nullptr);
+    struct Case {
+        int x, y;
+        bool inside;
+    } cases[] = {{0, 0, true}, {99, 59, true}, {50, 10, true}, {-1, 0, false}, {0, -1, false},
+                 {100, 0, false}, {0, 60, false}, {5000, 5000, false}};
+    for (const Case& c : cases) {
+        COLORREF expected = c.inside ? ColorFromPixel(HeadlessDesktopPixel(c.x, c.y)) : CLR_INVALID;
+        EXPECT_EQ(GetPixel(display, c.x, c.y), expected) << c.x << "," << c.y;
+    }
+    // A window shown over the desktop is read through the screen, and a later drawing on its
+    // framebuffer is seen at once.
+    HostSurfaceDesc desc;
+    desc.outer = {10, 10, 20, 20};
+    HostSurface s = host->CreateSurface(desc);
+    HostFramebuffer fb = Blank(10, 10);
+    host->AttachFramebuffer(s, &fb);
+    host->SetShowState(s, HostShowState::Normal);
+    HDC window = GdiCreateFramebufferDC(&fb, {0, 0}, nullptr, 0);
+    SetPixel(window, 2, 3, RGB(9, 8, 7));
+    EXPECT_EQ(GetPixel(display, 12, 13), RGB(9, 8, 7));
+    SetPixel(window, 2, 3, RGB(1, 1, 1));
+    EXPECT_EQ(GetPixel(display, 12, 13), RGB(1, 1, 1));
+    // Drawing on the display context goes nowhere.
+    EXPECT_EQ(SetPixel(display, 12, 13, 0xFFFFFF), CLR_INVALID);
+    EXPECT_EQ(GetPixel(display, 12, 13), RGB(1, 1, 1));
+    DeleteDC(window);
+    DeleteDC(display);
+}
+
+TEST(GdiContexts, BlitsFromTheDisplayReadTheScreen)
+{
+    HeadlessOptions options;
+    options.screenWidth = 40;
+    options.screenHeight = 30;
+    HeadlessStart(options);
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC mem = CreateCompatibleDC(display);
+    HBITMAP bm = CreateCompatibleBitmap(display, 4, 4);
+    HGDIOBJ old = SelectObject(mem, bm);
+    ASSERT_TRUE(BitBlt(mem, 0, 0, 4, 4, display, 38, 5, SRCCOPY));
+    EXPECT_EQ(GetPixel(mem, 1, 2), ColorFromPixel(HeadlessDesktopPixel(39, 7)));
+    EXPECT_EQ(GetPixel(mem, 2, 2), 0u) << "beyond the screen: black";
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    DeleteDC(display);
+}
+
+}  // namespace

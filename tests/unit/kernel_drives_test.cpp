@@ -1,0 +1,238 @@
+// The DOS drive view: paths in both directions, the current drive and directory, the
+// module's path, DOS pattern matching and the listings for the directory dialogs.
+#include "win/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KernelDriveView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kernel-drives-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        for (const char* dir : {"Icons", "dup", "bin", "caf\xC3\xA9", "Icons/Sub", "Icons/.hidden"})
+            fs::create_directories(root / dir);
+        for (const char* file : {"Icons/Face.ico", "Icons/b.ICO", "Icons/README", "Icons/a.txt",
+                                 "Icons/.secret.ico", "dup/a.txt", "dup/A.TXT", "bin/morvane"})
+            std::ofstream(root / file) << "x";
+        KernelStartup((root / "bin/morvane").c_str(), (root / "Icons").c_str());
+        ASSERT_TRUE(KernelMapDrive('C', root.string()));
+        ASSERT_TRUE(KernelSetCurrentDirectory("C:\\Icons"));
+        ASSERT_TRUE(KernelSetCurrentDrive('C'));
+    }
+    void TearDown() override {
+        KernelStartup(nullptr, nullptr);
+        fs::remove_all(root);
+    }
+    std::string Host(const char* relative) const { return (root / relative).string(); }
+    fs::path root;
+};
+
+TEST_F(KernelDriveView, DosPathsMapOntoTheHost) {
+    struct Case { const char* dos; const char* host; };
+    const Case cases[] = {
+        {"C:\\Icons\\Face.ico", "Icons/Face.ico"},
+        {"C:\\ICONS\\FACE.ICO", "Icons/Face.ico"},       // a unique match without case
+        {"c:\\icons\\new.ico", "Icons/new.ico"},         // not there: the case as given
+        {"C:\\dup\\a.txt", "dup/a.txt"},                 // exact case first
+        {"C:\\dup\\A.txt", "dup/A.txt"},                 // two matches without case: as given
+        {"Face.ico", "Icons/Face.ico"},                  // the current directory
+        {"C:Face.ico", "Icons/Face.ico"},                // the drive's current directory
+        {"..\\dup", "dup"},
+        {"C:\\Icons\\.\\Sub\\..\\Face.ico", "Icons/Face.ico"},
+        {"C:/Icons/Face.ico", "Icons/Face.ico"},         // '/' separates too
+        {"C:\\Icons\\", "Icons"},
+        {"C:\\new\\sub\\file", "new/sub/file"},
+        {"C:\\CAF\xC9", "caf\xC3\xA9"},                  // Windows-1252 É found as é
+        {"C:\\Icons\\Face.ico.", "Icons/Face.ico"},    // DOS drops trailing dots and blanks
+        {"C:\\Icons. \\README", "Icons/README"},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        ASSERT_TRUE(DosPathToHost(c.dos, &host)) << c.dos;
+        EXPECT_EQ(host, Host(c.host)) << c.dos;
+    }
+    std::string host;
+    ASSERT_TRUE(DosPathToHost("Z:\\tmp", &host));
+    EXPECT_EQ(host, "/tmp");
+    ASSERT_TRUE(DosPathToHost("C:\\", &host));
+    EXPECT_EQ(host, root.string());
+}
+
+TEST_F(KernelDriveView, BadDosPathsAreRefused) {
+    std::string longName(300, 'n');
+    std::string longPath = "C:";
+    while (longPath.size() < MAX_PATH_CHARS) longPath += "\\abcdefgh";
+    std::string tooLongName = "C:\\" + longName;
+    const char* cases[] = {
+        "", "Q:\\x", "1:\\x", "C:\\..", "..\\..\\x", "C:\\Icons\\..\\..\\x",
+        "C:\\a*b", "C:\\a?b", "C:\\a:b", "C:\\a|b", "C:\\a\"b", "C:\\...", "C:\\ \\x", "C:\\a\tb",
+        tooLongName.c_str(), longPath.c_str(),
+    };
+    for (const char* dos : cases) {
+        std::string host = "kept";
+        EXPECT_FALSE(DosPathToHost(dos, &host)) << dos;
+        EXPECT_EQ(host, "kept");
+    }
+    EXPECT_FALSE(DosPathToHost(nullptr, nullptr));
+}
+
+TEST_F(KernelDriveView, HostPathsShowInTheDosView) {
+    ASSERT_TRUE(KernelMapDrive('D', Host("Icons")));
+    struct Case { std::string host; const char* dos; };
+    const Case cases[] = {
+        {Host("dup/A.TXT"), "C:\\dup\\A.TXT"},
+        {root.string(), "C:\\"},
+        {root.string() + "/", "C:\\"},
+        {Host("Icons/Face.ico"), "D:\\Face.ico"},       // the closest drive wins
+        {Host("Icons/../dup"), "C:\\dup"},
+        {Host("caf\xC3\xA9"), "C:\\caf\xE9"},
+        {"/etc/hosts", "Z:\\etc\\hosts"},
+        {"/", "Z:\\"},
+    };
+    for (const Case& c : cases) {
+        std::string dos;
+        ASSERT_TRUE(HostPathToDos(c.host, &dos)) << c.host;
+        EXPECT_EQ(dos, c.dos) << c.host;
+    }
+    for (std::string bad : {Host("\xE6\x97\xA5"), Host("a\\b"), Host("a*b"), Host("dot."), std::string()}) {
+        std::string dos = "kept";
+        EXPECT_FALSE(HostPathToDos(bad, &dos)) << bad;
+        EXPECT_EQ(dos, "kept");
+    }
+}
+
+TEST_F(KernelDriveView, UnmappingZLeavesHostPathsOutsideEveryDrive) {
+    KernelUnmapDrive('Z');
+    std::string dos;
+    EXPECT_FALSE(HostPathToDos("/etc/hosts", &dos));
+    EXPECT_EQ(KernelDrives(), "C");
+}
+
+TEST_F(KernelDriveView, CurrentDriveAndDirectory) {
+    char cwd[MAX_PATH_CHARS];
+    ASSERT_TRUE(KernelGetCurrentDirectory(cwd, sizeof cwd));
+    EXPECT_STREQ(cwd, "C:\\Icons");
+    EXPECT_TRUE(KernelSetCurrentDirectory("sub"));  // found without case, kept in the host's
+    ASSERT_TRUE(KernelGetCurrentDirectory(cwd, sizeof cwd));
+    EXPECT_STREQ(cwd, "C:\\Icons\\Sub");
+    EXPECT_TRUE(KernelSetCurrentDirectory("\\"));
+    ASSERT_TRUE(KernelGetCurrentDirectory(cwd, sizeof cwd));
+    EXPECT_STREQ(cwd, "C:\\");
+    EXPECT_FALSE(KernelGetCurrentDirectory(cwd, 3)) << "\"C:\\\" needs 4 bytes";
+
+    EXPECT_TRUE(KernelSetCurrentDirectory("Z:\\tmp"));  // another drive's directory ...
+    EXPECT_EQ(KernelGetCurrentDrive(), 'C');            // ... leaves the current drive
+    ASSERT_TRUE(KernelSetCurrentDrive('z'));
+    ASSERT_TRUE(KernelGetCurrentDirectory(cwd, sizeof cwd));
+    EXPECT_STREQ(cwd, "Z:\\tmp");
+
+    for (const char* bad : {"C:\\nowhere", "C:\\Icons\\Face.ico", "Q:\\", "", "C:\\.."})
+        EXPECT_FALSE(KernelSetCurrentDirectory(bad)) << bad;
+    EXPECT_FALSE(KernelSetCurrentDrive('Q'));
+    EXPECT_EQ(KernelGetCurrentDrive(), 'Z');
+}
+
+TEST_F(KernelDriveView, StartupMakesTheStartFolderCurrentAndNamesTheModule) {
+    KernelStartup(Host("bin/morvane").c_str(), Host("Icons").c_str());
+    std::string startDos, programDos;
+    ASSERT_TRUE(HostPathToDos(Host("Icons"), &startDos));
+    ASSERT_TRUE(HostPathToDos(Host("bin/morvane"), &programDos));
+    char cwd[MAX_PATH_CHARS];
+    ASSERT_TRUE(KernelGetCurrentDirectory(cwd, sizeof cwd));
+    EXPECT_EQ(cwd, startDos);
+    EXPECT_EQ(KernelDrives(), "Z") << "start-up forgets other drives";
+
+    char name[MAX_PATH_CHARS];
+    EXPECT_EQ(GetModuleFileName(KernelProgramInstance(), name, sizeof name),
+              static_cast<int>(programDos.size()));
+    EXPECT_EQ(name, programDos);
+    EXPECT_EQ(GetModuleHandle("MORVANE"), KernelProgramInstance());
+    // A buffer too small gets nothing rather than a cut path.
+    int size = static_cast<int>(programDos.size());
+    EXPECT_EQ(GetModuleFileName(nullptr, name, size), 0);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(GetModuleFileName(nullptr, name, size + 1), size);
+}
+
+TEST(KernelPattern, DosMatchingRules) {
+    struct Case { const char* pattern; const char* name; bool match; };
+    const Case cases[] = {
+        {"*.*", "FACE.ICO", true},   {"*.*", "README", true},    {"*.*", "a.b.c", true},
+        {"*.ico", "face.ICO", true}, {"*.ico", "face.icon", false}, {"*.ico", "ico", false},
+        {"*", "a.b", true},          {"*.", "README", true},     {"*.", "a.b", false},
+        {"a.*", "a", true},          {"a.*", "ab", false},       {"?", "a", true},
+        {"?", "ab", false},          {"???", "ab", true},        {"FACE?.ICO", "FACE.ICO", true},
+        {"FACE?.ICO", "FACE1.ICO", true}, {"FACE?.ICO", "FACE12.ICO", false},
+        {"f*e.ico", "face.ico", true}, {"f*e.ico", "fac.ico", false}, {"", "", true},
+        {"\xC9*", "\xE9t\xE9", true},  // É matches é
+        {"*.ico", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KernelMatchPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+    EXPECT_FALSE(KernelMatchPattern(nullptr, "x"));
+}
+
+std::vector<std::string> Names(LPCSTR folder, LPCSTR pattern, UINT kinds) {
+    std::vector<KernelDirEntry> entries;
+    EXPECT_TRUE(KernelListDirectory(folder, pattern, kinds, &entries)) << folder;
+    std::vector<std::string> names;
+    for (const KernelDirEntry& e : entries) names.push_back((e.directory ? "[" : "") + e.name);
+    return names;
+}
+
+TEST_F(KernelDriveView, ListingsShowMatchingFilesAndSubdirectories) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES), (V{"b.ICO", "Face.ico"}));
+    EXPECT_EQ(Names("", "*.*", KERNEL_LIST_FILES), (V{"a.txt", "b.ICO", "Face.ico", "README"}));
+    EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES | KERNEL_LIST_HIDDEN),
+              (V{".secret.ico", "b.ICO", "Face.ico"}));
+    EXPECT_EQ(Names("C:\\Icons", "*.*", KERNEL_LIST_DIRECTORIES), (V{"[..", "[Sub"}));
+    EXPECT_EQ(Names("C:\\", "*.*", KERNEL_LIST_DIRECTORIES), (V{"[bin", "[caf\xE9", "[dup", "[Icons"}))
+        << "no \"..\" at a root, and names in Windows-1252";
+    EXPECT_EQ(Names("C:\\Icons\\Sub", "*.*", KERNEL_LIST_FILES), V{});
+
+    std::vector<KernelDirEntry> entries;
+    EXPECT_FALSE(KernelListDirectory("C:\\nowhere", "*.*", KERNEL_LIST_FILES, &entries));
+    EXPECT_FALSE(KernelListDirectory("Q:\\", "*.*", KERNEL_LIST_FILES, &entries));
+    EXPECT_FALSE(KernelListDirectory("C:\\Icons\\Face.ico", "*.*", KERNEL_LIST_FILES, &entries));
+}
+
+TEST_F(KernelDriveView, HostNamesWithoutADosFormAreLeftOutOfListings) {
+    std::ofstream(root / "Icons/\xE6\x97\xA5.ico") << "x";
+    std::ofstream(root / "Icons/back\\slash.ico") << "x";
+    std::vector<std::string> expected = {"b.ICO", "Face.ico"};
+    EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES), expected);
+}
+
+TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase) {
+    struct Case { const char* given; const char* full; };
+    const Case cases[] = {
+        {"face.ico", "C:\\Icons\\Face.ico"},
+        {"..\\ICONS\\SUB\\new.ico", "C:\\Icons\\Sub\\new.ico"},
+        {"Z:\\", "Z:\\"},
+        {"c:", "C:\\Icons"},
+    };
+    for (const Case& c : cases) {
+        std::string full;
+        ASSERT_TRUE(KernelFullDosPath(c.given, &full)) << c.given;
+        EXPECT_EQ(full, c.full);
+    }
+}
+
+TEST_F(KernelDriveView, DrivesAreListedInOrder) {
+    ASSERT_TRUE(KernelMapDrive('a', Host("dup")));
+    EXPECT_EQ(KernelDrives(), "ACZ");
+    EXPECT_FALSE(KernelMapDrive('1', Host("dup")));
+    KernelUnmapDrive('A');
+    EXPECT_EQ(KernelDrives(), "CZ");
+}
+
+}  // namespace

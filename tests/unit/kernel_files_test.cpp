@@ -1,0 +1,247 @@
+// Files through OpenFile and the _l* calls: HFILE_ERROR exactly where Windows gives it,
+// short reads, seeks, truncation, and the replacement files of safe saves.
+#include "win/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT kError = static_cast<UINT>(HFILE_ERROR);
+
+class KernelFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kernel-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "Icons");
+        Put("Icons/Face.ico", "0123456789");
+        KernelStartup(nullptr, nullptr);
+        ASSERT_TRUE(KernelMapDrive('C', root.string()));
+        ASSERT_TRUE(KernelSetCurrentDrive('C'));
+        openAtStart = KernelOpenFiles();
+    }
+    void TearDown() override {
+        EXPECT_EQ(KernelOpenFiles(), openAtStart) << "a file was left open";
+        fs::remove_all(root);
+    }
+    void Put(const char* relative, const std::string& bytes) {
+        std::ofstream(root / relative, std::ios::binary) << bytes;
+    }
+    std::string Get(const char* relative) {
+        std::ifstream in(root / relative, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    fs::path root;
+    int openAtStart = 0;
+};
+
+TEST_F(KernelFiles, ReadsAreShortAtTheEndAndNeverAnError) {
+    OFSTRUCT of;
+    HFILE file = OpenFile("C:\\Icons\\Face.ico", &of, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_GE(file, 5) << "DOS handles 0 to 4 are taken";
+    char buffer[64] = {};
+    EXPECT_EQ(_lread(file, buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(_lread(file, buffer, 64), 6u);
+    EXPECT_EQ(_lread(file, buffer, 64), 0u);
+    EXPECT_EQ(_lread(file, buffer, 0), 0u);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lclose(file), HFILE_ERROR) << "closing twice";
+    EXPECT_EQ(_lread(file, buffer, 4), kError) << "reading a closed file";
+}
+
+TEST_F(KernelFiles, OpenFileFillsTheFullDosPathInTheHostsCase) {
+    OFSTRUCT of;
+    ASSERT_TRUE(KernelSetCurrentDirectory("C:\\icons"));
+    HFILE file = OpenFile("FACE.ICO", &of, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_STREQ(of.szPathName, "C:\\Icons\\Face.ico");
+    EXPECT_EQ(of.nErrCode, 0);
+    _lclose(file);
+}
+
+TEST_F(KernelFiles, BadPathsGetHfileError) {
+    fs::create_directories(root / "Dir");
+    std::string longName = "C:\\" + std::string(300, 'n');
+    struct Case { std::string path; UINT style; };
+    const Case cases[] = {
+        {"C:\\Icons\\Missing.ico", OF_READ},
+        {"C:\\Nowhere\\New.ico", OF_CREATE | OF_WRITE},
+        {"Q:\\Face.ico", OF_READ},
+        {"", OF_READ},
+        {"", OF_CREATE | OF_WRITE},
+        {"C:\\..\\Face.ico", OF_READ},
+        {longName, OF_CREATE | OF_WRITE},
+        {"C:\\Icons\\F*.ico", OF_READ},
+        {"C:\\Dir", OF_READ},                    // a directory is no file
+        {"C:\\Dir", OF_CREATE | OF_WRITE},
+        {"C:\\Dir", OF_EXIST},
+        {"C:\\Icons\\Missing.ico", OF_EXIST},
+        {"C:\\Icons\\Missing.ico", OF_DELETE},
+    };
+    for (const Case& c : cases) {
+        OFSTRUCT of;
+        EXPECT_EQ(OpenFile(c.path.c_str(), &of, c.style), HFILE_ERROR) << c.path << " " << c.style;
+        EXPECT_NE(of.nErrCode, 0) << c.path;
+    }
+    EXPECT_EQ(OpenFile("C:\\Icons\\Face.ico", nullptr, OF_READ), HFILE_ERROR);
+    OFSTRUCT of;
+    OpenFile("C:\\Icons\\Missing.ico", &of, OF_READ);
+    EXPECT_EQ(of.nErrCode, DOSERR_FILE_NOT_FOUND);
+    OpenFile("C:\\Nowhere\\Missing.ico", &of, OF_READ);
+    EXPECT_EQ(of.nErrCode, DOSERR_PATH_NOT_FOUND);
+    OpenFile("Q:\\Missing.ico", &of, OF_READ);
+    EXPECT_EQ(of.nErrCode, DOSERR_INVALID_DRIVE);
+    EXPECT_EQ(_lopen("C:\\Dir", READ), HFILE_ERROR);
+    EXPECT_TRUE(fs::is_directory(root / "Dir"));
+}
+
+TEST_F(KernelFiles, CreateMakesOrEmptiesAndWritesWhatItIsGiven) {
+    OFSTRUCT of;
+    HFILE file = OpenFile("C:\\Icons\\Face.ico", &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(Get("Icons/Face.ico"), "") << "OF_CREATE empties an existing file";
+    char buffer[4];
+    EXPECT_EQ(_lread(file, buffer, 4), kError) << "reading a file opened for writing";
+    EXPECT_EQ(_lwrite(file, "abc", 3), 3u);
+    _lclose(file);
+    EXPECT_EQ(Get("Icons/Face.ico"), "abc");
+
+    file = OpenFile("C:\\Icons\\New.ico", &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    _lclose(file);
+    EXPECT_TRUE(fs::exists(root / "Icons/New.ico"));
+
+    file = OpenFile("C:\\Icons\\New.ico", &of, OF_READ);
+    EXPECT_EQ(_lwrite(file, "x", 1), kError) << "writing a file opened for reading";
+    _lclose(file);
+}
+
+TEST_F(KernelFiles, ExistParseAndDelete) {
+    OFSTRUCT of;
+    EXPECT_GT(OpenFile("c:\\icons\\face.ico", &of, OF_EXIST), 0);
+    EXPECT_STREQ(of.szPathName, "C:\\Icons\\Face.ico");
+    EXPECT_EQ(OpenFile("C:\\Icons\\Later.ico", &of, OF_PARSE), 0);
+    EXPECT_STREQ(of.szPathName, "C:\\Icons\\Later.ico");
+    EXPECT_FALSE(fs::exists(root / "Icons/Later.ico"));
+    EXPECT_GT(OpenFile("C:\\Icons\\Face.ico", &of, OF_DELETE), 0);
+    EXPECT_FALSE(fs::exists(root / "Icons/Face.ico"));
+    HFILE again = OpenFile(nullptr, &of, OF_REOPEN | OF_CREATE | OF_WRITE);
+    ASSERT_NE(again, HFILE_ERROR) << "OF_REOPEN takes the path from the structure";
+    _lclose(again);
+    EXPECT_TRUE(fs::exists(root / "Icons/Face.ico"));
+}
+
+TEST_F(KernelFiles, SeeksFromEachOriginAndRefusesPositionsBeforeTheStart) {
+    HFILE file = _lopen("C:\\Icons\\Face.ico", READ_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    struct Case { LONG offset; int origin; LONG result; };
+    const Case cases[] = {
+        {6, 0, 6}, {2, 1, 8}, {-3, 1, 5}, {0, 2, 10}, {-10, 2, 0}, {20, 0, 20},
+        {-1, 0, HFILE_ERROR}, {-21, 1, HFILE_ERROR}, {-11, 2, HFILE_ERROR},
+        {0, 3, HFILE_ERROR}, {0, -1, HFILE_ERROR}, {0x7FFFFFFF, 1, HFILE_ERROR},
+    };
+    LONG position = 0;
+    for (const Case& c : cases) {
+        LONG got = _llseek(file, c.offset, c.origin);
+        EXPECT_EQ(got, c.result) << c.offset << " from " << c.origin << " at " << position;
+        if (got != HFILE_ERROR) position = got;
+    }
+    EXPECT_EQ(_llseek(file, 0, 1), 20) << "a refused seek moved the file";
+    char buffer[4];
+    EXPECT_EQ(_lread(file, buffer, 4), 0u) << "beyond the end reads nothing";
+    _lclose(file);
+    EXPECT_EQ(_llseek(file, 0, 0), HFILE_ERROR);
+    EXPECT_EQ(_llseek(12345, 0, 0), HFILE_ERROR);
+}
+
+TEST_F(KernelFiles, WritingZeroBytesCutsTheFileAtThePosition) {
+    HFILE file = _lopen("C:\\Icons\\Face.ico", WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(_llseek(file, 4, 0), 4);
+    EXPECT_EQ(_lwrite(file, "", 0), 0u);
+    _lclose(file);
+    EXPECT_EQ(Get("Icons/Face.ico"), "0123");
+}
+
+TEST_F(KernelFiles, LcreatCreatesReadWrite) {
+    HFILE file = _lcreat("C:\\Icons\\Made.ico", 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "hello", 5), 5u);
+    EXPECT_EQ(_llseek(file, 0, 0), 0);
+    char buffer[8] = {};
+    EXPECT_EQ(_lread(file, buffer, 8), 5u);
+    EXPECT_STREQ(buffer, "hello");
+    _lclose(file);
+}
+
+TEST_F(KernelFiles, AReadOnlyFileCannotBeOpenedForWriting) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    fs::permissions(root / "Icons/Face.ico", fs::perms::owner_read);
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile("C:\\Icons\\Face.ico", &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, DOSERR_ACCESS_DENIED);
+    EXPECT_EQ(Get("Icons/Face.ico"), "0123456789");
+}
+
+TEST_F(KernelFiles, ACommittedReplacementTakesThePlaceAndThePermissionsOfTheOld) {
+    fs::permissions(root / "Icons/Face.ico", fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read);
+    HFILE file = KernelCreateReplacement("C:\\Icons\\Face.ico");
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "new", 3), 3u);
+    EXPECT_EQ(Get("Icons/Face.ico"), "0123456789") << "the old file stays until the commit";
+    EXPECT_TRUE(KernelCommitReplacement(file));
+    EXPECT_EQ(Get("Icons/Face.ico"), "new");
+    EXPECT_EQ(fs::status(root / "Icons/Face.ico").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "Icons"), fs::directory_iterator()), 1)
+        << "a temporary file was left behind";
+    EXPECT_FALSE(KernelCommitReplacement(file));
+}
+
+TEST_F(KernelFiles, AnAbandonedOrClosedReplacementLeavesTheOldFile) {
+    for (bool viaClose : {false, true}) {
+        HFILE file = KernelCreateReplacement("C:\\Icons\\Face.ico");
+        ASSERT_NE(file, HFILE_ERROR);
+        _lwrite(file, "partial", 7);
+        if (viaClose) EXPECT_EQ(_lclose(file), 0);
+        else EXPECT_TRUE(KernelAbandonReplacement(file));
+        EXPECT_EQ(Get("Icons/Face.ico"), "0123456789");
+        EXPECT_EQ(std::distance(fs::directory_iterator(root / "Icons"), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(KernelFiles, AReplacementCreatesANewFileAndReplacesTheTargetOfALink) {
+    HFILE file = KernelCreateReplacement("C:\\Icons\\Fresh.ico");
+    ASSERT_NE(file, HFILE_ERROR);
+    _lwrite(file, "fresh", 5);
+    ASSERT_TRUE(KernelCommitReplacement(file));
+    EXPECT_EQ(Get("Icons/Fresh.ico"), "fresh");
+
+    fs::create_symlink(root / "Icons/Face.ico", root / "Link.ico");
+    file = KernelCreateReplacement("C:\\Link.ico");
+    ASSERT_NE(file, HFILE_ERROR);
+    _lwrite(file, "via link", 8);
+    ASSERT_TRUE(KernelCommitReplacement(file));
+    EXPECT_TRUE(fs::is_symlink(root / "Link.ico"));
+    EXPECT_EQ(Get("Icons/Face.ico"), "via link");
+
+    fs::create_directories(root / "Dir");
+    for (const char* bad : {"C:\\Dir", "Q:\\x.ico", "", "C:\\Nowhere\\x.ico"})
+        EXPECT_EQ(KernelCreateReplacement(bad), HFILE_ERROR) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Private profile files: Windows' reading rules, and changes that keep every other line.
+#include "win/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KernelProfile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kernel-profile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "bin");
+        KernelStartup((root / "bin/morvane").c_str(), root.c_str());
+        ASSERT_TRUE(KernelMapDrive('C', root.string()));
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Put(const std::string& bytes) { std::ofstream(root / "m.ini", std::ios::binary) << bytes; }
+    std::string Get() {
+        std::ifstream in(root / "m.ini", std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    int Int(const char* key, int fallback = -99, const char* section = "Morvane") {
+        return static_cast<int>(GetPrivateProfileInt(section, key, fallback, kFile));
+    }
+    std::string String(const char* section, const char* key, const char* fallback = "dflt") {
+        char out[256];
+        int length = GetPrivateProfileString(section, key, fallback, out, sizeof out, kFile);
+        return std::string(out, length);
+    }
+    static constexpr const char* kFile = "C:\\m.ini";
+    fs::path root;
+};
+
+TEST_F(KernelProfile, MissingFileSectionOrKeyYieldsTheDefault) {
+    EXPECT_EQ(Int("XORG", 20), 20);
+    EXPECT_EQ(String("Morvane", "XORG"), "dflt");
+    Put("");
+    EXPECT_EQ(Int("XORG", 20), 20);
+    Put("[Other]\nXORG=5\n");
+    EXPECT_EQ(Int("XORG", 20), 20) << "a key of another section";
+    Put("[Morvane]\nYORG=5\n");
+    EXPECT_EQ(Int("XORG", -4), -4);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Morvane", "XORG", 1, "Q:\\m.ini")), 1);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Morvane", "XORG", 1, "")), 1);
+}
+
+TEST_F(KernelProfile, NumbersAreReadAsWindowsReadsThem) {
+    struct Case { const char* text; int value; };
+    const Case cases[] = {
+        {"10", 10}, {"-4", -4}, {"+7", 7}, {"  12  ", 12}, {"12abc", 12}, {"abc", 0},
+        {"", 0}, {"- 5", 0}, {"0x10", 0}, {"007", 7}, {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN}, {"3.9", 3}, {"--1", 0},
+    };
+    for (const Case& c : cases) {
+        Put(std::string("[Morvane]\nXORG=") + c.text + "\n");
+        EXPECT_EQ(Int("XORG"), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(KernelProfile, NamesMatchWithoutCaseAndBlanksAroundThemAreIgnored) {
+    Put("; XORG=1 is a comment\n"
+        "  [ morvane ]  \r\n"
+        ";XORG=2\n"
+        "  xOrG  =  33 \r\n"
+        "YORG=\n"
+        "[Morvane]\n"
+        "XORG=44\n");
+    EXPECT_EQ(Int("XORG"), 33) << "the first section and key of the name count";
+    EXPECT_EQ(Int("yorg"), 0) << "an empty value reads as 0, not the default";
+    EXPECT_EQ(Int("XORG", 0, "MORVANE"), 33);
+    EXPECT_EQ(String("MORVANE", "xorg"), "33");
+    EXPECT_EQ(String("Morvane", "YORG"), "");
+    EXPECT_EQ(String("Morvane", "ZORG", "  spaced  "), "spaced");
+}
+
+TEST_F(KernelProfile, OddFilesAreReadWithoutHarm) {
+    std::string longLine(200000, 'v');
+    std::string binary("\x01\xFF\x00\x7F=\x00zz", 8);
+    Put("[Morvane]\n" + binary + "\nJUNK=" + longLine + "\nXORG=-7");  // no final newline
+    EXPECT_EQ(Int("XORG"), -7);
+    char out[16];
+    EXPECT_EQ(GetPrivateProfileString("Morvane", "JUNK", "", out, sizeof out, kFile), 15)
+        << "a long value is cut to the buffer";
+    EXPECT_EQ(std::string(out), std::string(15, 'v'));
+    EXPECT_EQ(GetPrivateProfileString("Morvane", "JUNK", "", out, 1, kFile), 0);
+    EXPECT_EQ(GetPrivateProfileString("Morvane", "JUNK", "", out, 0, kFile), 0);
+}
+
+TEST_F(KernelProfile, AWriteChangesOnlyItsOwnLine) {
+    std::string before = "; settings\r\n[Other]\r\nXORG=1\r\n\r\n[Morvane]\r\nXORG=5\r\n; keep\r\nYORG=6\r\n\r\n[Last]\r\nA=1\r\n";
+    Put(before);
+    ASSERT_TRUE(WritePrivateProfileString("morvane", "xorg", "-4", kFile));
+    std::string expected = before;
+    expected.replace(expected.find("XORG=5"), 6, "xorg=-4");
+    EXPECT_EQ(Get(), expected);
+    EXPECT_EQ(Int("XORG"), -4);
+    EXPECT_EQ(Int("XORG", 0, "Other"), 1);
+}
+
+TEST_F(KernelProfile, ANewKeyGoesAtTheEndOfItsSectionBeforeTheBlankLines) {
+    Put("[Morvane]\nXORG=5\n; note\n\n[Last]\nA=1\n");
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "XSIZE", "400", kFile));
+    EXPECT_EQ(Get(), "[Morvane]\nXORG=5\n; note\nXSIZE=400\n\n[Last]\nA=1\n");
+}
+
+TEST_F(KernelProfile, ANewSectionIsAppendedAndANewFileCreated) {
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "20", kFile));
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "YORG", "10", kFile));
+    EXPECT_EQ(Get(), "[Morvane]\r\nXORG=20\r\nYORG=10\r\n");
+    Put("[Other]\nA=1");  // no final newline, '\n' lines
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "20", kFile));
+    EXPECT_EQ(Get(), "[Other]\nA=1\n\n[Morvane]\nXORG=20\n");
+    Put("[Morvane]");
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "1", kFile));
+    EXPECT_EQ(Get(), "[Morvane]\r\nXORG=1\r\n");
+}
+
+TEST_F(KernelProfile, NullValueRemovesAKeyAndNullKeyASection) {
+    Put("[A]\nX=1\nY=2\n[B]\nZ=3\n[C]\nW=4\n");
+    ASSERT_TRUE(WritePrivateProfileString("A", "X", nullptr, kFile));
+    EXPECT_EQ(Get(), "[A]\nY=2\n[B]\nZ=3\n[C]\nW=4\n");
+    ASSERT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, kFile));
+    EXPECT_EQ(Get(), "[A]\nY=2\n[C]\nW=4\n");
+    ASSERT_TRUE(WritePrivateProfileString("Nope", "X", nullptr, kFile));
+    EXPECT_EQ(Get(), "[A]\nY=2\n[C]\nW=4\n");
+    fs::remove(root / "m.ini");
+    ASSERT_TRUE(WritePrivateProfileString("A", "X", nullptr, kFile));
+    EXPECT_FALSE(fs::exists(root / "m.ini")) << "a removal creates no file";
+}
+
+TEST_F(KernelProfile, BinaryBytesAndLongLinesSurviveAWrite) {
+    std::string odd = std::string("[Morvane]\n\x01\x02\xFE=\x00\x01\n", 16) + std::string(100000, 'q') + "\nXORG=1";
+    Put(odd);
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "2", kFile));
+    EXPECT_EQ(Get(), odd.substr(0, odd.size() - 1) + "2");
+}
+
+TEST_F(KernelProfile, WritesThatWouldBreakTheFileAreRefused) {
+    Put("[Morvane]\nXORG=1\n");
+    struct Case { const char *section, *key, *value; };
+    const Case cases[] = {
+        {"Morvane", "XORG", "1\n[Evil]"}, {"Morvane", "X\rY", "1"}, {"Mor\nvane", "X", "1"},
+        {"Morvane", "A=B", "1"}, {"Morvane", "  ", "1"}, {"Morvane", "[X", "1"},
+        {"Morvane", ";X", "1"}, {nullptr, "X", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << c.key;
+    EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "1", "Q:\\m.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "1", "C:\\nowhere\\m.ini"));
+    EXPECT_EQ(Get(), "[Morvane]\nXORG=1\n");
+}
+
+TEST_F(KernelProfile, AFileNameWithoutADirectoryLiesBesideTheProgram) {
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "3", "side.ini"));
+    EXPECT_TRUE(fs::exists(root / "bin/side.ini"));
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Morvane", "XORG", 0, "SIDE.INI")), 3);
+}
+
+TEST_F(KernelProfile, NullKeyListsTheKeysAndNullSectionTheSections) {
+    Put("[A]\nX=1\n;c=2\nY=2\n[B]\nZ=3\n");
+    char out[64];
+    int length = GetPrivateProfileString("a", nullptr, "", out, sizeof out, kFile);
+    EXPECT_EQ(std::string(out, length + 1), std::string("X\0Y\0", 5));
+    length = GetPrivateProfileString(nullptr, nullptr, "", out, sizeof out, kFile);
+    EXPECT_EQ(std::string(out, length + 1), std::string("A\0B\0", 5));
+    length = GetPrivateProfileString("a", nullptr, "", out, 3, kFile);
+    EXPECT_EQ(length, 1) << "a list cut to size - 2";
+    EXPECT_EQ(std::string(out, 3), std::string("X\0\0", 3));
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Thin lines, the dotted pen's pattern and wide lines.
+#include "win/gdi/raster/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+using raster::Point;
+using raster::Span;
+
+namespace {
+
+std::string Pixels(const std::vector<Point>& points)
+{
+    std::string out;
+    for (const Point& p : points) out += (out.empty() ? "" : " ") + std::to_string(p.x) + "," + std::to_string(p.y);
+    return out;
+}
+
+std::vector<Point> Thin(Point a, Point b)
+{
+    std::vector<Point> out;
+    raster::AppendThinLine(a, b, out);
+    return out;
+}
+
+struct LineCase {
+    Point from, to;
+    const char* pixels;  // in drawing order
+};
+
+TEST(RasterThinLine, PaintsFromTheStartAndOmitsTheEnd)
+{
+    const LineCase cases[] = {
+        {{0, 0}, {0, 0}, ""},
+        {{0, 0}, {1, 0}, "0,0"},
+        {{0, 0}, {4, 0}, "0,0 1,0 2,0 3,0"},
+        {{4, 0}, {0, 0}, "4,0 3,0 2,0 1,0"},
+        {{0, 0}, {0, -3}, "0,0 0,-1 0,-2"},
+        {{0, 0}, {3, 3}, "0,0 1,1 2,2"},
+        {{0, 0}, {3, 1}, "0,0 1,0 2,1"},        // y = 1/3, 2/3 round to 0 and 1
+        {{0, 0}, {2, 1}, "0,0 1,0"},            // y = 1/2 exactly: the half goes up
+        {{2, 1}, {0, 0}, "2,1 1,0"},            // and the same pixel from the other end
+        {{0, 0}, {1, 2}, "0,0 0,1"},            // x = 1/2 exactly: the half goes left
+        {{0, 0}, {5, 2}, "0,0 1,0 2,1 3,1 4,2"},
+        {{0, 0}, {-5, -2}, "0,0 -1,0 -2,-1 -3,-1 -4,-2"},
+        {{10, 10}, {7, 12}, "10,10 9,11 8,11"},
+    };
+    for (const LineCase& c : cases) EXPECT_EQ(Pixels(Thin(c.from, c.to)), c.pixels) << Pixels({c.from, c.to});
+}
+
+// The pixels of a line do not depend on its direction, except for the omitted end.
+TEST(RasterThinLine, IsTheSameBothWaysButForTheEnds)
+{
+    for (int dx = -9; dx <= 9; ++dx)
+        for (int dy = -9; dy <= 9; ++dy) {
+            Point a{3, 4}, b{3 + dx, 4 + dy};
+            std::vector<Point> forward = Thin(a, b), backward = Thin(b, a);
+            ASSERT_EQ(forward.size(), static_cast<size_t>(std::max(std::abs(dx), std::abs(dy))));
+            if (forward.empty()) continue;
+            forward.push_back(b);
+            backward.push_back(a);
+            std::set<std::pair<int, int>> f, g;
+            for (const Point& p : forward) f.insert({p.x, p.y});
+            for (const Point& p : backward) g.insert({p.x, p.y});
+            EXPECT_EQ(f, g) << dx << "," << dy;
+        }
+}
+
+TEST(RasterThinLine, HugeCoordinatesDoNotOverflow)
+{
+    std::vector<Point> out = Thin({-32768, -32768}, {32767, 32766});
+    ASSERT_EQ(out.size(), 65535u);
+    EXPECT_EQ(out.back().x, 32766);
+    EXPECT_EQ(out.back().y, 32765);
+}
+
+TEST(RasterDotPen, PaintsThreeAndSkipsThree)
+{
+    std::string pattern;
+    for (long k = 0; k < 14; ++k) pattern += raster::DotPainted(k) ? '#' : '.';
+    EXPECT_EQ(pattern, "###...###...##");
+}
+
+std::set<std::pair<int, int>> Cover(const std::vector<Span>& spans)
+{
+    std::set<std::pair<int, int>> out;
+    for (const Span& s : spans)
+        for (int x = s.x0; x <= s.x1; ++x) out.insert({x, s.y});
+    return out;
+}
+
+struct DotCase {
+    int width;
+    std::set<std::pair<int, int>> pixels;
+};
+
+TEST(RasterWideLine, AZeroLengthLineIsTheRoundPensDot)
+{
+    const DotCase cases[] = {
+        {2, {{4, 4}, {3, 4}, {4, 3}, {3, 3}}},
+        {3, {{4, 4}, {3, 4}, {5, 4}, {4, 3}, {4, 5}}},
+    };
+    for (const DotCase& c : cases) {
+        std::vector<Span> spans;
+        raster::AppendWideLine({4, 4}, {4, 4}, c.width, spans);
+        EXPECT_EQ(Cover(spans), c.pixels) << "width " << c.width;
+    }
+}
+
+// Both ends are painted, nothing lies more than one pixel beyond the ends' box, and each
+// pixel is painted once (the spans are disjoint).
+TEST(RasterWideLine, PaintsBothEndsWithinOnePixelOfTheirBox)
+{
+    for (int width = 2; width <= 3; ++width)
+        for (int dx = -6; dx <= 6; ++dx)
+            for (int dy = -6; dy <= 6; ++dy) {
+                Point a{10, 10}, b{10 + dx, 10 + dy};
+                std::vector<Span> spans;
+                raster::AppendWideLine(a, b, width, spans);
+                std::set<std::pair<int, int>> cover = Cover(spans);
+                size_t count = 0;
+                for (const Span& s : spans) count += s.x1 - s.x0 + 1;
+                ASSERT_EQ(count, cover.size()) << "overlapping spans";
+                EXPECT_TRUE(cover.count({a.x, a.y}) && cover.count({b.x, b.y})) << dx << "," << dy;
+                for (auto [x, y] : cover) {
+                    EXPECT_GE(x, std::min(a.x, b.x) - 1);
+                    EXPECT_LE(x, std::max(a.x, b.x) + 1);
+                    EXPECT_GE(y, std::min(a.y, b.y) - 1);
+                    EXPECT_LE(y, std::max(a.y, b.y) + 1);
+                }
+            }
+}
+
+}  // namespace

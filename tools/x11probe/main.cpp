@@ -1,0 +1,58 @@
+// x11probe COMMAND ...: the X11 host's probe, for the end-to-end tests and by hand.
+//   demo                     a window with a known picture that logs its events (see demo.cpp)
+//   cursor                   prints the pointer's image: '.' clear, '#' black, 'o' white, '?' other
+//   hold-clipboard           owns CLIPBOARD and never answers, until killed
+#include "tools/x11probe/probe.h"
+#include "win/host/x11/inspect.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+char Shade(uint32_t argb)
+{
+    if ((argb >> 24) == 0) return '.';
+    if ((argb & 0xffffff) == 0) return '#';
+    if ((argb & 0xffffff) == 0xffffff) return 'o';
+    return '?';
+}
+
+int PrintCursor()
+{
+    X11CursorShot shot;
+    if (!X11InspectCursor(nullptr, &shot)) {
+        std::fprintf(stderr, "x11probe: cannot read the cursor (no display or no XFixes)\n");
+        return 1;
+    }
+    std::printf("cursor %dx%d hot %d,%d\n", shot.width, shot.height, shot.hotX, shot.hotY);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) std::putchar(Shade(shot.argb[(size_t)y * shot.width + x]));
+        std::putchar('\n');
+    }
+    return 0;
+}
+
+int HoldClipboard()
+{
+    if (!X11InspectHoldSilentClipboard(nullptr)) {
+        std::fprintf(stderr, "x11probe: cannot own the clipboard\n");
+        return 1;
+    }
+    std::printf("holding\n");
+    std::fflush(stdout);
+    for (;;) pause();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "demo") == 0) return ProbeDemo(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "cursor") == 0) return PrintCursor();
+    if (argc >= 2 && std::strcmp(argv[1], "hold-clipboard") == 0) return HoldClipboard();
+    std::fprintf(stderr, "usage: x11probe demo | cursor | hold-clipboard\n");
+    return 2;
+}

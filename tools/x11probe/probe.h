@@ -1,0 +1,4 @@
+// The probe's commands.
+#pragma once
+
+int ProbeDemo(int argc, char** argv);

@@ -1,0 +1,315 @@
+// The blit engine and the calls built on it: PatBlt, BitBlt, StretchBlt, FillRect, FrameRect
+// and InvertRect. A ternary raster operation is its truth table over pattern, source and
+// destination (the code's third byte); the common ones take a short path chosen once per call.
+#include "win/gdi/blit_internal.h"
+
+#include "win/gdi/raster/raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+uint8_t RopTable(DWORD rop) { return (uint8_t)(rop >> 16); }
+
+bool UsesPattern(uint8_t t) { return (t >> 4) != (t & 0x0f); }
+
+// Bit i of the table is the result for pattern bit (i & 4), source bit (i & 2), destination bit (i & 1).
+HostPixel Rop3(uint8_t t, HostPixel p, HostPixel s, HostPixel d)
+{
+    HostPixel r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (t >> i & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    return r & 0xffffff;
+}
+
+enum class Kind { Copy, NotCopy, And, Or, Xor, PatCopy, DstInvert, Generic };
+
+Kind KindOf(uint8_t t)
+{
+    switch (t) {
+    case 0xCC: return Kind::Copy;
+    case 0x33: return Kind::NotCopy;
+    case 0x88: return Kind::And;
+    case 0xEE: return Kind::Or;
+    case 0x66: return Kind::Xor;
+    case 0xF0: return Kind::PatCopy;
+    case 0x55: return Kind::DstInvert;
+    }
+    return Kind::Generic;
+}
+
+HostPixel Apply(Kind k, uint8_t t, HostPixel p, HostPixel s, HostPixel d)
+{
+    switch (k) {
+    case Kind::Copy: return s;
+    case Kind::NotCopy: return ~s & 0xffffff;
+    case Kind::And: return s & d;
+    case Kind::Or: return s | d;
+    case Kind::Xor: return s ^ d;
+    case Kind::PatCopy: return p;
+    case Kind::DstInvert: return ~d & 0xffffff;
+    case Kind::Generic: return Rop3(t, p, s, d);
+    }
+    return d;
+}
+
+HostPixel ToDestination(const BlitSource& src, HostPixel s, const DeviceContext* dc, bool mono)
+{
+    switch (src.format) {
+    case SourceFormat::Mono:
+        return mono ? s : PixelFromColor(s ? dc->bkColor : dc->textColor);
+    case SourceFormat::Color:
+        return mono ? (s == src.background ? 0xffffff : 0) : s;
+    case SourceFormat::Dib:
+        return mono ? MonoPixel(s) : s;
+    }
+    return s;
+}
+
+// The source pixel for one destination pixel: one pixel, or the AND / OR of a block.
+HostPixel SourcePixel(const BlitSource& src, const BlitMap& m, int ci, int ri)
+{
+    int c0 = m.col[ci], r0 = m.row[ri];
+    const HostPixel* base = src.pixels + (size_t)r0 * src.width + c0;
+    if (m.colCount[ci] == 1 && m.rowCount[ri] == 1) return *base;
+    bool andMerge = m.merge == BLACKONWHITE;
+    HostPixel v = andMerge ? 0xffffff : 0;
+    for (int r = 0; r < m.rowCount[ri]; ++r)
+        for (int c = 0; c < m.colCount[ci]; ++c) {
+            HostPixel s = base[(size_t)r * src.width + c];
+            v = andMerge ? (v & s) : (v | s);
+        }
+    return v;
+}
+
+HostPixel PatternAt(const DeviceContext* dc, bool mono, int x, int y)
+{
+    const DcBrush& b = dc->brush;
+    auto dev = [&](COLORREF c) {
+        HostPixel p = PixelFromColor(c);
+        return mono ? MonoPixel(p) : p;
+    };
+    if (b.null) return dev(0xffffff);  // a hollow brush patterns as white, as a blank brush would
+    if (!b.pattern) return dev(b.color);
+    HostPixel bit = b.bits[(y & 7) * 8 + (x & 7)];
+    if (b.hatched) return dev(bit ? dc->bkColor : b.color);
+    if (b.patternMono) return dev(bit ? dc->bkColor : dc->textColor);
+    return mono ? MonoPixel(bit) : bit;
+}
+
+}  // namespace
+
+bool RopUsesSource(DWORD rop)
+{
+    uint8_t t = RopTable(rop);
+    return ((t >> 2) & 0x33) != (t & 0x33);
+}
+
+void BlitAxis(int dst, int dstExtent, int src, int srcExtent, int mode, bool rows, int* dstStart,
+              std::vector<int>* index, std::vector<int>* count)
+{
+    int d = std::abs(dstExtent), s = std::abs(srcExtent);
+    *dstStart = dstExtent < 0 ? dst + dstExtent : dst;
+    int srcStart = srcExtent < 0 ? src + srcExtent : src;
+    bool mirror = (dstExtent < 0) != (srcExtent < 0);
+    index->assign(d, -1);
+    count->assign(d, 1);
+    bool merge = s > d && mode != COLORONCOLOR;
+    for (int i = 0; i < d; ++i) {
+        int k = mirror ? d - 1 - i : i;
+        int first, n = 1;
+        if (merge) {
+            first = (int)((long long)k * s / d);
+            n = std::max(1, (int)((long long)(k + 1) * s / d) - first);
+        } else {
+            first = s == d ? k : raster::StretchSourceIndex(k, s, d, rows ? raster::StretchAxis::Rows : raster::StretchAxis::Columns);
+        }
+        (*index)[i] = srcStart + first;
+        (*count)[i] = n;
+    }
+}
+
+// Without a source and with a solid pattern, each bit of the result depends on the
+// destination bit alone: the operation becomes a pair of AND/XOR masks for the whole call.
+static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, uint8_t t)
+{
+    HostPixel p = PatternAt(dc, s.mono, 0, 0);
+    HostPixel x = Rop3(t, p, 0, 0), a = x ^ Rop3(t, p, 0, 0xffffff);
+    for (const RECT& clip : dc->clip) {
+        RECT r = RectIntersect(RectIntersect(clip, dst), RECT{0, 0, s.width, s.height});
+        for (int y = r.top; y < r.bottom; ++y) {
+            HostPixel* row = s.pixels + (size_t)y * s.width;
+            if (a == 0)
+                std::fill(row + r.left, row + r.right, x);
+            else
+                for (int i = r.left; i < r.right; ++i) row[i] = (row[i] & a) ^ x;
+        }
+    }
+}
+
+void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD rop)
+{
+    GdiSurface s = DcSurface(dc);
+    if (!s.pixels) return;
+    if (!src && !dc->brush.pattern) return PatternRun(dc, s, m.dst, RopTable(rop));
+    const uint8_t t = RopTable(rop);
+    const Kind kind = KindOf(t);
+    const bool pattern = UsesPattern(t), solid = !dc->brush.pattern;
+    const HostPixel solidP = pattern && solid ? PatternAt(dc, s.mono, 0, 0) : 0;
+    for (const RECT& clip : dc->clip) {
+        RECT r = RectIntersect(RectIntersect(clip, m.dst), RECT{0, 0, s.width, s.height});
+        for (int y = r.top; y < r.bottom; ++y) {
+            int ri = y - m.dst.top;
+            if (src && (m.row[ri] < 0 || m.row[ri] + m.rowCount[ri] > src->height)) continue;
+            HostPixel* row = s.pixels + (size_t)y * s.width;
+            for (int x = r.left; x < r.right; ++x) {
+                int ci = x - m.dst.left;
+                HostPixel sp = 0;
+                if (src) {
+                    if (m.col[ci] < 0 || m.col[ci] + m.colCount[ci] > src->width) continue;
+                    sp = ToDestination(*src, SourcePixel(*src, m, ci, ri), dc, s.mono);
+                }
+                HostPixel p = !pattern ? 0 : solid ? solidP : PatternAt(dc, s.mono, x, y);
+                row[x] = Apply(kind, t, p, sp, row[x]);
+            }
+        }
+    }
+}
+
+// ---- Sources from contexts -------------------------------------------------------------
+
+// The pixels of a memory or framebuffer context, as they are.
+static bool SourceFromDc(DeviceContext* dc, BlitSource* out)
+{
+    if (dc->kind == DcKind::Display) {
+        int w = 0, h = 0;
+        if (!HasHost()) return false;
+        Host().GetScreenSize(&w, &h);
+        out->width = w;
+        out->height = h;
+        out->format = SourceFormat::Color;
+        out->owned.assign((size_t)w * h, 0);
+        Host().ReadScreen({0, 0, w, h}, out->owned.data());
+        out->pixels = out->owned.data();
+    } else {
+        GdiSurface s = DcSurface(dc);
+        if (!s.pixels) return false;
+        out->width = s.width;
+        out->height = s.height;
+        out->format = s.mono ? SourceFormat::Mono : SourceFormat::Color;
+        out->pixels = s.pixels;
+    }
+    out->background = PixelFromColor(dc->bkColor);
+    return true;
+}
+
+// Reads only the screen area a blit needs: the screen can be large.
+static void CropToMap(BlitSource* src, BlitMap* m)
+{
+    if (m->col.empty() || m->row.empty()) return;
+    int c0 = *std::min_element(m->col.begin(), m->col.end()), r0 = *std::min_element(m->row.begin(), m->row.end());
+    int c1 = c0, r1 = r0;
+    for (size_t i = 0; i < m->col.size(); ++i) c1 = std::max(c1, m->col[i] + m->colCount[i]);
+    for (size_t i = 0; i < m->row.size(); ++i) r1 = std::max(r1, m->row[i] + m->rowCount[i]);
+    int w = c1 - c0, h = r1 - r0;
+    src->owned.assign((size_t)w * h, 0);
+    bool inside = HasHost() && Host().ReadScreen({c0, r0, c1, r1}, src->owned.data());
+    (void)inside;  // pixels beyond the screen read as black
+    src->pixels = src->owned.data();
+    src->width = w;
+    src->height = h;
+    for (int& c : m->col) c -= c0;
+    for (int& r : m->row) r -= r0;
+}
+
+static bool MakeMap(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, int xs, int ys, int ws, int hs,
+                    int mode, BlitMap* m)
+{
+    if (w == 0 || h == 0) return false;
+    int left, top;
+    int sx = src ? DevX(src, xs) : 0, sy = src ? DevY(src, ys) : 0;
+    BlitAxis(DevX(dst, x), w, sx, src ? ws : w, mode, false, &left, &m->col, &m->colCount);
+    BlitAxis(DevY(dst, y), h, sy, src ? hs : h, mode, true, &top, &m->row, &m->rowCount);
+    m->dst = {left, top, left + std::abs(w), top + std::abs(h)};
+    m->merge = mode;
+    return true;
+}
+
+BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop)
+{
+    DeviceContext* dst = DcFromHandle(hdst);
+    if (!dst) return FALSE;
+    bool needSource = RopUsesSource(rop);
+    DeviceContext* src = needSource ? DcFromHandle(hsrc) : nullptr;
+    if (needSource && (!src || ws == 0 || hs == 0)) return FALSE;
+    BlitMap m;
+    if (!MakeMap(dst, x, y, w, h, src, xs, ys, ws, hs, dst->stretchMode, &m)) return TRUE;
+    BlitSource source;
+    if (src) {
+        if (src->kind == DcKind::Display) {
+            source.format = SourceFormat::Color;
+            source.background = PixelFromColor(src->bkColor);
+            CropToMap(&source, &m);
+        } else if (!SourceFromDc(src, &source)) {
+            return FALSE;
+        }
+    }
+    BlitRun(dst, m, src ? &source : nullptr, rop);
+    GdiWriteSerialBump();
+    return TRUE;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop)
+{
+    return StretchBlt(dst, x, y, w, h, src, xs, ys, w, h, rop);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
+{
+    if (RopUsesSource(rop)) return FALSE;
+    return StretchBlt(hdc, x, y, w, h, nullptr, 0, 0, w, h, rop);
+}
+
+// ---- Rectangles with a brush -----------------------------------------------------------
+
+// Runs PatBlt with another brush in place of the selected one.
+static BOOL PatBltWith(DeviceContext* dc, HDC hdc, const DcBrush& brush, int x, int y, int w, int h, DWORD rop)
+{
+    DcBrush kept = dc->brush;
+    dc->brush = brush;
+    BOOL ok = w > 0 && h > 0 ? PatBlt(hdc, x, y, w, h, rop) : TRUE;
+    dc->brush = kept;
+    return ok;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    const GdiObject* b = GdiLookup(HandleAs<HGDIOBJ>(brush), GdiType::Brush);
+    if (!dc || !rect || !b) return 0;
+    if (b->brush.null) return 1;
+    return PatBltWith(dc, hdc, b->brush, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                      PATCOPY);
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    const GdiObject* b = GdiLookup(HandleAs<HGDIOBJ>(brush), GdiType::Brush);
+    if (!dc || !rect || !b) return 0;
+    if (b->brush.null || rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+    const RECT& r = *rect;
+    int w = r.right - r.left, h = r.bottom - r.top;
+    PatBltWith(dc, hdc, b->brush, r.left, r.top, w, 1, PATCOPY);
+    PatBltWith(dc, hdc, b->brush, r.left, r.bottom - 1, w, 1, PATCOPY);
+    PatBltWith(dc, hdc, b->brush, r.left, r.top, 1, h, PATCOPY);
+    PatBltWith(dc, hdc, b->brush, r.right - 1, r.top, 1, h, PATCOPY);
+    return 1;
+}
+
+void InvertRect(HDC hdc, const RECT* rect)
+{
+    if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) return;
+    PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
+}

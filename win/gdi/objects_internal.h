@@ -1,0 +1,77 @@
+// GDI's object records and the handle table behind HGDIOBJ and HDC. A handle carries a
+// slot index and the slot's generation, so a handle to a deleted object or context is
+// recognised as dead and every call refuses it instead of touching freed memory.
+#pragma once
+
+#include "win/gdi/dc_internal.h"
+
+#include <memory>
+#include <vector>
+
+enum class GdiType { Pen, Brush, Font, Bitmap, Region };
+
+struct GdiFontFace;  // the realised font (text.cpp)
+
+struct GdiObject {
+    GdiType type = GdiType::Pen;
+    bool stock = false;
+    int refs = 0;               // selections in live contexts, saved states included
+    bool deletePending = false; // DeleteObject came while selected: freed at the last deselection
+
+    LOGPEN logPen{};
+    DcPen pen;
+    LOGBRUSH logBrush{};
+    DcBrush brush;
+    // Bitmaps.
+    int width = 0, height = 0;
+    bool mono = true;
+    std::vector<HostPixel> pixels;
+    HDC selectedIn = nullptr;   // a bitmap lives in one memory context at a time (but the stock one)
+    // Fonts.
+    LOGFONT logFont{};
+    std::shared_ptr<GdiFontFace> face;  // realised on first use
+    // Regions: disjoint rectangles.
+    std::vector<RECT> rects;
+};
+
+GdiObject* GdiLookup(HGDIOBJ handle);
+GdiObject* GdiLookup(HGDIOBJ handle, GdiType type);
+// The object behind a handle a context holds selected, even when its deletion is pending.
+GdiObject* GdiSelected(HGDIOBJ handle);
+HGDIOBJ GdiAddObject(std::unique_ptr<GdiObject> object);
+// Counts a selection of the object in or out; an object whose deletion was deferred is freed
+// at its last deselection.
+void GdiAddRef(HGDIOBJ handle);
+void GdiRelease(HGDIOBJ handle);
+
+// The stock 1 × 1 monochrome bitmap that every memory context starts with.
+HBITMAP GdiStockBitmap();
+
+template <class T, class U> T HandleAs(U h) { return reinterpret_cast<T>(h); }
+
+// ---- Rectangle lists (regions.cpp) ------------------------------------------------------
+bool RectEmpty(const RECT& r);
+RECT RectIntersect(const RECT& a, const RECT& b);
+std::vector<RECT> RectsIntersect(const std::vector<RECT>& a, const std::vector<RECT>& b);
+std::vector<RECT> RectsSubtract(const std::vector<RECT>& a, const std::vector<RECT>& b);
+std::vector<RECT> RectsUnion(const std::vector<RECT>& a, const std::vector<RECT>& b);
+std::vector<RECT> RectsDisjoint(const RECT* rects, int count);
+RECT RectsBox(const std::vector<RECT>& rects);
+int RegionKind(const std::vector<RECT>& rects);  // NULLREGION, SIMPLEREGION or COMPLEXREGION
+
+// ---- Context internals (dc.cpp) --------------------------------------------------------
+// Recomputes the effective clip from the visible rectangles and the program's clip.
+void DcUpdateClip(DeviceContext* dc);
+// Device position of a logical point.
+inline int DevX(const DeviceContext* dc, int x) { return x + dc->origin.x; }
+inline int DevY(const DeviceContext* dc, int y) { return y + dc->origin.y; }
+bool DcInClip(const DeviceContext* dc, int dx, int dy);  // device coordinates
+// The display context's pixel at a screen position, through its cache; CLR_INVALID beyond the screen.
+COLORREF DisplayPixel(DeviceContext* dc, int x, int y);
+
+// ---- Raster operations (writers.cpp) ----------------------------------------------------
+struct Rop2Masks {
+    HostPixel andMask, xorMask;
+};
+Rop2Masks Rop2For(int rop2, HostPixel pen);
+void GdiWriteSerialBump();

@@ -1,0 +1,108 @@
+// Ellipses inscribed in a box. The thin outline is traced with A. Zingl's integer algorithm
+// for an ellipse inscribed in a rectangle ("A Rasterizing Algorithm for Drawing Curves",
+// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines.
+// Wider inside-frame pens paint the ring between that outline and the inside of the
+// ellipse inset by the pen's extra width.
+#include "win/gdi/raster/ellipse_rows.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace raster {
+
+namespace {
+
+void Mark(OutlineRows& rows, int x, int y, bool leftSide)
+{
+    int i = y - rows.top;
+    if (i < 0 || i >= static_cast<int>(rows.row.size())) return;
+    RowRuns& r = rows.row[i];
+    if (leftSide) {
+        r.leftEnd = r.leftEnd < r.left ? x : std::max(r.leftEnd, x);
+        r.left = std::min(r.left, x);
+    } else {
+        r.rightStart = r.rightStart > r.right ? x : std::min(r.rightStart, x);
+        r.right = std::max(r.right, x);
+    }
+}
+
+void Plot4(OutlineRows& rows, int64_t x0, int64_t x1, int64_t y0, int64_t y1)
+{
+    Mark(rows, static_cast<int>(x1), static_cast<int>(y0), false);
+    Mark(rows, static_cast<int>(x0), static_cast<int>(y0), true);
+    Mark(rows, static_cast<int>(x0), static_cast<int>(y1), true);
+    Mark(rows, static_cast<int>(x1), static_cast<int>(y1), false);
+}
+
+void TraceZingl(OutlineRows& rows, int left, int top, int right, int bottom)
+{
+    int64_t x0 = left, x1 = right, y0 = top, y1;
+    int64_t a = x1 - x0, b = bottom - top, b1 = b & 1;
+    int64_t dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
+    int64_t err = dx + dy + b1 * a * a, e2;
+    y0 += (b + 1) / 2;
+    y1 = y0 - b1;
+    a = 8 * a * a;
+    b1 = 8 * b * b;
+    do {
+        Plot4(rows, x0, x1, y0, y1);
+        e2 = 2 * err;
+        if (e2 <= dy) { ++y0; --y1; err += dy += a; }
+        if (e2 >= dx || 2 * err > dy) { ++x0; --x1; err += dx += b1; }
+    } while (x0 <= x1);
+    while (y0 - y1 <= b) {  // a flat ellipse stops early: finish its tips
+        Plot4(rows, x0 - 1, x1 + 1, y0, y1);
+        ++y0;
+        --y1;
+    }
+}
+
+}  // namespace
+
+OutlineRows ThinEllipseRows(Box box)
+{
+    OutlineRows rows;
+    rows.top = box.top;
+    if (box.right <= box.left || box.bottom <= box.top) return rows;
+    rows.row.assign(box.bottom - box.top, RowRuns{});
+    TraceZingl(rows, box.left, box.top, box.right - 1, box.bottom - 1);
+    return rows;
+}
+
+}  // namespace raster
+
+namespace raster {
+
+namespace {
+
+// A box one pixel thick: the pen runs there and back along it, so its inner pixels are
+// passed twice (raster operations that invert restore them) and its ends once.
+void FlatEllipse(Box box, Figure& out)
+{
+    int l = box.left, r = box.right - 1, t = box.top, b = box.bottom - 1;
+    if (t == b) {
+        out.outline.push_back({t, l, r});
+        if (r - l >= 2) out.outline.push_back({t, l + 1, r - 1});
+        if (l == r) out.outline.push_back({t, l, r});
+        return;
+    }
+    for (int y = t; y <= b; ++y) {
+        out.outline.push_back({y, l, l});
+        if (y != t && y != b) out.outline.push_back({y, l, l});
+    }
+}
+
+}  // namespace
+
+void EllipseFigure(Box box, int width, Figure& out)
+{
+    if (box.right <= box.left || box.bottom <= box.top) return;
+    if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatEllipse(box, out);
+    OutlineRows outer = ThinEllipseRows(box);
+    if (width <= 1) return ThinFigure(outer, out);
+    int k = width - 1;
+    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k};
+    RingFigure(outer, ThinEllipseRows(inner), out);
+}
+
+}  // namespace raster

@@ -1,0 +1,36 @@
+// The rows of a thin closed outline, shared by ellipses and rounded rectangles, and the
+// figures made from them.
+#pragma once
+
+#include "win/gdi/raster/raster.h"
+
+#include <climits>
+#include <vector>
+
+namespace raster {
+
+// The outline pixels on one row: a run on the left half [left, leftEnd] and one on the
+// right half [rightStart, right]; they may touch or overlap at the top and bottom. A row
+// the outline does not reach has left > leftEnd and rightStart > right.
+struct RowRuns {
+    int left = INT_MAX, leftEnd = INT_MIN;
+    int rightStart = INT_MAX, right = INT_MIN;
+};
+
+struct OutlineRows {
+    int top = 0;
+    std::vector<RowRuns> row;
+};
+
+// The thin outline of the ellipse inscribed in the box (rows empty for an empty box).
+OutlineRows ThinEllipseRows(Box box);
+// The thin outline of a rounded rectangle with corners from an ew x eh ellipse.
+OutlineRows ThinRoundRectRows(Box box, int ew, int eh);
+
+// The figure of a thin outline: outline runs and the gap between them as interior.
+void ThinFigure(const OutlineRows& rows, Figure& out);
+// The figure of a wide pen: every pixel of the outer outline's rows not strictly inside the
+// inner outline is pen; the inside of the inner outline is interior.
+void RingFigure(const OutlineRows& outer, const OutlineRows& inner, Figure& out);
+
+}  // namespace raster

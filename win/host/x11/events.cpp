@@ -1,0 +1,258 @@
+// The X11 host's event loop: each X event goes to a small handler by its type; the handlers
+// turn what concerns the program into HostEvents on a queue, where moves are coalesced.
+#include "win/host/x11/x11_state.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <poll.h>
+
+#include <chrono>
+
+namespace {
+
+HostEvent PointerEvent(HostEventType type, X11Surface& s, int rootX, int rootY, unsigned state)
+{
+    HostEvent e;
+    e.type = type;
+    e.surface = s.id;
+    e.x = rootX;
+    e.y = rootY;
+    e.modifiers = X11Modifiers(state);
+    e.buttons = X11ButtonBits(state);
+    return e;
+}
+
+void OnButton(XEvent& ev)
+{
+    XButtonEvent& b = ev.xbutton;
+    X11Surface* s = X11FindWindow(b.window);
+    if (!s || b.button < 1 || b.button > 3) return;  // wheels and extra buttons mean nothing here
+    bool press = ev.type == ButtonPress;
+    HostEvent e = PointerEvent(press ? HostEventType::ButtonDown : HostEventType::ButtonUp, *s, b.x_root, b.y_root,
+                               b.state);
+    e.button = (int)b.button;
+    e.buttons = X11ButtonsAfter(e.buttons, e.button, press);
+    if (press) e.doubleClick = X11IsDoubleClick(&X11().doubleClick, e.button, b.x_root, b.y_root, (uint32_t)b.time);
+    X11().lastTime = b.time;
+    X11Queue(e);
+}
+
+void OnMotion(XEvent& ev)
+{
+    XMotionEvent& m = ev.xmotion;
+    X11Surface* s = X11FindWindow(m.window);
+    if (!s) return;
+    X11().lastTime = m.time;
+    X11Queue(PointerEvent(HostEventType::MouseMove, *s, m.x_root, m.y_root, m.state));
+}
+
+void OnKey(XEvent& ev)
+{
+    XKeyEvent& k = ev.xkey;
+    X11Surface* s = X11FindWindow(k.window);
+    if (!s) return;
+    X11().lastTime = k.time;
+    HostEvent e;
+    e.surface = s->id;
+    e.x = k.x_root;
+    e.y = k.y_root;
+    e.modifiers = X11Modifiers(k.state);
+    e.buttons = X11ButtonBits(k.state);
+    // The virtual key names the key itself: its symbol without Shift or other levels.
+    KeySym base = XkbKeycodeToKeysym(X11().display, (KeyCode)k.keycode, 0, 0);
+    e.vk = X11VirtualKey(base);
+    // X reports the modifiers held before the event; Windows shows a modifier key's own
+    // press or release already in the state that goes with it.
+    unsigned own = e.vk == 0x10 ? (unsigned)HostShift : e.vk == 0x11 ? (unsigned)HostControl : e.vk == 0x12 ? (unsigned)HostAlt : 0u;
+    e.modifiers = ev.type == KeyPress ? e.modifiers | own : e.modifiers & ~own;
+    if (ev.type == KeyPress) {
+        char text[8];
+        KeySym typed = 0;
+        int length = XLookupString(&k, text, sizeof text, &typed, nullptr);
+        e.type = HostEventType::KeyDown;
+        e.ch = X11WindowsChar(typed, text, length);
+        if (!e.vk && !e.ch) return;
+    } else {
+        e.type = HostEventType::KeyUp;
+        if (!e.vk) return;
+    }
+    X11Queue(e);
+}
+
+void OnFocus(XEvent& ev)
+{
+    XFocusChangeEvent& f = ev.xfocus;
+    // Keyboard grabs (a window manager's key chains) and pointer-only changes are no activation.
+    if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyPointer || f.detail == NotifyInferior)
+        return;
+    X11Surface* s = X11FindWindow(f.window);
+    if (!s) return;
+    HostEvent e;
+    e.type = ev.type == FocusIn ? HostEventType::Activated : HostEventType::Deactivated;
+    e.surface = s->id;
+    X11Queue(e);
+}
+
+void OnExpose(XEvent& ev)
+{
+    XExposeEvent& x = ev.xexpose;
+    if (X11Surface* s = X11FindWindow(x.window)) X11RepaintExposed(*s, {x.x, x.y, x.x + x.width, x.y + x.height});
+}
+
+void OnConfigure(XEvent& ev)
+{
+    if (X11Surface* s = X11FindWindow(ev.xconfigure.window)) X11SurfaceConfigured(*s, ev.xconfigure);
+}
+
+void OnMap(XEvent& ev)
+{
+    if (X11Surface* s = X11FindWindow(ev.xmap.window)) s->viewable = true;
+}
+
+void OnUnmap(XEvent& ev)
+{
+    if (X11Surface* s = X11FindWindow(ev.xunmap.window)) s->viewable = false;
+}
+
+void OnProperty(XEvent& ev)
+{
+    X11().lastTime = ev.xproperty.time;
+    if (X11Surface* s = X11FindWindow(ev.xproperty.window)) X11SurfacePropertyChanged(*s, ev.xproperty.atom);
+}
+
+void OnClientMessage(XEvent& ev)
+{
+    XClientMessageEvent& c = ev.xclient;
+    const X11Atoms& a = X11().atoms;
+    X11Surface* s = X11FindWindow(c.window);
+    if (!s || c.message_type != a.wmProtocols || c.format != 32 || (Atom)c.data.l[0] != a.wmDeleteWindow) return;
+    HostEvent e;
+    e.type = HostEventType::Close;
+    e.surface = s->id;
+    X11Queue(e);
+}
+
+void OnMapping(XEvent& ev)
+{
+    XRefreshKeyboardMapping(&ev.xmapping);
+    if (ev.xmapping.request == MappingModifier) X11ReadModifierMapping();
+}
+
+void OnSelectionRequest(XEvent& ev) { X11AnswerSelectionRequest(ev.xselectionrequest); }
+void OnSelectionClear(XEvent& ev) { X11SelectionCleared(ev.xselectionclear); }
+
+using Handler = void (*)(XEvent&);
+
+struct HandlerRow {
+    int type;
+    Handler handler;
+};
+
+constexpr HandlerRow kHandlers[] = {
+    {ButtonPress, OnButton},        {ButtonRelease, OnButton},       {MotionNotify, OnMotion},
+    {KeyPress, OnKey},              {KeyRelease, OnKey},             {FocusIn, OnFocus},
+    {FocusOut, OnFocus},            {Expose, OnExpose},              {ConfigureNotify, OnConfigure},
+    {MapNotify, OnMap},             {UnmapNotify, OnUnmap},          {PropertyNotify, OnProperty},
+    {ClientMessage, OnClientMessage}, {MappingNotify, OnMapping},    {SelectionRequest, OnSelectionRequest},
+    {SelectionClear, OnSelectionClear},
+};
+
+}  // namespace
+
+void X11DispatchEvent(XEvent& event)
+{
+    X11State& x = X11();
+    if (x.fixesEvent >= 0 && event.type == x.fixesEvent + XFixesSelectionNotify) {
+        X11SelectionOwnerChanged();
+        return;
+    }
+    for (const HandlerRow& row : kHandlers)
+        if (row.type == event.type) return row.handler(event);
+}
+
+void X11Queue(const HostEvent& event)
+{
+    auto& q = X11().events;
+    // Moves coalesce as in Windows: only the latest position of a run of moves is kept.
+    // A press or release is never merged, so its position is kept as it was.
+    if (event.type == HostEventType::MouseMove && !q.empty() && q.back().type == HostEventType::MouseMove &&
+        q.back().surface == event.surface) {
+        q.back() = event;
+    } else {
+        q.push_back(event);
+    }
+    q.back().time = X11TickCount();
+}
+
+void X11ReadModifierMapping()
+{
+    X11State& x = X11();
+    XModifierKeymap* map = XGetModifierMapping(x.display);
+    if (!map) return;
+    x.altMask = 0;
+    x.numLockMask = 0;
+    for (int mod = 3; mod < 8; ++mod)  // Mod1 .. Mod5
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            KeyCode code = map->modifiermap[mod * map->max_keypermod + k];
+            if (!code) continue;
+            KeySym sym = XkbKeycodeToKeysym(x.display, code, 0, 0);
+            if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R) x.altMask |= 1u << mod;
+            if (sym == XK_Num_Lock) x.numLockMask |= 1u << mod;
+        }
+    if (!x.altMask) x.altMask = Mod1Mask;
+    XFreeModifiermap(map);
+}
+
+unsigned X11Modifiers(unsigned state)
+{
+    unsigned m = 0;
+    if (state & ShiftMask) m |= HostShift;
+    if (state & ControlMask) m |= HostControl;
+    if (state & X11().altMask) m |= HostAlt;
+    return m;
+}
+
+unsigned X11ButtonBits(unsigned state)
+{
+    return (state & Button1Mask ? 1u : 0u) | (state & Button2Mask ? 2u : 0u) | (state & Button3Mask ? 4u : 0u);
+}
+
+uint32_t X11TickCount()
+{
+    using namespace std::chrono;
+    return (uint32_t)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool X11WaitForInput(uint32_t deadline)
+{
+    Display* d = X11().display;
+    XFlush(d);
+    if (XPending(d)) return true;
+    int32_t left = (int32_t)(deadline - X11TickCount());
+    if (left <= 0) return false;
+    pollfd fd{ConnectionNumber(d), POLLIN, 0};
+    int ready = poll(&fd, 1, left);
+    return ready > 0 && XPending(d) > 0;
+}
+
+// Turns everything the server has sent into host events, then hands out the oldest.
+bool X11NextEvent(HostEvent* event, int timeoutMs)
+{
+    X11State& x = X11();
+    uint32_t deadline = X11TickCount() + (uint32_t)(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        while (XPending(x.display)) {
+            XEvent ev;
+            XNextEvent(x.display, &ev);
+            X11DispatchEvent(ev);
+        }
+        if (!x.events.empty()) {
+            *event = x.events.front();
+            x.events.pop_front();
+            return true;
+        }
+        if (timeoutMs == 0) return false;
+        if (timeoutMs < 0) deadline = X11TickCount() + 60000;  // waits on, a minute at a time
+        if (!X11WaitForInput(deadline) && timeoutMs >= 0 && (int32_t)(deadline - X11TickCount()) <= 0) return false;
+    }
+}

@@ -1,0 +1,137 @@
+// The pointer: its position, warping, the grab of the whole screen, and its image.
+#include "win/host/x11/x11_state.h"
+
+#include "win/host/x11/cursor_planes.h"
+
+#include <X11/cursorfont.h>
+
+namespace {
+
+constexpr long kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr size_t kMaxCachedCursors = 64;
+
+Cursor MakeCursor(const X11CursorPlanes& p, int hotX, int hotY)
+{
+    X11State& x = X11();
+    Pixmap source = XCreateBitmapFromData(x.display, x.root, reinterpret_cast<const char*>(p.source.data()),
+                                          p.width, p.height);
+    Pixmap mask = XCreateBitmapFromData(x.display, x.root, reinterpret_cast<const char*>(p.mask.data()), p.width,
+                                        p.height);
+    XColor white{}, black{};
+    white.red = white.green = white.blue = 0xffff;
+    white.flags = black.flags = DoRed | DoGreen | DoBlue;
+    Cursor c = XCreatePixmapCursor(x.display, source, mask, &white, &black, (unsigned)hotX, (unsigned)hotY);
+    XFreePixmap(x.display, source);
+    XFreePixmap(x.display, mask);
+    return c;
+}
+
+void FreeCachedCursors()
+{
+    X11State& x = X11();
+    for (auto& [key, cursor] : x.cursors) {
+        if (cursor == x.current) x.current = 0;
+        XFreeCursor(x.display, cursor);
+    }
+    x.cursors.clear();
+}
+
+std::string CursorKey(const HostCursor& c)
+{
+    std::string key;
+    key.reserve(16 + c.andMask.size() * 2);
+    for (int v : {c.width, c.height, c.hotX, c.hotY}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(c.andMask.begin(), c.andMask.end());
+    key.append(c.xorMask.begin(), c.xorMask.end());
+    return key;
+}
+
+Cursor CursorFor(const HostCursor& c)
+{
+    X11State& x = X11();
+    std::string key = CursorKey(c);
+    auto found = x.cursors.find(key);
+    if (found != x.cursors.end()) return found->second;
+    X11CursorPlanes planes;
+    if (!X11MakeCursorPlanes(c, &planes)) return x.arrow;
+    if (x.cursors.size() >= kMaxCachedCursors) FreeCachedCursors();
+    int hotX = c.hotX < 0 || c.hotX >= c.width ? 0 : c.hotX, hotY = c.hotY < 0 || c.hotY >= c.height ? 0 : c.hotY;
+    Cursor made = MakeCursor(planes, hotX, hotY);
+    X11().cursors.emplace(std::move(key), made);
+    return made;
+}
+
+}  // namespace
+
+void X11InitCursors()
+{
+    X11State& x = X11();
+    x.arrow = XCreateFontCursor(x.display, XC_left_ptr);
+    X11CursorPlanes blank{8, 8, std::vector<uint8_t>(8), std::vector<uint8_t>(8)};
+    x.empty = MakeCursor(blank, 0, 0);
+    x.current = x.arrow;
+}
+
+void X11FreeCursors()
+{
+    X11State& x = X11();
+    FreeCachedCursors();
+    if (x.arrow) XFreeCursor(x.display, x.arrow);
+    if (x.empty) XFreeCursor(x.display, x.empty);
+    x.arrow = x.empty = x.current = 0;
+}
+
+void X11GetPointer(int* px, int* py)
+{
+    X11State& x = X11();
+    Window rootReturn = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned mask = 0;
+    *px = *py = 0;
+    XQueryPointer(x.display, x.root, &rootReturn, &child, px, py, &wx, &wy, &mask);
+}
+
+void X11WarpPointer(int px, int py)
+{
+    X11State& x = X11();
+    XWarpPointer(x.display, None, x.root, 0, 0, 0, 0, px, py);
+    XFlush(x.display);
+}
+
+// Every move and button goes to the surface wherever the pointer is, also over other
+// programs' windows, reported in screen coordinates.
+bool X11GrabPointer(HostSurface surface)
+{
+    X11State& x = X11();
+    X11Surface* s = X11Find(surface);
+    if (!s) return false;
+    int result = XGrabPointer(x.display, s->window, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, x.current,
+                              x.lastTime);
+    if (result != GrabSuccess)  // a stale time stamp or another client's grab: try once with the present
+        result = XGrabPointer(x.display, s->window, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, x.current,
+                              CurrentTime);
+    if (result != GrabSuccess) return false;
+    x.grab = surface;
+    return true;
+}
+
+void X11UngrabPointer()
+{
+    X11State& x = X11();
+    XUngrabPointer(x.display, CurrentTime);
+    XFlush(x.display);
+    x.grab = 0;
+}
+
+void X11SetCursorImage(const HostCursor* cursor)
+{
+    X11State& x = X11();
+    Cursor c = cursor ? CursorFor(*cursor) : x.empty;
+    if (c == x.current) return;
+    x.current = c;
+    for (auto& s : x.surfaces) XDefineCursor(x.display, s->window, c);
+    if (x.grab) XChangeActivePointerGrab(x.display, kGrabEvents, c, CurrentTime);
+    XFlush(x.display);
+}
+
+void X11RefreshPointer() { XFlush(X11().display); }

@@ -1,0 +1,91 @@
+// Reading the screen: the root window, clipped to the screen, one request per area.
+#include "win/host/x11/x11_state.h"
+
+#include <sys/ipc.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool EnsureReader(int width, int height)
+{
+    X11State& x = X11();
+    X11ScreenReader& r = x.reader;
+    if (r.shm && r.width >= width && r.height >= height) return true;
+    r.shm.reset();
+    width = std::max(width, 64);
+    height = std::max(height, 64);
+    auto shm = std::make_unique<X11ShmImage>();
+    shm->image = XShmCreateImage(x.display, x.visual, x.depth, ZPixmap, nullptr, &shm->info, width, height);
+    if (!shm->image) return false;
+    shm->info.shmid = shmget(IPC_PRIVATE, (size_t)shm->image->bytes_per_line * height, IPC_CREAT | 0600);
+    if (shm->info.shmid < 0) return false;
+    void* address = shmat(shm->info.shmid, nullptr, 0);
+    shmctl(shm->info.shmid, IPC_RMID, nullptr);
+    if (address == (void*)-1) return false;
+    shm->info.shmaddr = shm->image->data = static_cast<char*>(address);
+    shm->info.readOnly = False;
+    X11ErrorTrap trap;
+    XShmAttach(x.display, &shm->info);
+    if (trap.Failed()) return false;
+    shm->attached = true;
+    r.shm = std::move(shm);
+    r.width = width;
+    r.height = height;
+    return true;
+}
+
+// Reads the clipped area (inside the screen) into its rows of out, whose stride is outWidth.
+bool ReadArea(const HostRect& c, HostPixel* out, int outWidth)
+{
+    X11State& x = X11();
+    int w = c.right - c.left, h = c.bottom - c.top;
+    if (x.shm && EnsureReader(w, h)) {
+        XImage* image = x.reader.shm->image;
+        int fullW = image->width, fullH = image->height;
+        image->width = w;  // the read takes the image's size as the area's
+        image->height = h;
+        // A failed read answers with an error in place of the reply: the call then says false.
+        Bool ok = XShmGetImage(x.display, x.root, image, c.left, c.top, AllPlanes);
+        image->width = fullW;
+        image->height = fullH;
+        if (ok) {
+            // The server packs the rows it sends for the area's width, not the image's.
+            size_t stride = ((size_t)w * x.format.bitsPerPixel + 31) / 32 * 4;
+            for (int y = 0; y < h; ++y)
+                X11UnpackRow(x.format, image->data + (size_t)y * stride, w, out + (size_t)y * outWidth);
+            return true;
+        }
+    }
+    XImage* image = XGetImage(x.display, x.root, c.left, c.top, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (!image) return false;
+    for (int y = 0; y < h; ++y)
+        for (int col = 0; col < w; ++col)
+            out[(size_t)y * outWidth + col] = X11UnpackPixel(x.format, (uint32_t)XGetPixel(image, col, y));
+    XDestroyImage(image);
+    return true;
+}
+
+}  // namespace
+
+void X11GetScreenSize(int* width, int* height)
+{
+    X11State& x = X11();
+    *width = DisplayWidth(x.display, x.screen);
+    *height = DisplayHeight(x.display, x.screen);
+}
+
+bool X11ReadScreen(const HostRect& area, HostPixel* out)
+{
+    int w = area.right - area.left, h = area.bottom - area.top;
+    if (w <= 0 || h <= 0) return true;
+    std::fill(out, out + (size_t)w * h, 0);
+    int sw = 0, sh = 0;
+    X11GetScreenSize(&sw, &sh);
+    HostRect c{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, sw), std::min(area.bottom, sh)};
+    bool whole = c.left == area.left && c.top == area.top && c.right == area.right && c.bottom == area.bottom;
+    if (c.left >= c.right || c.top >= c.bottom) return false;
+    HostPixel* first = out + (size_t)(c.top - area.top) * w + (c.left - area.left);
+    return ReadArea(c, first, w) && whole;
+}

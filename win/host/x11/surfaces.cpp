@@ -1,0 +1,368 @@
+// Top-level surfaces as X windows: their properties for the window manager, their frame,
+// their show state, and what the window manager says back about them.
+#include "win/host/x11/x11_state.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask |
+                               KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                               PointerMotionMask;
+
+HostRect Inside(const HostRect& outer, const HostRect& e)
+{
+    HostRect r{outer.left + e.left, outer.top + e.top, outer.right - e.right, outer.bottom - e.bottom};
+    if (r.right <= r.left) r.right = r.left + 1;
+    if (r.bottom <= r.top) r.bottom = r.top + 1;
+    return r;
+}
+
+void SetSizeHints(X11Surface& s)
+{
+    const HostSurfaceDesc& d = s.desc;
+    HostRect inner = Inside(s.outer, s.extents);
+    int frameW = s.extents.left + s.extents.right, frameH = s.extents.top + s.extents.bottom;
+    XSizeHints* h = XAllocSizeHints();
+    h->flags = USPosition | PPosition | PWinGravity;
+    h->win_gravity = NorthWestGravity;  // a requested position is that of the frame's corner
+    h->x = s.outer.left;
+    h->y = s.outer.top;
+    if (!d.resizable) {
+        h->flags |= PMinSize | PMaxSize;
+        h->min_width = h->max_width = inner.right - inner.left;
+        h->min_height = h->max_height = inner.bottom - inner.top;
+    } else {
+        if (d.minWidth > 0 || d.minHeight > 0) {
+            h->flags |= PMinSize;
+            h->min_width = std::max(1, d.minWidth - frameW);
+            h->min_height = std::max(1, d.minHeight - frameH);
+        }
+        if (d.maxWidth > 0 || d.maxHeight > 0) {
+            h->flags |= PMaxSize;
+            h->max_width = d.maxWidth > 0 ? std::max(1, d.maxWidth - frameW) : 32767;
+            h->max_height = d.maxHeight > 0 ? std::max(1, d.maxHeight - frameH) : 32767;
+        }
+    }
+    XSetWMNormalHints(X11().display, s.window, h);
+    XFree(h);
+}
+
+void SetAtomProperty(Window w, Atom property, const Atom* values, int count)
+{
+    XChangeProperty(X11().display, w, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), count);
+}
+
+void SetManagerProperties(X11Surface& s)
+{
+    X11State& x = X11();
+    const X11Atoms& a = x.atoms;
+    Atom protocols[] = {a.wmDeleteWindow};
+    XSetWMProtocols(x.display, s.window, protocols, 1);
+    XClassHint cls{const_cast<char*>("morvane"), const_cast<char*>("Morvane")};
+    XSetClassHint(x.display, s.window, &cls);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(x.display, s.window, &hints);
+    long pid = getpid();
+    XChangeProperty(x.display, s.window, a.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    X11Surface* owner = X11Find(s.desc.owner);
+    if (s.desc.kind == HostSurfaceKind::Dialog) {
+        if (owner) XSetTransientForHint(x.display, s.window, owner->window);
+        SetAtomProperty(s.window, a.netWmWindowType, &a.netWmWindowTypeDialog, 1);
+    } else {
+        SetAtomProperty(s.window, a.netWmWindowType, &a.netWmWindowTypeNormal, 1);
+    }
+    SetSizeHints(s);
+}
+
+// Asks the window manager to say now how wide its frame will be (before the window shows).
+void RequestFrameExtents(X11Surface& s)
+{
+    X11State& x = X11();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = s.window;
+    e.xclient.message_type = x.atoms.netRequestFrameExtents;
+    e.xclient.format = 32;
+    XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void SendNetWmState(X11Surface& s, long action, Atom first, Atom second)
+{
+    X11State& x = X11();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = s.window;
+    e.xclient.message_type = x.atoms.netWmState;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = action;  // 0 remove, 1 add
+    e.xclient.data.l[1] = (long)first;
+    e.xclient.data.l[2] = (long)second;
+    e.xclient.data.l[3] = 1;  // a normal application asks
+    XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+// The property's 32-bit items, or an empty list when it is missing or of another kind.
+std::vector<long> ReadLongs(Window w, Atom property, Atom type)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(X11().display, w, property, 0, 64, False, type, &actual, &format, &count, &after,
+                           &data) == Success && data && format == 32 && actual == type) {
+        const long* items = reinterpret_cast<const long*>(data);
+        out.assign(items, items + count);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+HostShowState ReportedState(X11Surface& s)
+{
+    const X11Atoms& a = X11().atoms;
+    std::vector<long> wmState = ReadLongs(s.window, a.wmState, a.wmState);
+    if (!wmState.empty() && wmState[0] == IconicState) return HostShowState::Minimized;
+    if (!wmState.empty() && wmState[0] == WithdrawnState) return HostShowState::Hidden;
+    bool vert = false, horz = false, hidden = false;
+    for (long atom : ReadLongs(s.window, a.netWmState, XA_ATOM)) {
+        vert = vert || (Atom)atom == a.netWmStateMaxVert;
+        horz = horz || (Atom)atom == a.netWmStateMaxHorz;
+        hidden = hidden || (Atom)atom == a.netWmStateHidden;
+    }
+    if (hidden) return HostShowState::Minimized;
+    if (vert && horz) return HostShowState::Maximized;
+    return s.mapped || !wmState.empty() ? HostShowState::Normal : HostShowState::Hidden;
+}
+
+void QueueForSurface(X11Surface& s, HostEventType type)
+{
+    HostEvent e;
+    e.type = type;
+    e.surface = s.id;
+    e.rect = s.outer;
+    e.state = s.state;
+    X11Queue(e);
+}
+
+void FrameExtentsChanged(X11Surface& s)
+{
+    std::vector<long> e = ReadLongs(s.window, X11().atoms.netFrameExtents, XA_CARDINAL);
+    if (e.size() < 4) return;
+    HostRect extents{(int)e[0], (int)e[2], (int)e[1], (int)e[3]};  // left, right, top, bottom
+    if (std::memcmp(&extents, &s.extents, sizeof extents) == 0) return;
+    s.extents = extents;
+    X11().lastExtents = extents;
+    X11().extentsKnown = true;
+    // The outer rectangle stays where USER put it; the client part shrinks or grows.
+    HostRect inner = Inside(s.outer, s.extents);
+    SetSizeHints(s);
+    XResizeWindow(X11().display, s.window, inner.right - inner.left, inner.bottom - inner.top);
+    QueueForSurface(s, HostEventType::Configured);
+}
+
+}  // namespace
+
+HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
+{
+    X11State& x = X11();
+    auto s = std::make_unique<X11Surface>();
+    s->id = x.nextId++;
+    s->desc = desc;
+    s->outer = desc.outer;
+    bool popup = desc.kind == HostSurfaceKind::Popup;
+    if (!popup && x.extentsKnown) s->extents = x.lastExtents;
+    HostRect inner = Inside(s->outer, s->extents);
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;  // exposures are painted from the framebuffer, without a flash
+    a.event_mask = kWindowEvents;
+    a.override_redirect = popup;
+    a.save_under = popup;
+    a.cursor = x.current;
+    a.colormap = x.colormap;
+    unsigned long mask = CWBackPixmap | CWEventMask | CWOverrideRedirect | CWSaveUnder | CWCursor | CWColormap;
+    s->window = XCreateWindow(x.display, x.root, inner.left, inner.top, inner.right - inner.left,
+                              inner.bottom - inner.top, 0, x.depth, InputOutput, x.visual, mask, &a);
+    if (!s->window) return 0;
+    if (!popup) {
+        SetManagerProperties(*s);
+        RequestFrameExtents(*s);
+    }
+    HostSurface id = s->id;
+    x.surfaces.push_back(std::move(s));
+    X11SetTitle(id, desc.title);
+    return id;
+}
+
+void X11ReleaseSurfaceImages(X11Surface& s)
+{
+    if (s.shmPending > 0) XSync(X11().display, False);
+    s.shm.reset();
+    s.shmPending = 0;
+    s.converted.clear();
+}
+
+void X11DestroySurface(HostSurface surface)
+{
+    X11State& x = X11();
+    auto it = std::find_if(x.surfaces.begin(), x.surfaces.end(), [&](auto& s) { return s->id == surface; });
+    if (it == x.surfaces.end()) return;
+    if (x.grab == surface) X11UngrabPointer();
+    X11ReleaseSurfaceImages(**it);
+    XDestroyWindow(x.display, (*it)->window);
+    x.surfaces.erase(it);
+    XFlush(x.display);
+}
+
+void X11SetTitle(HostSurface surface, const std::string& title)
+{
+    X11Surface* s = X11Find(surface);
+    if (!s) return;
+    X11State& x = X11();
+    s->desc.title = title;
+    XChangeProperty(x.display, s->window, x.atoms.netWmName, x.atoms.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
+    // WM_NAME for older window managers: Latin-1, with '?' for what Latin-1 cannot show.
+    std::string latin;
+    for (size_t i = 0; i < title.size(); ++i) {
+        unsigned char c = title[i];
+        if (c < 0x80) {
+            latin += (char)c;
+        } else if ((c == 0xc2 || c == 0xc3) && i + 1 < title.size()) {
+            latin += (char)(((c & 0x03) << 6) | (title[++i] & 0x3f));
+        } else if (c >= 0xc0) {
+            latin += '?';
+        }
+    }
+    XChangeProperty(x.display, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin.data()), (int)latin.size());
+    XFlush(x.display);
+}
+
+void X11SetShowState(HostSurface surface, HostShowState state)
+{
+    X11Surface* s = X11Find(surface);
+    if (!s) return;
+    X11State& x = X11();
+    const X11Atoms& a = x.atoms;
+    HostShowState was = s->state;
+    s->state = state;  // what USER asked; the window manager's word comes back as StateChanged
+    switch (state) {
+    case HostShowState::Hidden:
+        if (s->desc.kind == HostSurfaceKind::Popup) XUnmapWindow(x.display, s->window);
+        else XWithdrawWindow(x.display, s->window, x.screen);
+        s->mapped = false;
+        break;
+    case HostShowState::Minimized:
+        if (!s->mapped) XMapWindow(x.display, s->window), s->mapped = true;
+        XIconifyWindow(x.display, s->window, x.screen);
+        break;
+    case HostShowState::Normal:
+    case HostShowState::Maximized: {
+        bool max = state == HostShowState::Maximized;
+        if (!s->mapped) {
+            Atom both[] = {a.netWmStateMaxVert, a.netWmStateMaxHorz};
+            SetAtomProperty(s->window, a.netWmState, both, max ? 2 : 0);
+        } else if (max || was == HostShowState::Maximized) {
+            SendNetWmState(*s, max ? 1 : 0, a.netWmStateMaxVert, a.netWmStateMaxHorz);
+        }
+        XMapWindow(x.display, s->window);  // also brings a minimised window back
+        s->mapped = true;
+        break;
+    }
+    }
+    XFlush(x.display);
+}
+
+void X11MoveSurface(HostSurface surface, const HostRect& outer)
+{
+    X11Surface* s = X11Find(surface);
+    if (!s) return;
+    s->outer = outer;
+    HostRect inner = Inside(outer, s->extents);
+    SetSizeHints(*s);
+    if (s->desc.kind == HostSurfaceKind::Popup)
+        XMoveResizeWindow(X11().display, s->window, inner.left, inner.top, inner.right - inner.left,
+                          inner.bottom - inner.top);
+    else  // with north-west gravity the window manager puts its frame's corner at the position
+        XMoveResizeWindow(X11().display, s->window, outer.left, outer.top, inner.right - inner.left,
+                          inner.bottom - inner.top);
+    XFlush(X11().display);
+}
+
+void X11RaiseSurface(HostSurface surface)
+{
+    X11Surface* s = X11Find(surface);
+    if (!s) return;
+    X11State& x = X11();
+    XRaiseWindow(x.display, s->window);
+    if (s->desc.kind != HostSurfaceKind::Popup && s->mapped) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = s->window;
+        e.xclient.message_type = x.atoms.netActiveWindow;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1;  // an application asks
+        e.xclient.data.l[1] = (long)x.lastTime;
+        XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    XFlush(x.display);
+}
+
+HostRect X11FrameExtents(HostSurface surface)
+{
+    X11Surface* s = X11Find(surface);
+    return s ? s->extents : HostRect{};
+}
+
+void X11GetFrameMetrics(HostFrameMetrics* metrics)
+{
+    // The window manager draws frame and caption; their sizes are those it last reported.
+    const HostRect& e = X11().lastExtents;
+    HostFrameMetrics m;
+    m.frame = std::max(1, e.left);
+    m.caption = std::max(1, e.top - e.left);
+    *metrics = m;
+}
+
+void X11SurfacePropertyChanged(X11Surface& s, Atom property)
+{
+    const X11Atoms& a = X11().atoms;
+    if (property == a.netFrameExtents) {
+        FrameExtentsChanged(s);
+        return;
+    }
+    if (property != a.wmState && property != a.netWmState) return;
+    HostShowState now = ReportedState(s);
+    if (now == s.state || now == HostShowState::Hidden) return;
+    s.state = now;
+    QueueForSurface(s, HostEventType::StateChanged);
+}
+
+void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event)
+{
+    // The window manager reports moves with synthetic events in screen coordinates; a real
+    // event of a framed window is relative to the frame and tells only the size.
+    // Until the window shows, the window manager is still placing its frame: those moves are
+    // not the user's.
+    int left = s.outer.left, top = s.outer.top;
+    if (!s.viewable && s.desc.kind != HostSurfaceKind::Popup) return;
+    if (event.send_event || s.desc.kind == HostSurfaceKind::Popup) {
+        left = event.x - s.extents.left;
+        top = event.y - s.extents.top;
+    }
+    HostRect outer{left, top, left + s.extents.left + event.width + s.extents.right,
+                   top + s.extents.top + event.height + s.extents.bottom};
+    if (std::memcmp(&outer, &s.outer, sizeof outer) == 0) return;
+    s.outer = outer;
+    QueueForSurface(s, HostEventType::Configured);
+}

@@ -1,0 +1,169 @@
+// The X11 host's state, shared by the files that implement its driver. Only this folder
+// includes X11 headers.
+#pragma once
+
+#include "win/host/x11/image_codec.h"
+#include "win/host/x11/input_rules.h"
+#include "win/host/x11/pixel_format.h"
+#include "win/host/x11/x11.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/shm.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Tunables of the X11 host.
+constexpr int kClipboardStepMs = 1000;      // the longest wait for any one answer of a clipboard owner
+constexpr int kClipboardTransferMs = 5000;  // the longest a whole transfer may take
+constexpr int kShmMinPixels = 16384;        // smaller areas go by XPutImage, larger through shared memory
+constexpr size_t kClipboardMaxBytes = 64u << 20;  // the most we accept of one clipboard transfer
+
+// The atoms we use, interned in one request at start.
+struct X11Atoms {
+    Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, wmName, netWmName, utf8String,
+        netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, netWmState, netWmStateHidden,
+        netWmStateMaxVert, netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow,
+        netWmPid, clipboard, targets, timestamp, incr, imagePng, imageBmp, text, multiple, transfer;
+};
+
+// A shared-memory image, detached and removed when it goes.
+struct X11ShmImage {
+    XShmSegmentInfo info{};
+    XImage* image = nullptr;
+    bool attached = false;
+    ~X11ShmImage();
+};
+
+// A shared-memory image at least as big as the largest screen area read so far.
+struct X11ScreenReader {
+    std::unique_ptr<X11ShmImage> shm;
+    int width = 0, height = 0;
+};
+
+struct X11Surface {
+    HostSurface id = 0;
+    Window window = 0;
+    HostSurfaceDesc desc;
+    HostRect outer;         // as USER knows it
+    HostRect extents;       // the window manager's frame: left, top, right, bottom widths
+    HostShowState state = HostShowState::Hidden;
+    bool mapped = false;    // asked to show
+    bool viewable = false;  // shown, as the server says
+    const HostFramebuffer* framebuffer = nullptr;
+    std::vector<uint8_t> converted;     // the framebuffer in the screen's format, when it differs
+    std::unique_ptr<X11ShmImage> shm;   // the framebuffer's shared-memory copy
+    int shmPending = 0;                 // shared-memory puts the server has not finished
+};
+
+struct X11Clipboard {
+    // What we offer while we own CLIPBOARD.
+    bool owned = false, ownedImage = false;
+    Time ownedSince = 0;
+    HostImage image;
+    std::string text;
+    X11Bytes png, bmp;  // encoded on the first request
+    // What another owner offers, asked once per change of owner.
+    bool knownForeign = false, foreignHasImage = false;
+};
+
+struct X11State {
+    Display* display = nullptr;
+    std::string displayName;
+    int screen = 0;
+    Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    Colormap colormap = 0;
+    X11PixelFormat format;
+    bool shm = false;
+    int shmCompletion = -1;   // the event type of a finished shared-memory put
+    int fixesEvent = -1;      // the event base of XFixes, -1 without it
+    X11Atoms atoms{};
+    GC gc = 0;
+    Window utility = 0;       // never shown: owns the clipboard and receives transfers
+    std::vector<std::unique_ptr<X11Surface>> surfaces;
+    HostSurface nextId = 1;
+    std::deque<HostEvent> events;
+    Time lastTime = CurrentTime;  // the server time of the latest event, for requests that need one
+    X11DoubleClick doubleClick;
+    unsigned altMask = Mod1Mask, numLockMask = Mod2Mask;
+    HostSurface grab = 0;
+    Cursor arrow = 0, empty = 0, current = 0;
+    std::map<std::string, Cursor> cursors;  // program cursors made so far, by their planes
+    X11Clipboard clipboard;
+    X11ScreenReader reader;
+    HostRect lastExtents{4, 24, 4, 4};  // the frame that the window manager gave the last window
+    bool extentsKnown = false;
+};
+
+X11State& X11();
+X11Surface* X11Find(HostSurface id);
+X11Surface* X11FindWindow(Window window);
+
+// Traps X protocol errors around a few requests that may fail on some servers.
+struct X11ErrorTrap {
+    X11ErrorTrap();
+    ~X11ErrorTrap();
+    bool Failed();  // syncs, then says whether any request since the trap began failed
+};
+
+// The event loop's pieces.
+void X11DispatchEvent(XEvent& event);
+void X11Queue(const HostEvent& event);
+void X11ReadModifierMapping();
+unsigned X11Modifiers(unsigned state);
+unsigned X11ButtonBits(unsigned state);
+// Waits for input on the connection until the deadline (ms of TickCount); false: time is up.
+bool X11WaitForInput(uint32_t deadline);
+
+// Surfaces.
+void X11SurfacePropertyChanged(X11Surface& s, Atom property);
+void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event);
+void X11RepaintExposed(X11Surface& s, const HostRect& area);
+void X11ReleaseSurfaceImages(X11Surface& s);
+
+// The clipboard's side of the event loop.
+void X11AnswerSelectionRequest(const XSelectionRequestEvent& request);
+void X11SelectionCleared(const XSelectionClearEvent& event);
+void X11SelectionOwnerChanged();
+void X11InitClipboard();
+
+// The driver's entries, one family per file.
+void X11GetScreenSize(int* width, int* height);
+bool X11ReadScreen(const HostRect& area, HostPixel* out);
+
+HostSurface X11CreateSurface(const HostSurfaceDesc& desc);
+void X11DestroySurface(HostSurface surface);
+void X11SetTitle(HostSurface surface, const std::string& title);
+void X11SetShowState(HostSurface surface, HostShowState state);
+void X11MoveSurface(HostSurface surface, const HostRect& outer);
+void X11RaiseSurface(HostSurface surface);
+HostRect X11FrameExtents(HostSurface surface);
+void X11GetFrameMetrics(HostFrameMetrics* metrics);
+void X11AttachFramebuffer(HostSurface surface, const HostFramebuffer* framebuffer);
+void X11Present(HostSurface surface, const HostRect* rects, int count);
+
+bool X11NextEvent(HostEvent* event, int timeoutMs);
+uint32_t X11TickCount();
+void X11GetPointer(int* x, int* y);
+void X11WarpPointer(int x, int y);
+bool X11GrabPointer(HostSurface surface);
+void X11UngrabPointer();
+void X11SetCursorImage(const HostCursor* cursor);
+void X11RefreshPointer();
+void X11InitCursors();
+void X11FreeCursors();
+
+void X11OfferImage(const HostImage& image);
+void X11OfferText(const std::string& utf8);
+void X11ClearClipboard();
+bool X11HasImage();
+bool X11FetchImage(HostImage* out, int maxPixels);
+bool X11FetchText(std::string* utf8, size_t maxBytes);
