@@ -126,3 +126,9 @@ void SavePlacement(HWND mainWindow)
     WriteSetting("XSIZE", r.right - r.left);
     WriteSetting("YSIZE", r.bottom - r.top);
 }
+
+void SavePlacementIfRestored(HWND mainWindow)
+{
+    if (!IsIconic(mainWindow) && !IsZoomed(mainWindow))
+        SavePlacement(mainWindow);
+}

@@ -12,7 +12,7 @@ void ToggleMarquee(HWND window)
     HGDIOBJ oldPen = 0;
     bool selecting = EditorState.CurrentTool == IDT_SELECT;
     if (selecting) {
-        oldPen = SelectObject(dc, DottedPen);
+        oldPen = SelectObject(dc, (HGDIOBJ)DottedPen);
         if (EditorState.DragButton == 0 && EditorState.SelectionShown == 1) {
             HMENU menu = GetMenu(MainWindow);
             for (int item : {IDM_CUT, IDM_COPY, IDM_PASTE})

@@ -13,7 +13,7 @@ namespace {
 void ReplaceBrush(HBRUSH* brush, COLORREF color)
 {
     if (*brush)
-        DeleteObject(*brush);
+        DeleteObject((HGDIOBJ)*brush);
     *brush = CreateSolidBrush(color);
 }
 
@@ -64,7 +64,7 @@ void DeleteColorBrushes()
 {
     for (HBRUSH* brush : {&EditorState.LeftBrush, &EditorState.RightBrush, &EditorState.ScreenBrush}) {
         if (*brush)
-            DeleteObject(*brush);
+            DeleteObject((HGDIOBJ)*brush);
         *brush = nullptr;
     }
 }
