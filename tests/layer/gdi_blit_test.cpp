@@ -198,4 +198,38 @@ TEST(GdiBlit, PatternBrushesTileFromTheDeviceOrigin)
     DeleteObject(checker);
 }
 
+TEST(GdiBlit, BlitsWithinOneSurfaceReadTheSourceAsItWas)
+{
+    // Scrolling down by one row and up by one row: every row moves, none is smeared.
+    struct Case {
+        int dy;
+        const char* rows[4];
+    } cases[] = {
+        {1, {"#...", "#...", ".#..", "..#."}},
+        {-1, {".#..", "..#.", "...#", "...#"}},
+    };
+    for (const Case& c : cases) {
+        MemoryDc m(4, 4, 1);
+        m.Draw({"#...", ".#..", "..#.", "...#"});
+        int from = c.dy > 0 ? 0 : 1, to = from + c.dy;
+        ASSERT_TRUE(BitBlt(m.dc, 0, to, 4, 3, m.dc, 0, from, SRCCOPY));
+        for (int y = 0; y < 4; ++y) EXPECT_EQ(m.Row(y, 4), c.rows[y]) << c.dy << " row " << y;
+    }
+}
+
+TEST(GdiBlit, FarOffCoordinatesAndHugeExtentsAreHarmless)
+{
+    MemoryDc m(4, 4, 24);
+    RECT huge = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    EXPECT_TRUE(FillRect(m.dc, &huge, (HBRUSH)GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(GetPixel(m.dc, 3, 3), 0xFFFFFFu) << "the whole surface, nothing beyond";
+    InvertRect(m.dc, &huge);
+    EXPECT_EQ(GetPixel(m.dc, 0, 0), 0u);
+    EXPECT_FALSE(PatBlt(m.dc, 0, 0, 1 << 30, 4, WHITENESS)) << "extents are 16-bit";
+    EXPECT_FALSE(StretchBlt(m.dc, 0, 0, 4, 4, m.dc, 0, 0, INT32_MIN, 4, SRCCOPY));
+    EXPECT_EQ(SetPixel(m.dc, INT32_MAX, INT32_MIN, 0), CLR_INVALID);
+    EXPECT_TRUE(BitBlt(m.dc, INT32_MAX - 2, 0, 4, 4, m.dc, 0, 0, SRCCOPY)) << "drawn off the surface: nothing";
+    EXPECT_TRUE(StretchBlt(m.dc, 0, 0, 0, 4, m.dc, 0, 0, 4, 4, SRCCOPY)) << "an empty destination draws nothing";
+}
+
 }  // namespace

@@ -100,20 +100,24 @@ TEST(GdiContexts, RegionsCombine)
 TEST(GdiContexts, DisplayContextReadsTheScreenAndNothingBeyondIt)
 {
     HeadlessOptions options;
-    options.screenWidth = 100;
-    options.screenHeight = 60;
+    options.screenWidth = 200;
+    options.screenHeight = 160;
     const HostDriver* host = HeadlessStart(options);
     HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     ASSERT_NE(display, nullptr);
     struct Case {
         int x, y;
         bool inside;
-    } cases[] = {{0, 0, true}, {99, 59, true}, {50, 10, true}, {-1, 0, false}, {0, -1, false},
-                 {100, 0, false}, {0, 60, false}, {5000, 5000, false}};
+    } cases[] = {{0, 0, true}, {199, 159, true}, {150, 10, true}, {-1, 0, false}, {0, -1, false},
+                 {200, 0, false}, {0, 160, false}, {5000, 5000, false}};
     for (const Case& c : cases) {
         COLORREF expected = c.inside ? ColorFromPixel(HeadlessDesktopPixel(c.x, c.y)) : CLR_INVALID;
         EXPECT_EQ(GetPixel(display, c.x, c.y), expected) << c.x << "," << c.y;
     }
+    // The desktop's corner holds the 16 standard colours in squares of 32 x 32.
+    EXPECT_EQ(GetPixel(display, 40, 10), RGB(128, 0, 0));
+    EXPECT_EQ(GetPixel(display, 127, 127), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(display, 31, 95), RGB(128, 128, 128));
     // A window shown over the desktop is read through the screen, and a later drawing on its
     // framebuffer is seen at once.
     HostSurfaceDesc desc;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -178,6 +179,14 @@ TEST(KernelPattern, DosMatchingRules) {
     for (const Case& c : cases)
         EXPECT_EQ(KernelMatchPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
     EXPECT_FALSE(KernelMatchPattern(nullptr, "x"));
+    // A pattern of many stars against a long name that fails at its end is decided at once,
+    // not by trying every way of placing the stars.
+    std::string stars, name(250, 'a');
+    for (int i = 0; i < 40; ++i) stars += "*a";
+    EXPECT_FALSE(KernelMatchPattern((stars + "*b").c_str(), name.c_str()));
+    EXPECT_TRUE(KernelMatchPattern((stars + "*").c_str(), name.c_str()));
+    std::string huge(100000, '*');
+    EXPECT_FALSE(KernelMatchPattern(huge.c_str(), "a")) << "a pattern longer than any path";
 }
 
 std::vector<std::string> Names(LPCSTR folder, LPCSTR pattern, UINT kinds) {
@@ -225,6 +234,29 @@ TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase) {
         ASSERT_TRUE(KernelFullDosPath(c.given, &full)) << c.given;
         EXPECT_EQ(full, c.full);
     }
+}
+
+// DOS paths made of the characters that matter to the drive view, in random order: every
+// path that maps onto the host comes back from the host as a DOS path that maps onto the
+// same host path, and stays inside its drive's folder.
+TEST_F(KernelDriveView, AnyDosPathThatMapsRoundTrips) {
+    std::mt19937 random(99);
+    const char* pieces[] = {"\\", "/", ".", "..", "C:", "Z:", "Q:", ":", "icons", "DUP", "A.TXT",
+                            "*", " ", "\xE9", "\x81", "\t", "sub"};
+    int mapped = 0;
+    for (int round = 0; round < 500; ++round) {
+        std::string dos;
+        for (int n = random() % 8; n > 0; --n) dos += pieces[random() % std::size(pieces)];
+        std::string host, back, again;
+        if (!DosPathToHost(dos.c_str(), &host)) continue;
+        ++mapped;
+        ASSERT_TRUE(HostPathToDos(host, &back)) << dos << " -> " << host;
+        ASSERT_TRUE(DosPathToHost(back.c_str(), &again)) << back;
+        EXPECT_EQ(again, host) << dos << " -> " << back;
+        bool onC = back.rfind("C:", 0) == 0;
+        EXPECT_TRUE(!onC || host.rfind(root.string(), 0) == 0) << dos << " left C:";
+    }
+    EXPECT_GT(mapped, 100) << "too few of the paths were valid to show anything";
 }
 
 TEST_F(KernelDriveView, DrivesAreListedInOrder) {

@@ -144,6 +144,24 @@ TEST_F(KernelFiles, ExistParseAndDelete) {
     EXPECT_TRUE(fs::exists(root / "Icons/Face.ico"));
 }
 
+TEST_F(KernelFiles, ABareNameIsLookedForInTheProgramsFolderToo) {
+    fs::create_directories(root / "bin");
+    Put("bin/morvanik.hlp", "help");
+    KernelStartup((root / "bin/morvane").c_str(), (root / "Icons").c_str());
+    OFSTRUCT of;
+    EXPECT_GT(OpenFile("MORVANIK.HLP", &of, OF_EXIST), 0);
+    std::string expected;
+    ASSERT_TRUE(HostPathToDos((root / "bin/morvanik.hlp").string(), &expected));
+    EXPECT_EQ(of.szPathName, expected);
+    EXPECT_GT(OpenFile("Face.ico", &of, OF_EXIST), 0) << "the current directory comes first";
+    EXPECT_EQ(std::string(of.szPathName).substr(std::string(of.szPathName).size() - 9), "\\Face.ico");
+    HFILE made = OpenFile("morvanik.hlp", &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(made, HFILE_ERROR);
+    _lclose(made);
+    EXPECT_TRUE(fs::exists(root / "Icons/morvanik.hlp")) << "a file is created where it is named";
+    EXPECT_EQ(Get("bin/morvanik.hlp"), "help");
+}
+
 TEST_F(KernelFiles, SeeksFromEachOriginAndRefusesPositionsBeforeTheStart) {
     HFILE file = _lopen("C:\\Icons\\Face.ico", READ_WRITE);
     ASSERT_NE(file, HFILE_ERROR);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -165,6 +166,25 @@ TEST_F(KernelProfile, AFileNameWithoutADirectoryLiesBesideTheProgram) {
     ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "3", "side.ini"));
     EXPECT_TRUE(fs::exists(root / "bin/side.ini"));
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Morvane", "XORG", 0, "SIDE.INI")), 3);
+}
+
+// Files made of the bytes that matter to the format, in random order: whatever a file holds,
+// a value written can be read back, and reading never goes wrong.
+TEST_F(KernelProfile, AnyFileTakesAWriteThatReadsBack) {
+    std::mt19937 random(1234);
+    const char pieces[] = {'[', ']', '=', ';', ' ', '\t', '\r', '\n', 's', 'S', 'k', 'K', '\0', '\xFF', 'x'};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        for (int n = random() % 64; n > 0; --n) bytes.push_back(pieces[random() % sizeof pieces]);
+        Put(bytes);
+        char out[64];
+        GetPrivateProfileString("s", "k", "", out, sizeof out, kFile);
+        GetPrivateProfileString("s", nullptr, "", out, sizeof out, kFile);
+        ASSERT_TRUE(WritePrivateProfileString("S", "K", "value", kFile)) << round;
+        EXPECT_EQ(String("s", "k"), "value") << "file " << testing::PrintToString(bytes);
+        ASSERT_TRUE(WritePrivateProfileString("S", "K", nullptr, kFile));
+        EXPECT_EQ(String("s", "k", "gone"), "gone") << "file " << testing::PrintToString(bytes);
+    }
 }
 
 TEST_F(KernelProfile, NullKeyListsTheKeysAndNullSectionTheSections) {

@@ -1,13 +1,16 @@
 // The probe's window: a known picture in four quadrants, every host event logged as a line
 // on standard output, and keys that exercise the host:
+//   d a dialog owned by the window   p a popup (as menus are)
 //   c copy a 32 × 32 picture   v paste (and show it at the top left)   t copy a text
 //   g grab the pointer and sample the 32 × 32 screen area around it at every move, until a
 //     button is released     x a program cursor   n no cursor   m maximise   i minimise
 // The window ends on the window manager's close request.
+// Arguments: [TITLE [LEFT TOP]], the outer rectangle being 400 × 350.
 #include "tools/x11probe/probe.h"
 #include "win/host/x11/x11.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -17,8 +20,8 @@ constexpr HostPixel kQuadrants[4] = {0xff0000, 0x00ff00, 0x0000ff, 0x808080};
 
 struct Demo {
     const HostDriver* host = nullptr;
-    HostSurface surface = 0;
-    HostFramebuffer fb;
+    HostSurface surface = 0, dialog = 0, popup = 0;
+    HostFramebuffer fb, dialogFb, popupFb;
     bool grabbed = false;
     HostCursor cursor;
 };
@@ -90,6 +93,31 @@ void MakeCursor(Demo& d)
     d.cursor.andMask[5 * 32 + 5] = 0, d.cursor.xorMask[5 * 32 + 5] = 1;                 // white
 }
 
+// A fixed-size dialog owned by the window at (200, 200), or a menu-like popup at (150, 300).
+void OpenSurface(Demo& d, HostSurfaceKind kind)
+{
+    bool dialog = kind == HostSurfaceKind::Dialog;
+    HostSurface& s = dialog ? d.dialog : d.popup;
+    HostFramebuffer& fb = dialog ? d.dialogFb : d.popupFb;
+    if (s) return;
+    HostSurfaceDesc desc;
+    desc.kind = kind;
+    desc.owner = d.surface;
+    desc.outer = dialog ? HostRect{200, 200, 400, 320} : HostRect{150, 300, 250, 380};
+    desc.title = dialog ? "Probe dialog" : "";
+    desc.resizable = false;
+    s = d.host->CreateSurface(desc);
+    HostRect e = d.host->FrameExtents(s);
+    fb.width = desc.outer.right - desc.outer.left - e.left - e.right;
+    fb.height = desc.outer.bottom - desc.outer.top - e.top - e.bottom;
+    fb.pixels.assign((size_t)fb.width * fb.height, dialog ? 0xffff00 : 0x00ffff);
+    d.host->AttachFramebuffer(s, &fb);
+    d.host->SetShowState(s, HostShowState::Normal);
+    HostRect all{0, 0, fb.width, fb.height};
+    d.host->Present(s, &all, 1);
+    std::printf("opened %s extents %d %d %d %d\n", dialog ? "dialog" : "popup", e.left, e.top, e.right, e.bottom);
+}
+
 void Key(Demo& d, const HostEvent& e)
 {
     switch (e.ch) {
@@ -101,6 +129,8 @@ void Key(Demo& d, const HostEvent& e)
     case 'n': d.host->SetCursorImage(nullptr); std::printf("cursor none\n"); break;
     case 'm': d.host->SetShowState(d.surface, HostShowState::Maximized); break;
     case 'i': d.host->SetShowState(d.surface, HostShowState::Minimized); break;
+    case 'd': OpenSurface(d, HostSurfaceKind::Dialog); break;
+    case 'p': OpenSurface(d, HostSurfaceKind::Popup); break;
     }
 }
 
@@ -127,7 +157,8 @@ int ProbeDemo(int argc, char** argv)
         return 1;
     }
     HostSurfaceDesc desc;
-    desc.outer = {100, 100, 500, 450};
+    int left = argc > 2 ? std::atoi(argv[1]) : 100, top = argc > 2 ? std::atoi(argv[2]) : 100;
+    desc.outer = {left, top, left + 400, top + 350};
     desc.title = argc > 0 ? argv[0] : "Morvane probe";
     desc.minWidth = 200;
     desc.minHeight = 150;
@@ -141,7 +172,7 @@ int ProbeDemo(int argc, char** argv)
         if (!d.host->NextEvent(&e, -1)) continue;
         if (e.type != HostEventType::MouseMove || !d.grabbed) Log(e);
         if (e.type == HostEventType::Close) break;
-        if (e.type == HostEventType::Configured) Resize(d, e.rect);
+        if (e.type == HostEventType::Configured && e.surface == d.surface) Resize(d, e.rect);
         if (e.type == HostEventType::KeyDown) Key(d, e);
         if (e.type == HostEventType::MouseMove && d.grabbed) Sample(d, e.x, e.y);
         if (e.type == HostEventType::ButtonUp && d.grabbed) {

@@ -1,5 +1,5 @@
 // x11probe COMMAND ...: the X11 host's probe, for the end-to-end tests and by hand.
-//   demo                     a window with a known picture that logs its events (see demo.cpp)
+//   demo [TITLE [X Y]]       a window with a known picture that logs its events (see demo.cpp)
 //   cursor                   prints the pointer's image: '.' clear, '#' black, 'o' white, '?' other
 //   hold-clipboard           owns CLIPBOARD and never answers, until killed
 #include "tools/x11probe/probe.h"

@@ -40,3 +40,6 @@ void BlitAxis(int dst, int dstExtent, int src, int srcExtent, int mode, bool row
 void BlitRun(DeviceContext* dc, const BlitMap& map, const BlitSource* src, DWORD rop);
 
 bool RopUsesSource(DWORD rop);
+
+// The range of source rows a map reads; the map's rows are shifted to count from its first.
+void MapRowRange(BlitMap* m, int height, int* first, int* count);

@@ -54,19 +54,6 @@ HostPixel Apply(Kind k, uint8_t t, HostPixel p, HostPixel s, HostPixel d)
     return d;
 }
 
-HostPixel ToDestination(const BlitSource& src, HostPixel s, const DeviceContext* dc, bool mono)
-{
-    switch (src.format) {
-    case SourceFormat::Mono:
-        return mono ? s : PixelFromColor(s ? dc->bkColor : dc->textColor);
-    case SourceFormat::Color:
-        return mono ? (s == src.background ? 0xffffff : 0) : s;
-    case SourceFormat::Dib:
-        return mono ? MonoPixel(s) : s;
-    }
-    return s;
-}
-
 // The source pixel for one destination pixel: one pixel, or the AND / OR of a block.
 HostPixel SourcePixel(const BlitSource& src, const BlitMap& m, int ci, int ri)
 {
@@ -148,6 +135,58 @@ static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, 
     }
 }
 
+// How source pixels become destination pixels, decided once per call.
+struct Conversion {
+    enum { Same, MonoToColour, ColourToMono, DibToMono } how = Same;
+    HostPixel zero = 0, one = 0, background = 0;
+    HostPixel operator()(HostPixel p) const
+    {
+        switch (how) {
+        case Same: return p;
+        case MonoToColour: return p ? one : zero;
+        case ColourToMono: return p == background ? 0xffffff : 0;
+        case DibToMono: return MonoPixel(p);
+        }
+        return p;
+    }
+};
+
+static Conversion ConversionFor(const BlitSource& src, const DeviceContext* dc, bool mono)
+{
+    Conversion c;
+    if (src.format == SourceFormat::Mono && !mono) {
+        c.how = Conversion::MonoToColour;
+        c.zero = PixelFromColor(dc->textColor);
+        c.one = PixelFromColor(dc->bkColor);
+    } else if (src.format == SourceFormat::Color && mono) {
+        c.how = Conversion::ColourToMono;
+        c.background = src.background;
+    } else if (src.format == SourceFormat::Dib && mono) {
+        c.how = Conversion::DibToMono;
+    }
+    return c;
+}
+
+// The converted source pixels of destination row ri, columns [c0, c1) of the map, where has[]
+// says a column has a source pixel.
+static void GatherRow(const BlitSource& src, const BlitMap& m, int ri, int c0, int c1, const Conversion& conv,
+                      bool merging, const uint8_t* has, HostPixel* line)
+{
+    const HostPixel* srcRow = src.pixels + (size_t)m.row[ri] * src.width;
+    if (!merging && conv.how == Conversion::Same) {
+        for (int ci = c0; ci < c1; ++ci)
+            if (has[ci]) line[ci] = srcRow[m.col[ci]];
+        return;
+    }
+    for (int ci = c0; ci < c1; ++ci)
+        if (has[ci]) line[ci] = conv(merging ? SourcePixel(src, m, ci, ri) : srcRow[m.col[ci]]);
+}
+
+static bool RowComplete(const std::vector<uint8_t>& has, int c0, int c1)
+{
+    return std::all_of(has.begin() + c0, has.begin() + c1, [](uint8_t h) { return h != 0; });
+}
+
 void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD rop)
 {
     GdiSurface s = DcSurface(dc);
@@ -157,24 +196,69 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
     const Kind kind = KindOf(t);
     const bool pattern = UsesPattern(t), solid = !dc->brush.pattern;
     const HostPixel solidP = pattern && solid ? PatternAt(dc, s.mono, 0, 0) : 0;
+    const int width = m.dst.right - m.dst.left;
+    std::vector<HostPixel> line(width, 0);
+    std::vector<uint8_t> has(width, 1);
+    Conversion conv = src ? ConversionFor(*src, dc, s.mono) : Conversion{};
+    bool merging = false;
+    for (int n : m.colCount) merging |= n > 1;
+    for (int n : m.rowCount) merging |= n > 1;
+    if (src)  // which columns have a source pixel does not change from row to row
+        for (int ci = 0; ci < width; ++ci) has[ci] = m.col[ci] >= 0 && m.col[ci] + m.colCount[ci] <= src->width;
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, m.dst), RECT{0, 0, s.width, s.height});
+        const bool complete = r.left < r.right && RowComplete(has, r.left - m.dst.left, r.right - m.dst.left);
         for (int y = r.top; y < r.bottom; ++y) {
-            int ri = y - m.dst.top;
-            if (src && (m.row[ri] < 0 || m.row[ri] + m.rowCount[ri] > src->height)) continue;
-            HostPixel* row = s.pixels + (size_t)y * s.width;
-            for (int x = r.left; x < r.right; ++x) {
-                int ci = x - m.dst.left;
-                HostPixel sp = 0;
-                if (src) {
-                    if (m.col[ci] < 0 || m.col[ci] + m.colCount[ci] > src->width) continue;
-                    sp = ToDestination(*src, SourcePixel(*src, m, ci, ri), dc, s.mono);
+            int ri = y - m.dst.top, c0 = r.left - m.dst.left, c1 = r.right - m.dst.left;
+            HostPixel* row = s.pixels + (size_t)y * s.width + m.dst.left;
+            if (src) {
+                if (m.row[ri] < 0 || m.row[ri] + m.rowCount[ri] > src->height) continue;
+                // A magnified row repeats the one above it: copy that instead of gathering again.
+                if (kind == Kind::Copy && y > r.top && m.row[ri] == m.row[ri - 1] && m.rowCount[ri] == m.rowCount[ri - 1] &&
+                    complete) {
+                    std::copy(row - s.width + c0, row - s.width + c1, row + c0);
+                    continue;
                 }
-                HostPixel p = !pattern ? 0 : solid ? solidP : PatternAt(dc, s.mono, x, y);
-                row[x] = Apply(kind, t, p, sp, row[x]);
+                GatherRow(*src, m, ri, c0, c1, conv, merging, has.data(), line.data());
+            }
+            if (kind == Kind::Copy) {
+                for (int ci = c0; ci < c1; ++ci)
+                    if (has[ci]) row[ci] = line[ci];
+                continue;
+            }
+            for (int ci = c0; ci < c1; ++ci) {
+                if (!has[ci]) continue;
+                HostPixel p = !pattern ? 0 : solid ? solidP : PatternAt(dc, s.mono, m.dst.left + ci, y);
+                row[ci] = Apply(kind, t, p, line[ci], row[ci]);
             }
         }
     }
+}
+
+void MapRowRange(BlitMap* m, int height, int* first, int* count)
+{
+    int lo = height, hi = 0;
+    for (size_t i = 0; i < m->row.size(); ++i) {
+        if (m->row[i] < 0) continue;
+        lo = std::min(lo, std::max(0, m->row[i]));
+        hi = std::max(hi, std::min(height, m->row[i] + m->rowCount[i]));
+    }
+    if (lo >= hi) lo = hi = 0;
+    for (int& r : m->row)
+        if (r >= 0) r -= lo;
+    *first = lo;
+    *count = hi - lo;
+}
+
+// A blit within one surface reads a copy of the rows it needs, so that rows it has already
+// written are not read again (scrolling a window's contents, for one).
+static void CopyRowsApart(BlitSource* src, BlitMap* m)
+{
+    int first, count;
+    MapRowRange(m, src->height, &first, &count);
+    src->owned.assign(src->pixels + (size_t)first * src->width, src->pixels + (size_t)(first + count) * src->width);
+    src->pixels = src->owned.data();
+    src->height = count;
 }
 
 // ---- Sources from contexts -------------------------------------------------------------
@@ -228,6 +312,8 @@ static bool MakeMap(DeviceContext* dst, int x, int y, int w, int h, DeviceContex
 {
     if (w == 0 || h == 0) return false;
     int left, top;
+    for (int e : {w, h, ws, hs})
+        if (e < -kMaxExtent || e > kMaxExtent) return false;
     int sx = src ? DevX(src, xs) : 0, sy = src ? DevY(src, ys) : 0;
     BlitAxis(DevX(dst, x), w, sx, src ? ws : w, mode, false, &left, &m->col, &m->colCount);
     BlitAxis(DevY(dst, y), h, sy, src ? hs : h, mode, true, &top, &m->row, &m->rowCount);
@@ -244,7 +330,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
     DeviceContext* src = needSource ? DcFromHandle(hsrc) : nullptr;
     if (needSource && (!src || ws == 0 || hs == 0)) return FALSE;
     BlitMap m;
-    if (!MakeMap(dst, x, y, w, h, src, xs, ys, ws, hs, dst->stretchMode, &m)) return TRUE;
+    if (w == 0 || h == 0) return TRUE;
+    if (!MakeMap(dst, x, y, w, h, src, xs, ys, ws, hs, dst->stretchMode, &m)) return FALSE;
     BlitSource source;
     if (src) {
         if (src->kind == DcKind::Display) {
@@ -253,6 +340,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
             CropToMap(&source, &m);
         } else if (!SourceFromDc(src, &source)) {
             return FALSE;
+        } else if (source.pixels == DcSurface(dst).pixels) {
+            CopyRowsApart(&source, &m);
         }
     }
     BlitRun(dst, m, src ? &source : nullptr, rop);
@@ -273,6 +362,13 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 
 // ---- Rectangles with a brush -----------------------------------------------------------
 
+// A rectangle held within reach of 16-bit extents, far beyond any surface.
+static RECT Rect16(const RECT& r)
+{
+    auto c = [](int v) { return std::clamp(v, -16384, 16383); };
+    return {c(r.left), c(r.top), c(r.right), c(r.bottom)};
+}
+
 // Runs PatBlt with another brush in place of the selected one.
 static BOOL PatBltWith(DeviceContext* dc, HDC hdc, const DcBrush& brush, int x, int y, int w, int h, DWORD rop)
 {
@@ -289,8 +385,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     const GdiObject* b = GdiLookup(HandleAs<HGDIOBJ>(brush), GdiType::Brush);
     if (!dc || !rect || !b) return 0;
     if (b->brush.null) return 1;
-    return PatBltWith(dc, hdc, b->brush, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
-                      PATCOPY);
+    RECT r = Rect16(*rect);
+    return PatBltWith(dc, hdc, b->brush, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
@@ -299,7 +395,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     const GdiObject* b = GdiLookup(HandleAs<HGDIOBJ>(brush), GdiType::Brush);
     if (!dc || !rect || !b) return 0;
     if (b->brush.null || rect->right <= rect->left || rect->bottom <= rect->top) return 1;
-    const RECT& r = *rect;
+    const RECT r = Rect16(*rect);
     int w = r.right - r.left, h = r.bottom - r.top;
     PatBltWith(dc, hdc, b->brush, r.left, r.top, w, 1, PATCOPY);
     PatBltWith(dc, hdc, b->brush, r.left, r.bottom - 1, w, 1, PATCOPY);
@@ -311,5 +407,6 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 void InvertRect(HDC hdc, const RECT* rect)
 {
     if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) return;
-    PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
+    RECT r = Rect16(*rect);
+    PatBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
 }

@@ -21,8 +21,10 @@ std::vector<DcSlot>& DcSlots()
 
 constexpr unsigned kIndexBits = 20;
 constexpr uintptr_t kIndexMask = (uintptr_t(1) << kIndexBits) - 1;
+// As many generation bits as a handle holds beside the index (and the context tag).
+constexpr uintptr_t kGenerationMask = sizeof(uintptr_t) >= 8 ? 0xffffffffu : 0x3ff;
 // Context handles are told apart from object handles by this bit.
-constexpr uintptr_t kDcTag = uintptr_t(1) << 31;
+constexpr uintptr_t kDcTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 
 const RECT kEverything = {INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4};
 
@@ -36,7 +38,7 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc)
         slots.push_back({});
     }
     slots[index].dc = std::move(dc);
-    uintptr_t v = kDcTag | (uintptr_t(slots[index].generation & 0x7ff) << kIndexBits) | (index + 1);
+    uintptr_t v = kDcTag | (uintptr_t(slots[index].generation & kGenerationMask) << kIndexBits) | (index + 1);
     return reinterpret_cast<HDC>(v);
 }
 
@@ -66,7 +68,7 @@ DeviceContext* DcFromHandle(HDC hdc)
     size_t index = v & kIndexMask;
     if (index == 0 || index > DcSlots().size()) return nullptr;
     DcSlot& s = DcSlots()[index - 1];
-    if (!s.dc || (s.generation & 0x7ff) != (v >> kIndexBits)) return nullptr;
+    if (!s.dc || (s.generation & kGenerationMask) != (v >> kIndexBits)) return nullptr;
     return s.dc.get();
 }
 

@@ -88,22 +88,6 @@ static void DecodeRows(const DibLayout& d, const uint8_t* bits, int scan0, int r
     out->pixels = out->owned.data();
 }
 
-// The range of image rows a map reads, so that only those are decoded; the map is shifted to it.
-static void RowRange(BlitMap* m, int height, int* first, int* count)
-{
-    int lo = height, hi = 0;
-    for (size_t i = 0; i < m->row.size(); ++i) {
-        if (m->row[i] < 0) continue;
-        lo = std::min(lo, std::max(0, m->row[i]));
-        hi = std::max(hi, std::min(height, m->row[i] + m->rowCount[i]));
-    }
-    if (lo >= hi) lo = hi = 0;
-    for (int& r : m->row)
-        if (r >= 0) r -= lo;
-    *first = lo;
-    *count = hi - lo;
-}
-
 int StretchDIBitsChecked(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
                          const void* bits, size_t bitsSize, const BITMAPINFO* info, size_t infoSize, UINT usage,
                          DWORD rop)
@@ -112,6 +96,8 @@ int StretchDIBitsChecked(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xS
     DibLayout d;
     if (!dc || !bits || !DibDescribe(info, infoSize, usage, &d)) return 0;
     if (bitsSize < d.stride * d.height || wDst == 0 || hDst == 0 || wSrc == 0 || hSrc == 0) return 0;
+    for (int e : {wDst, hDst, wSrc, hSrc})
+        if (e < -kMaxExtent || e > kMaxExtent) return 0;
     BlitMap m;
     int left, top;
     BlitAxis(DevX(dc, xDst), wDst, xSrc, wSrc, dc->stretchMode, false, &left, &m.col, &m.colCount);
@@ -119,7 +105,7 @@ int StretchDIBitsChecked(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xS
     m.dst = {left, top, left + std::abs(wDst), top + std::abs(hDst)};
     m.merge = dc->stretchMode;
     int first, count;
-    RowRange(&m, d.height, &first, &count);
+    MapRowRange(&m, d.height, &first, &count);
     BlitSource src;
     DecodeRows(d, static_cast<const uint8_t*>(bits), 0, d.height, first, count, &src);
     BlitRun(dc, m, &src, rop);
@@ -134,7 +120,7 @@ int SetDIBitsToDeviceChecked(HDC hdc, int xDst, int yDst, int w, int h, int xSrc
     DeviceContext* dc = DcFromHandle(hdc);
     DibLayout d;
     if (!dc || !bits || !DibDescribe(info, infoSize, usage, &d)) return 0;
-    if (w <= 0 || h <= 0 || startScan >= (UINT)d.height || numScans == 0) return 0;
+    if (w <= 0 || h <= 0 || w > kMaxExtent || h > kMaxExtent || startScan >= (UINT)d.height || numScans == 0) return 0;
     int scans = (int)std::min<UINT>(numScans, (UINT)d.height - startScan);
     if (bitsSize < d.stride * scans) return 0;
     // Destination row j shows scan line ySrc + h - 1 - j (scan lines count from the bottom).
@@ -147,7 +133,7 @@ int SetDIBitsToDeviceChecked(HDC hdc, int xDst, int yDst, int w, int h, int xSrc
     for (int i = 0; i < w; ++i) m.col[i] = xSrc + i;
     for (int j = 0; j < h; ++j) m.row[j] = d.height - 1 - (ySrc + h - 1 - j);
     int first, count;
-    RowRange(&m, d.height, &first, &count);
+    MapRowRange(&m, d.height, &first, &count);
     BlitSource src;
     DecodeRows(d, static_cast<const uint8_t*>(bits), (int)startScan, scans, first, count, &src);
     // Image rows outside the scan lines given are not drawn.

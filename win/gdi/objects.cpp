@@ -25,10 +25,12 @@ std::vector<size_t>& FreeSlots()
 
 constexpr unsigned kIndexBits = 20;
 constexpr uintptr_t kIndexMask = (uintptr_t(1) << kIndexBits) - 1;
+// As many generation bits as a handle holds beside the index (and the context tag).
+constexpr uintptr_t kGenerationMask = sizeof(uintptr_t) >= 8 ? 0xffffffffu : 0x3ff;
 
 HGDIOBJ MakeHandle(size_t index, unsigned generation)
 {
-    return reinterpret_cast<HGDIOBJ>((uintptr_t(generation & 0x7ff) << kIndexBits) | (index + 1));
+    return reinterpret_cast<HGDIOBJ>((uintptr_t(generation & kGenerationMask) << kIndexBits) | (index + 1));
 }
 
 void FreeObject(HGDIOBJ handle)
@@ -49,7 +51,7 @@ GdiObject* GdiLookup(HGDIOBJ handle)
     size_t index = v & kIndexMask;
     if (index == 0 || index > Slots().size()) return nullptr;
     Slot& s = Slots()[index - 1];
-    if (!s.object || (s.generation & 0x7ff) != (v >> kIndexBits)) return nullptr;
+    if (!s.object || (s.generation & kGenerationMask) != (v >> kIndexBits)) return nullptr;
     if (s.object->deletePending) return nullptr;
     return s.object.get();
 }
@@ -82,7 +84,7 @@ GdiObject* GdiSelected(HGDIOBJ handle)
     size_t index = v & kIndexMask;
     if (index == 0 || index > Slots().size()) return nullptr;
     Slot& s = Slots()[index - 1];
-    if (!s.object || (s.generation & 0x7ff) != (v >> kIndexBits)) return nullptr;
+    if (!s.object || (s.generation & kGenerationMask) != (v >> kIndexBits)) return nullptr;
     return s.object.get();
 }
 

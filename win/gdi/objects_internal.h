@@ -30,6 +30,7 @@ struct GdiObject {
     // Fonts.
     LOGFONT logFont{};
     std::shared_ptr<GdiFontFace> face;  // realised on first use
+    unsigned faceGeneration = 0;        // the font paths' generation it was realised under
     // Regions: disjoint rectangles.
     std::vector<RECT> rects;
 };
@@ -63,8 +64,12 @@ int RegionKind(const std::vector<RECT>& rects);  // NULLREGION, SIMPLEREGION or 
 // Recomputes the effective clip from the visible rectangles and the program's clip.
 void DcUpdateClip(DeviceContext* dc);
 // Device position of a logical point.
-inline int DevX(const DeviceContext* dc, int x) { return x + dc->origin.x; }
-inline int DevY(const DeviceContext* dc, int y) { return y + dc->origin.y; }
+// Far-off coordinates are held well inside int, beyond any surface, so that no sum overflows.
+inline int DevClamp(long long v) { return (int)(v < -(1LL << 28) ? -(1LL << 28) : v > (1LL << 28) ? (1LL << 28) : v); }
+inline int DevX(const DeviceContext* dc, int x) { return DevClamp((long long)x + dc->origin.x); }
+inline int DevY(const DeviceContext* dc, int y) { return DevClamp((long long)y + dc->origin.y); }
+// Extents of blits are 16-bit values, as the calls of this system take them.
+constexpr int kMaxExtent = 32767;
 bool DcInClip(const DeviceContext* dc, int dx, int dy);  // device coordinates
 // The display context's pixel at a screen position, through its cache; CLR_INVALID beyond the screen.
 COLORREF DisplayPixel(DeviceContext* dc, int x, int y);

@@ -99,6 +99,15 @@ WORD ResolveError(const std::string& dosPath) {
     return unmappedDrive ? DOSERR_INVALID_DRIVE : DOSERR_PATH_NOT_FOUND;
 }
 
+// A bare name that the current directory does not hold is looked for, as Windows looks in
+// its own directory, in the program's folder.
+void SearchProgramFolder(const std::string& given, ResolvedPath* resolved) {
+    if (given.find_first_of("\\/:") != std::string::npos || Kind(resolved->host) != 0) return;
+    ResolvedPath beside;
+    std::string candidate = ProgramDosFolder() + given;
+    if (ResolveDosPath(candidate.c_str(), &beside) && Kind(beside.host) != 0) *resolved = beside;
+}
+
 HFILE Fail(OFSTRUCT* info, WORD error) {
     info->nErrCode = error;
     return HFILE_ERROR;
@@ -184,6 +193,7 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     info->szPathName[0] = '\0';
     ResolvedPath resolved;
     if (!ResolveDosPath(given.c_str(), &resolved)) return Fail(info, ResolveError(given));
+    if (!(style & (OF_CREATE | OF_PARSE | OF_DELETE))) SearchProgramFolder(given, &resolved);
     SetPathName(info, resolved);
     if (style & OF_PARSE) return 0;
     if (style & (OF_EXIST | OF_DELETE)) return ExistOrDelete(resolved, info, style);

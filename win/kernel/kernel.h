@@ -140,7 +140,8 @@ typedef OFSTRUCT* LPOFSTRUCT;
 // OF_CREATE creates the file or empties it; OF_EXIST opens and closes again and returns a
 // positive value when the file is there; OF_PARSE only fills the structure; OF_DELETE
 // removes the file; OF_REOPEN takes the path from the structure. A directory cannot be
-// opened as a file.
+// opened as a file. A bare name that is not in the current directory is looked for in the
+// program's folder (which stands in for the Windows directory), except to create or delete.
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
 HFILE _lopen(LPCSTR path, int mode);        // mode READ, WRITE or READ_WRITE
 HFILE _lcreat(LPCSTR path, int attribute);  // creates or empties, read-write; attribute 1: read-only

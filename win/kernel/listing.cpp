@@ -10,35 +10,41 @@
 
 namespace {
 
-bool OnlyWildcards(const char* p) {
-    for (; *p; ++p)
-        if (*p != '*' && *p != '?') return false;
-    return true;
-}
+bool OnlyWildcards(std::string_view rest) { return rest.find_first_not_of("*?") == rest.npos; }
 
 // DOS rules over the whole name: '?' takes one character, or none before a dot or the end;
 // '*' takes any run; a '.' of the pattern also meets the end of a name that has no dot,
-// provided only wildcards follow it ("*.*" and "*." match "README").
-bool Match(const char* p, const char* n, bool nameHasDot) {
-    switch (*p) {
-    case '\0':
-        return *n == '\0';
-    case '*':
-        for (const char* s = n;; ++s) {
-            if (Match(p + 1, s, nameHasDot)) return true;
-            if (!*s) return false;
-        }
-    case '?':
-        if (*n && *n != '.' && Match(p + 1, n + 1, nameHasDot)) return true;
-        return (*n == '\0' || *n == '.') && Match(p + 1, n, nameHasDot);
-    case '.':
-        if (*n == '.' && Match(p + 1, n + 1, nameHasDot)) return true;
-        return *n == '\0' && !nameHasDot && OnlyWildcards(p + 1);
-    default:
-        return Cp1252Lower(static_cast<uint8_t>(*p)) == Cp1252Lower(static_cast<uint8_t>(*n)) && *n &&
-               Match(p + 1, n + 1, nameHasDot);
+// provided only wildcards follow it ("*.*" and "*." match "README"). Each (pattern, name)
+// position is decided once, so that no pattern takes more than length × length steps.
+struct Matcher {
+    std::string_view pattern, name;
+    bool nameHasDot = false;
+    std::vector<uint8_t> memo;  // 0: not decided yet, 1: no match, 2: match
+
+    bool At(size_t p, size_t n) {
+        uint8_t& known = memo[p * (name.size() + 1) + n];
+        if (!known) known = Decide(p, n) ? 2 : 1;
+        return known == 2;
     }
-}
+
+    bool Decide(size_t p, size_t n) {
+        bool end = n == name.size();
+        if (p == pattern.size()) return end;
+        switch (pattern[p]) {
+        case '*':
+            return At(p + 1, n) || (!end && At(p, n + 1));
+        case '?':
+            if (!end && name[n] != '.' && At(p + 1, n + 1)) return true;
+            return (end || name[n] == '.') && At(p + 1, n);
+        case '.':
+            if (!end && name[n] == '.' && At(p + 1, n + 1)) return true;
+            return end && !nameHasDot && OnlyWildcards(pattern.substr(p + 1));
+        default:
+            return !end && Cp1252Lower(static_cast<uint8_t>(pattern[p])) ==
+                               Cp1252Lower(static_cast<uint8_t>(name[n])) && At(p + 1, n + 1);
+        }
+    }
+};
 
 // A directory entry as the listing shows it, or false when it is not shown.
 bool Entry(const std::string& folder, const char* hostName, UINT kinds, KernelDirEntry* entry) {
@@ -65,8 +71,11 @@ bool ListOrder(const KernelDirEntry& a, const KernelDirEntry& b) {
 }  // namespace
 
 BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name) {
-    if (!pattern || !name) return FALSE;
-    return Match(pattern, name, std::strchr(name, '.') != nullptr);
+    if (!pattern || !name || std::strlen(pattern) >= MAX_PATH_CHARS || std::strlen(name) >= MAX_PATH_CHARS)
+        return FALSE;  // longer than any path: never a name, and the depth of At stays bounded
+    Matcher matcher{pattern, name, std::strchr(name, '.') != nullptr, {}};
+    matcher.memo.assign((matcher.pattern.size() + 1) * (matcher.name.size() + 1), 0);
+    return matcher.At(0, 0);
 }
 
 BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds,

@@ -48,7 +48,7 @@ void TraceZingl(OutlineRows& rows, int left, int top, int right, int bottom)
         Plot4(rows, x0, x1, y0, y1);
         e2 = 2 * err;
         if (e2 <= dy) { ++y0; --y1; err += dy += a; }
-        if (e2 >= dx || 2 * err > dy) { ++x0; --x1; err += dx += b1; }
+        if (e2 >= dx) { ++x0; --x1; err += dx += b1; }
     } while (x0 <= x1);
     while (y0 - y1 <= b) {  // a flat ellipse stops early: finish its tips
         Plot4(rows, x0 - 1, x1 + 1, y0, y1);
@@ -92,17 +92,42 @@ void FlatEllipse(Box box, Figure& out)
     }
 }
 
+// The pen's reach up and left is w/2, down and right (w-1)/2: its path is the thin ellipse
+// of the box inset by that much. A pen as wide as half the box covers the whole figure.
+void WideEllipse(Box box, int width, Figure& out)
+{
+    int up = width / 2, down = (width - 1) / 2;
+    Box path{box.left + up, box.top + up, box.right - down, box.bottom - down};
+    Figure thin;
+    std::vector<Span> ring;
+    if (path.right <= path.left || path.bottom <= path.top) {  // the pen fills the box's ellipse
+        EllipseFigure(box, 1, thin);
+        ring = thin.outline;
+        ring.insert(ring.end(), thin.interior.begin(), thin.interior.end());
+        MergeSpans(ring, out.outline);
+        return;
+    }
+    EllipseFigure(path, 1, thin);
+    StampPen(thin.outline, width, ring);
+    std::vector<Span> inside;
+    FillBetweenOutline(ring, inside);
+    if (2 * width < std::min(box.right - box.left, box.bottom - box.top)) {
+        out.outline.insert(out.outline.end(), ring.begin(), ring.end());
+        out.interior.insert(out.interior.end(), inside.begin(), inside.end());
+        return;
+    }
+    ring.insert(ring.end(), inside.begin(), inside.end());
+    MergeSpans(ring, out.outline);
+}
+
 }  // namespace
 
 void EllipseFigure(Box box, int width, Figure& out)
 {
     if (box.right <= box.left || box.bottom <= box.top) return;
     if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatEllipse(box, out);
-    OutlineRows outer = ThinEllipseRows(box);
-    if (width <= 1) return ThinFigure(outer, out);
-    int k = width - 1;
-    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k};
-    RingFigure(outer, ThinEllipseRows(inner), out);
+    if (width <= 1) return ThinFigure(ThinEllipseRows(box), out);
+    WideEllipse(box, width, out);
 }
 
 }  // namespace raster

@@ -91,9 +91,16 @@ void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out)
     std::vector<Point> path;
     AppendThinLine(from, to, path);
     path.push_back(to);
+    std::vector<Span> spans;
+    for (const Point& p : path) spans.push_back({p.y, p.x, p.x});
+    StampPen(spans, width, out);
+}
+
+void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out)
+{
     std::vector<Span> tip = PenTip(width), stamps;
-    for (const Point& p : path)
-        for (const Span& t : tip) stamps.push_back({p.y + t.y, p.x + t.x0, p.x + t.x1});
+    for (const Span& s : path)
+        for (const Span& t : tip) stamps.push_back({s.y + t.y, s.x0 + t.x0, s.x1 + t.x1});
     MergeSpans(stamps, out);
 }
 

@@ -47,11 +47,18 @@ bool DotPainted(long k);
 // a line of zero length. Spans in row order, disjoint.
 void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out);
 
+// The pixels a round pen of `width` covers when its tip is set on every pixel of the path:
+// an odd pen centred on the pixel, an even one on its top-left corner (it reaches w/2 up
+// and left, (w-1)/2 down and right). Sorted, disjoint spans.
+void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out);
+
 // ---------------------------------------------------------------------------------------
 // Closed figures, each inside its box, with an inside-frame pen of `width` >= 1. An empty
 // box paints nothing.
 
 void RectangleFigure(Box box, int width, Figure& out);
+// A wide pen runs along the thin ellipse of the box inset by its reach, so that it stays
+// inside the box.
 void EllipseFigure(Box box, int width, Figure& out);
 // A rectangle whose corners are quadrants of an ellipse of ew x eh pixels.
 void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out);

@@ -14,6 +14,13 @@ struct HeadlessOptions {
     int border = 1, frame = 4, caption = 20, menu = 18;
 };
 
+// A surface as the host shows it.
+struct HeadlessSurfaceInfo {
+    HostRect outer;
+    HostShowState state = HostShowState::Hidden;
+    std::string title;
+};
+
 // Makes a fresh headless host (discarding any earlier one) and returns its driver.
 const HostDriver* HeadlessStart(const HeadlessOptions& options = {});
 const HeadlessOptions& HeadlessCurrentOptions();
@@ -23,6 +30,57 @@ HostPixel HeadlessDesktopPixel(int x, int y);
 
 // The screen as it shows now: the desktop with every shown surface over it, in stacking order.
 HostImage HeadlessScreenshot();
+
+// ---- Driving the host in process (tests), as a person at its keyboard and mouse would -------
+// Every event is stamped with the host's clock, which moves only when told or when the
+// program waits with a timeout; presses and releases move it by a few milliseconds, so that
+// two presses in a row are a double click only when they are meant to be.
+
+void HeadlessMoveMouse(int x, int y);
+void HeadlessPressButton(int button = HostLeft);
+void HeadlessReleaseButton(int button = HostLeft);
+void HeadlessClick(int x, int y, int button = HostLeft);        // move, press, release
+void HeadlessDoubleClick(int x, int y, int button = HostLeft);
+// A key going down and up; ch is the Windows-1252 character it types (0 for none).
+void HeadlessKeyDown(unsigned vk, unsigned ch = 0);
+void HeadlessKeyUp(unsigned vk);
+// A key pressed with modifiers (HostShift, HostControl, HostAlt) held around it; the
+// character follows the key and the modifiers as a US keyboard types it.
+void HeadlessPressKey(unsigned vk, unsigned modifiers = 0);
+// Types Windows-1252 text key by key (Shift held for capitals and shifted signs).
+void HeadlessTypeText(const std::string& text);
+void HeadlessAdvanceClock(uint32_t ms);
+// The window manager's own controls: its close request, minimise/maximise/restore, a move.
+void HeadlessRequestClose(HostSurface surface);
+void HeadlessRequestState(HostSurface surface, HostShowState state);
+void HeadlessRequestMove(HostSurface surface, const HostRect& outer);
+// Another program puts something on the clipboard.
+void HeadlessOtherProgramCopiesImage(const HostImage& image);
+void HeadlessOtherProgramCopiesText(const std::string& utf8);
+void HeadlessEndSession();  // the Quit event
+
+// Runs when the program waits for input (NextEvent with a timeout other than 0) and the
+// queue is empty; it may push events. Null removes it.
+void HeadlessSetIdleHook(void (*hook)());
+
+// What the host holds, for checks.
+const HostCursor* HeadlessCursor();  // nullptr: no visible cursor
+HostSurface HeadlessGrab();
+int HeadlessPresentCount();
+HostPixel HeadlessScreenPixel(int x, int y);
+const HeadlessSurfaceInfo* HeadlessSurfaceInfoOf(HostSurface surface);
+
+// Dispatches every message the program's queue holds or makes from input, paints
+// included, until none is left; false when WM_QUIT came (it is posted again) or the queue
+// never ran dry. Needs the USER services.
+bool HeadlessRunUntilIdle();
+
+// ---- Scripted sessions (the loader's --session; the format is in the README) ------------
+// Parses a script and installs it as the idle hook; false with a message when it does not parse.
+bool SessionLoad(const std::string& text, std::string* error);
+// After the program ended: 0 when every line ran and every check passed; otherwise 1, with
+// what was expected and what was seen already written to stderr.
+int SessionFinish();
 
 // Writes an image as a PNG file; false when the file cannot be written.
 bool WritePng(const std::string& path, const HostImage& image);

@@ -28,6 +28,8 @@ struct HeadlessState {
     unsigned buttons = 0, modifiers = 0;
     uint32_t clock = 0;
     std::deque<HostEvent> events;
+    void (*idleHook)() = nullptr;
+    int presents = 0;
     // The clipboard, shared with "other programs" that tests stand in for.
     bool clipboardHasImage = false, clipboardHasText = false;
     HostImage clipboardImage;
@@ -35,6 +37,7 @@ struct HeadlessState {
 };
 
 HeadlessState& Headless();
+void HeadlessPush(HostEvent event);  // stamps the time, pointer, buttons and modifiers
 HeadlessSurface* HeadlessFind(HostSurface id);
 
 // The driver's entries, one family per file.

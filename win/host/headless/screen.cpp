@@ -3,9 +3,19 @@
 
 #include <algorithm>
 
+// The desktop's picture. The top-left 128 x 128 pixels are a 4 x 4 grid of 32 x 32 squares
+// in the 16 standard colours of the palette, row by row (black, dark red, dark green, dark
+// yellow, dark blue, dark magenta, dark cyan, light grey; dark grey, red, green, yellow, blue,
+// magenta, cyan, white), so that a screen capture centred on a square takes one colour
+// exactly. Everywhere else neighbouring pixels differ, so that a read off by one shows.
+static const HostPixel kStandardColours[16] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
 HostPixel HeadlessDesktopPixel(int x, int y)
 {
-    // A picture in which neighbouring pixels differ, so that a read off by one shows.
+    if (x >= 0 && y >= 0 && x < 128 && y < 128) return kStandardColours[(y / 32) * 4 + x / 32];
     return (HostPixel)(((x * 7) & 0xff) << 16 | ((y * 5) & 0xff) << 8 | ((x + y) & 0xff));
 }
 

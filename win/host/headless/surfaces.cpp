@@ -58,4 +58,16 @@ void HeadlessAttachFramebuffer(HostSurface surface, const HostFramebuffer* frame
     if (HeadlessSurface* s = HeadlessFind(surface)) s->framebuffer = framebuffer;
 }
 
-void HeadlessPresent(HostSurface, const HostRect*, int) {}
+void HeadlessPresent(HostSurface, const HostRect*, int count)
+{
+    if (count > 0) ++Headless().presents;
+}
+
+const HeadlessSurfaceInfo* HeadlessSurfaceInfoOf(HostSurface surface)
+{
+    static HeadlessSurfaceInfo info;
+    HeadlessSurface* s = HeadlessFind(surface);
+    if (!s) return nullptr;
+    info = {s->outer, s->state, s->desc.title};
+    return &info;
+}

@@ -162,6 +162,10 @@ constexpr HandlerRow kHandlers[] = {
 void X11DispatchEvent(XEvent& event)
 {
     X11State& x = X11();
+    if (event.type == x.shmCompletion) {
+        X11SharedPutDone(event);
+        return;
+    }
     if (x.fixesEvent >= 0 && event.type == x.fixesEvent + XFixesSelectionNotify) {
         X11SelectionOwnerChanged();
         return;

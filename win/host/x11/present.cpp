@@ -2,6 +2,7 @@
 // memory for large areas when the server can share ours, by XPutImage otherwise.
 #include "win/host/x11/x11_state.h"
 
+#include <poll.h>
 #include <sys/ipc.h>
 
 #include <algorithm>
@@ -16,46 +17,87 @@ int HostByteOrder()
 
 int BytesPerPixel() { return X11().format.bitsPerPixel / 8; }
 
+std::unique_ptr<X11ShmImage> MakeShm(const HostFramebuffer& fb)
+{
+    X11State& x = X11();
+    auto shm = std::make_unique<X11ShmImage>();
+    shm->image = XShmCreateImage(x.display, x.visual, x.depth, ZPixmap, nullptr, &shm->info, fb.width, fb.height);
+    if (!shm->image) return nullptr;
+    shm->info.shmid = shmget(IPC_PRIVATE, (size_t)shm->image->bytes_per_line * fb.height, IPC_CREAT | 0600);
+    if (shm->info.shmid < 0) return nullptr;
+    void* address = shmat(shm->info.shmid, nullptr, 0);
+    shmctl(shm->info.shmid, IPC_RMID, nullptr);  // freed by the system once both sides let go
+    if (address == (void*)-1) return nullptr;
+    shm->info.shmaddr = shm->image->data = static_cast<char*>(address);
+    shm->info.readOnly = False;
+    X11ErrorTrap trap;
+    XShmAttach(x.display, &shm->info);
+    if (trap.Failed()) return nullptr;
+    shm->attached = true;
+    return shm;
+}
+
 // Shared memory the size of the framebuffer, made on first need; false when the server
 // cannot attach it (a remote display), which turns shared memory off for the connection.
 bool EnsureShm(X11Surface& s, const HostFramebuffer& fb)
 {
     X11State& x = X11();
-    if (s.shm && s.shm->image->width == fb.width && s.shm->image->height == fb.height) return true;
+    if (s.shm[0] && s.shm[0]->image->width == fb.width && s.shm[0]->image->height == fb.height) return true;
     X11ReleaseSurfaceImages(s);
     if (ImageByteOrder(x.display) != HostByteOrder()) return x.shm = false;
-    auto shm = std::make_unique<X11ShmImage>();
-    shm->image = XShmCreateImage(x.display, x.visual, x.depth, ZPixmap, nullptr, &shm->info, fb.width, fb.height);
-    if (!shm->image) return x.shm = false;
-    shm->info.shmid = shmget(IPC_PRIVATE, (size_t)shm->image->bytes_per_line * fb.height, IPC_CREAT | 0600);
-    if (shm->info.shmid < 0) return x.shm = false;
-    void* address = shmat(shm->info.shmid, nullptr, 0);
-    shmctl(shm->info.shmid, IPC_RMID, nullptr);  // freed by the system once both sides let go
-    if (address == (void*)-1) return x.shm = false;
-    shm->info.shmaddr = shm->image->data = static_cast<char*>(address);
-    shm->info.readOnly = False;
-    X11ErrorTrap trap;
-    XShmAttach(x.display, &shm->info);
-    if (trap.Failed()) return x.shm = false;
-    shm->attached = true;
-    s.shm = std::move(shm);
+    s.shm[0] = MakeShm(fb);
+    s.shm[1] = s.shm[0] ? MakeShm(fb) : nullptr;
+    if (!s.shm[1]) {
+        X11ReleaseSurfaceImages(s);
+        return x.shm = false;
+    }
     return true;
+}
+
+struct CompletionFor {
+    Window window;
+    ShmSeg segment;
+};
+
+Bool IsCompletion(Display*, XEvent* e, XPointer arg)
+{
+    auto* want = reinterpret_cast<CompletionFor*>(arg);
+    auto* done = reinterpret_cast<XShmCompletionEvent*>(e);
+    return e->type == X11().shmCompletion && done->drawable == want->window && done->shmseg == want->segment;
+}
+
+// Waits until the server has read the copy (it says so with a completion event), taking
+// only that event from the queue; after a tenth of a second a round trip settles it.
+void WaitUntilRead(X11Surface& s, int i)
+{
+    X11State& x = X11();
+    CompletionFor want{s.window, s.shm[i]->info.shmseg};
+    uint32_t deadline = X11TickCount() + 100;
+    XEvent e;
+    while (!XCheckIfEvent(x.display, &e, IsCompletion, reinterpret_cast<XPointer>(&want))) {
+        int32_t left = (int32_t)(deadline - X11TickCount());
+        pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
+        if (left <= 0 || poll(&fd, 1, left) <= 0) {
+            XSync(x.display, False);
+            break;
+        }
+    }
+    s.shmBusy[i] = false;
 }
 
 void PutShared(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
 {
     X11State& x = X11();
-    if (s.shmPending > 0) {  // the server may still be reading the last put: let it finish
-        XSync(x.display, False);
-        s.shmPending = 0;
-    }
-    XImage* image = s.shm->image;
+    int i = s.shmNext;
+    s.shmNext = 1 - i;
+    if (s.shmBusy[i]) WaitUntilRead(s, i);
+    XImage* image = s.shm[i]->image;
     int w = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y)
         X11PackRow(x.format, &fb.pixels[(size_t)y * fb.width + r.left], w,
                    image->data + (size_t)y * image->bytes_per_line + (size_t)r.left * BytesPerPixel());
-    XShmPutImage(x.display, s.window, x.gc, image, r.left, r.top, r.left, r.top, w, r.bottom - r.top, False);
-    ++s.shmPending;
+    XShmPutImage(x.display, s.window, x.gc, image, r.left, r.top, r.left, r.top, w, r.bottom - r.top, True);
+    s.shmBusy[i] = true;
 }
 
 void PutPlain(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
@@ -110,3 +152,11 @@ void X11Present(HostSurface surface, const HostRect* rects, int count)
 }
 
 void X11RepaintExposed(X11Surface& s, const HostRect& area) { PutArea(s, area); }
+
+void X11SharedPutDone(XEvent& event)
+{
+    auto& done = reinterpret_cast<XShmCompletionEvent&>(event);
+    X11Surface* s = X11FindWindow(done.drawable);
+    for (int i = 0; s && i < 2; ++i)
+        if (s->shm[i] && s->shm[i]->info.shmseg == done.shmseg) s->shmBusy[i] = false;
+}

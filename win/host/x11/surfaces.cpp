@@ -2,6 +2,7 @@
 // their show state, and what the window manager says back about them.
 #include "win/host/x11/x11_state.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,15 +155,55 @@ void QueueForSurface(X11Surface& s, HostEventType type)
     X11Queue(e);
 }
 
-void FrameExtentsChanged(X11Surface& s)
+// Takes the frame the window manager reports; false when it reports none or the same.
+bool ReadFrameExtents(X11Surface& s)
 {
     std::vector<long> e = ReadLongs(s.window, X11().atoms.netFrameExtents, XA_CARDINAL);
-    if (e.size() < 4) return;
+    if (e.size() < 4) return false;
     HostRect extents{(int)e[0], (int)e[2], (int)e[1], (int)e[3]};  // left, right, top, bottom
-    if (std::memcmp(&extents, &s.extents, sizeof extents) == 0) return;
-    s.extents = extents;
     X11().lastExtents = extents;
     X11().extentsKnown = true;
+    if (std::memcmp(&extents, &s.extents, sizeof extents) == 0) return false;
+    s.extents = extents;
+    return true;
+}
+
+bool WindowManagerRunning()
+{
+    X11State& x = X11();
+    Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", False);
+    return !ReadLongs(x.root, check, XA_WINDOW).empty();
+}
+
+Bool IsExtentsNotify(Display*, XEvent* e, XPointer window)
+{
+    return e->type == PropertyNotify && e->xproperty.window == *reinterpret_cast<Window*>(window) &&
+           e->xproperty.atom == X11().atoms.netFrameExtents;
+}
+
+// The first window waits briefly for the window manager's answer about its frame, so that
+// USER lays it out right from the start; later windows assume the same frame.
+void AwaitFirstFrameExtents(X11Surface& s)
+{
+    X11State& x = X11();
+    if (x.extentsKnown || !WindowManagerRunning()) return;
+    uint32_t deadline = X11TickCount() + 100;
+    XEvent e;
+    XFlush(x.display);
+    while (!XCheckIfEvent(x.display, &e, IsExtentsNotify, reinterpret_cast<XPointer>(&s.window))) {
+        int32_t left = (int32_t)(deadline - X11TickCount());
+        pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
+        if (left <= 0 || poll(&fd, 1, left) <= 0) return;
+    }
+    if (!ReadFrameExtents(s)) return;
+    HostRect inner = Inside(s.outer, s.extents);
+    SetSizeHints(s);
+    XMoveResizeWindow(x.display, s.window, s.outer.left, s.outer.top, inner.right - inner.left, inner.bottom - inner.top);
+}
+
+void FrameExtentsChanged(X11Surface& s)
+{
+    if (!ReadFrameExtents(s)) return;
     // The outer rectangle stays where USER put it; the client part shrinks or grows.
     HostRect inner = Inside(s.outer, s.extents);
     SetSizeHints(s);
@@ -190,12 +231,15 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
     a.cursor = x.current;
     a.colormap = x.colormap;
     unsigned long mask = CWBackPixmap | CWEventMask | CWOverrideRedirect | CWSaveUnder | CWCursor | CWColormap;
-    s->window = XCreateWindow(x.display, x.root, inner.left, inner.top, inner.right - inner.left,
-                              inner.bottom - inner.top, 0, x.depth, InputOutput, x.visual, mask, &a);
+    // A framed window's position is its frame's corner (north-west gravity); a popup's is its own.
+    int left = popup ? inner.left : s->outer.left, top = popup ? inner.top : s->outer.top;
+    s->window = XCreateWindow(x.display, x.root, left, top, inner.right - inner.left, inner.bottom - inner.top, 0,
+                              x.depth, InputOutput, x.visual, mask, &a);
     if (!s->window) return 0;
     if (!popup) {
         SetManagerProperties(*s);
         RequestFrameExtents(*s);
+        AwaitFirstFrameExtents(*s);
     }
     HostSurface id = s->id;
     x.surfaces.push_back(std::move(s));
@@ -205,9 +249,11 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
 
 void X11ReleaseSurfaceImages(X11Surface& s)
 {
-    if (s.shmPending > 0) XSync(X11().display, False);
-    s.shm.reset();
-    s.shmPending = 0;
+    if (s.shmBusy[0] || s.shmBusy[1]) XSync(X11().display, False);  // the server is done with them
+    for (int i = 0; i < 2; ++i) {
+        s.shm[i].reset();
+        s.shmBusy[i] = false;
+    }
     s.converted.clear();
 }
 

@@ -58,8 +58,11 @@ struct X11Surface {
     bool viewable = false;  // shown, as the server says
     const HostFramebuffer* framebuffer = nullptr;
     std::vector<uint8_t> converted;     // the framebuffer in the screen's format, when it differs
-    std::unique_ptr<X11ShmImage> shm;   // the framebuffer's shared-memory copy
-    int shmPending = 0;                 // shared-memory puts the server has not finished
+    // Two shared-memory copies of the framebuffer, used in turn, so that filling one never
+    // waits for the server to finish reading the other.
+    std::unique_ptr<X11ShmImage> shm[2];
+    bool shmBusy[2] = {false, false};  // put, and the server has not said it is done
+    int shmNext = 0;
 };
 
 struct X11Clipboard {
@@ -128,6 +131,7 @@ void X11SurfacePropertyChanged(X11Surface& s, Atom property);
 void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event);
 void X11RepaintExposed(X11Surface& s, const HostRect& area);
 void X11ReleaseSurfaceImages(X11Surface& s);
+void X11SharedPutDone(XEvent& event);
 
 // The clipboard's side of the event loop.
 void X11AnswerSelectionRequest(const XSelectionRequestEvent& request);

@@ -1,0 +1,104 @@
+# Shared by the X11 end-to-end tests (sourced, not run): a private Xvfb found through
+# -displayfd, openbox, waiting with limits, and cleaning up only what the test started.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/morvane-e2e.XXXXXX")
+E2E_PIDS=()
+PROBE="$MORVANE_BINARY_DIR/tools/x11probe/x11probe"
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    for pid in "${E2E_PIDS[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    local log
+    for log in "$E2E_TMP"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log"):"; tail -n 8 "$log"; } >&2
+    done
+    exit 1
+}
+
+# Skips (successfully) where the X tools are missing.
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 0; }
+    done
+}
+
+# Runs a command in the background and remembers its pid for the cleanup.
+spawn() {
+    "$@" &
+    E2E_PIDS+=($!)
+    LAST_PID=$!
+}
+
+# wait_until SECONDS COMMAND...: polls the command every 20 ms until it succeeds.
+wait_until() {
+    local limit=$1; shift
+    local end=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.02
+    done
+}
+
+start_xvfb() {
+    local file="$E2E_TMP/displayfd"
+    : >"$file"
+    spawn Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$file" 2>"$E2E_TMP/xvfb.log"
+    XVFB_PID=$LAST_PID
+    wait_until 10 grep -q . "$file" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$file")"
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | contains 'window id'; }
+
+start_openbox() {
+    spawn openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1
+    wait_until 10 wm_running || fail "openbox did not take the screen"
+}
+
+# The window id of a window whose name is exactly $1, once the window manager has framed
+# and shown it.
+managed_window() {
+    local id
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS | contains '=' && xprop -id "$id" WM_STATE | contains Normal &&
+        echo "$id"
+}
+
+# log_has FILE PATTERN: waits up to five seconds for a line matching the pattern.
+log_has() { wait_until 5 grep -q -E "$2" "$1" || fail "expected /$2/ in $1; it holds: $(tail -n 5 "$1")"; }
+
+# The colour of a screen pixel as rrggbb, from a screenshot of the root window.
+pixel_at() {
+    import -window root "$E2E_TMP/shot.png"
+    convert "$E2E_TMP/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6 | tr 'A-F' 'a-f'
+}
+
+# Sets X, Y (the client area's screen position), WIDTH and HEIGHT of a window.
+client_geometry() {
+    local info
+    info=$(xwininfo -id "$1")
+    X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
+    HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# `... | contains PATTERN`: grep -q that reads all of its input first, so the writer never
+# dies of a closed pipe (which pipefail would count as a failure).
+contains() {
+    local text
+    text=$(cat)
+    grep -q "$@" <<<"$text"
+}

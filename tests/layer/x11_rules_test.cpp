@@ -1,0 +1,304 @@
+// The X11 host's rules that need no display: keys and characters, double clicks, button
+// states, 16-bit and other pixel layouts, cursor planes, and the clipboard's image formats.
+#include "win/host/x11/cursor_planes.h"
+#include "win/host/x11/image_codec.h"
+#include "win/host/x11/input_rules.h"
+#include "win/host/x11/pixel_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// ---- keys ----
+
+struct KeyCase {
+    unsigned long keysym;
+    unsigned vk;
+};
+
+TEST(X11Keys, KeySymbolsBecomeWindowsVirtualKeys)
+{
+    const KeyCase cases[] = {
+        {'a', 'A'},      {'z', 'Z'},       {'Q', 'Q'},      {'0', '0'},      {'9', '9'},
+        {0xffff, 0x2e},  {0xff63, 0x2d},   {0xff08, 0x08},  {0xff0d, 0x0d},  {0xff8d, 0x0d},
+        {0xff1b, 0x1b},  {0xffc7, 0x79},   {0xffbe, 0x70},  {0xffc9, 0x7b},  {0xff51, 0x25},
+        {0xff52, 0x26},  {0xff53, 0x27},   {0xff54, 0x28},  {0xff96, 0x25},  {0xff9f, 0x2e},
+        {0xffe1, 0x10},  {0xffe4, 0x11},   {0xffe9, 0x12},  {0xffb5, 0x65},  {0x0020, 0x20},
+        {0x002c, 0xbc},  {0xfe20, 0x09},   {0x1008ff13, 0}, {0x00e9, 0},
+    };
+    for (const KeyCase& c : cases) EXPECT_EQ(X11VirtualKey(c.keysym), c.vk) << std::hex << "keysym " << c.keysym;
+}
+
+struct CharCase {
+    unsigned long keysym;
+    const char* text;
+    unsigned ch;
+};
+
+TEST(X11Keys, TypedTextBecomesWindows1252Characters)
+{
+    const CharCase cases[] = {
+        {'a', "a", 'a'},         {'A', "A", 'A'},           {'a', "\x01", 0x01},     // Ctrl+A types 1
+        {0xff08, "\b", 0x08},    {0xff0d, "\r", 0x0d},      {0xff8d, "", 0x0d},      // KP_Enter: empty text
+        {0xff1b, "\x1b", 0x1b},  {0xffff, "\x7f", 0},       {0xffc7, "", 0},         // Delete and F10 type nothing
+        {0x00e9, "\xe9", 0xe9},  {0x20ac, "", 0x80},        {0xff09, "\t", 0x09},
+    };
+    for (const CharCase& c : cases)
+        EXPECT_EQ(X11WindowsChar(c.keysym, c.text, (int)std::strlen(c.text)), c.ch) << std::hex << "keysym " << c.keysym;
+}
+
+// ---- clicks ----
+
+struct Press {
+    int button, x, y;
+    uint32_t time;
+    bool doubled;
+};
+
+void ExpectPresses(std::initializer_list<Press> presses)
+{
+    X11DoubleClick state;
+    int i = 0;
+    for (const Press& p : presses)
+        EXPECT_EQ(X11IsDoubleClick(&state, p.button, p.x, p.y, p.time), p.doubled) << "press " << i++;
+}
+
+TEST(X11Clicks, SecondPressWithinTimeAndRectangleIsDouble) { ExpectPresses({{1, 10, 10, 1000, false}, {1, 12, 8, 1500, true}}); }
+TEST(X11Clicks, TooLateIsSingle) { ExpectPresses({{1, 10, 10, 1000, false}, {1, 10, 10, 1501, false}}); }
+TEST(X11Clicks, TooFarIsSingle) { ExpectPresses({{1, 10, 10, 1000, false}, {1, 13, 10, 1100, false}, {1, 13, 13, 1200, false}}); }
+TEST(X11Clicks, OtherButtonIsSingle) { ExpectPresses({{1, 10, 10, 1000, false}, {3, 10, 10, 1100, false}}); }
+TEST(X11Clicks, ThirdPressStartsAfresh)
+{
+    ExpectPresses({{1, 10, 10, 1000, false}, {1, 10, 10, 1100, true}, {1, 10, 10, 1200, false}, {1, 10, 10, 1300, true}});
+}
+TEST(X11Clicks, ServerClockWrapStillCounts) { ExpectPresses({{1, 5, 5, 0xffffff00u, false}, {1, 5, 5, 0x00000010u, true}}); }
+
+TEST(X11Clicks, ButtonStateAfterPressAndRelease)
+{
+    EXPECT_EQ(X11ButtonsAfter(0, 1, true), 1u);
+    EXPECT_EQ(X11ButtonsAfter(1, 3, true), 5u);
+    EXPECT_EQ(X11ButtonsAfter(5, 1, false), 4u);  // X still shows the released button as held
+    EXPECT_EQ(X11ButtonsAfter(4, 4, true), 4u);   // a wheel is no button here
+}
+
+// ---- pixels ----
+
+TEST(X11Pixels, MasksGiveChannels)
+{
+    X11PixelFormat f;
+    ASSERT_TRUE(X11FormatFromMasks(0xf800, 0x07e0, 0x001f, 16, &f));
+    EXPECT_EQ(f.red.shift, 11);
+    EXPECT_EQ(f.red.bits, 5);
+    EXPECT_EQ(f.green.bits, 6);
+    EXPECT_FALSE(X11FormatFromMasks(0xf0f000, 0xff00, 0xff, 32, &f));  // a gap
+    EXPECT_FALSE(X11FormatFromMasks(0, 0xff00, 0xff, 32, &f));
+    EXPECT_FALSE(X11FormatFromMasks(0xff0000, 0xff00, 0xff, 24, &f));  // packed 3-byte pixels
+}
+
+struct PixelCase {
+    unsigned long r, g, b;
+    HostPixel in;
+    uint32_t packed;
+    HostPixel back;
+};
+
+TEST(X11Pixels, PackAndUnpackOnEachLayout)
+{
+    const PixelCase cases[] = {
+        {0xf800, 0x07e0, 0x001f, 0xffffff, 0xffff, 0xffffff},  // 16 bits: white stays white
+        {0xf800, 0x07e0, 0x001f, 0x000000, 0x0000, 0x000000},
+        {0xf800, 0x07e0, 0x001f, 0xff0000, 0xf800, 0xff0000},
+        {0xf800, 0x07e0, 0x001f, 0x808080, 0x8410, 0x848284},
+        {0x7c00, 0x03e0, 0x001f, 0x00ff00, 0x03e0, 0x00ff00},  // 15 bits
+        {0x7c00, 0x03e0, 0x001f, 0xc0c0c0, 0x6318, 0xc6c6c6},
+        {0xff0000, 0xff00, 0xff, 0x123456, 0x123456, 0x123456},  // 24 in 32
+        {0xff, 0xff00, 0xff0000, 0x123456, 0x563412, 0x123456},  // blue first
+        {0x3ff00000, 0xffc00, 0x3ff, 0xff8001, 0x3fc80004, 0xff8001},  // 30 bits
+    };
+    for (const PixelCase& c : cases) {
+        X11PixelFormat f;
+        ASSERT_TRUE(X11FormatFromMasks(c.r, c.g, c.b, c.r > 0xffff || c.b > 0xffff ? 32 : 16, &f));
+        EXPECT_EQ(X11PackPixel(f, c.in), c.packed) << std::hex << c.in;
+        EXPECT_EQ(X11UnpackPixel(f, c.packed), c.back) << std::hex << c.in;
+    }
+}
+
+TEST(X11Pixels, RowsConvertBothWaysAt16Bits)
+{
+    X11PixelFormat f;
+    ASSERT_TRUE(X11FormatFromMasks(0xf800, 0x07e0, 0x001f, 16, &f));
+    const HostPixel row[3] = {0xff0000, 0x00ff00, 0x0000ff};
+    uint16_t packed[3];
+    X11PackRow(f, row, 3, packed);
+    EXPECT_EQ(packed[0], 0xf800);
+    EXPECT_EQ(packed[2], 0x001f);
+    HostPixel back[3];
+    X11UnpackRow(f, packed, 3, back);
+    EXPECT_EQ(std::vector<HostPixel>(back, back + 3), std::vector<HostPixel>(row, row + 3));
+}
+
+// ---- cursors ----
+
+HostCursor GridCursor(const std::vector<std::string>& rows)
+{
+    // 'a' AND 1 XOR 0 (clear), '#' black, 'o' white, '~' invert
+    HostCursor c;
+    c.width = (int)rows[0].size();
+    c.height = (int)rows.size();
+    for (const std::string& row : rows)
+        for (char ch : row) {
+            c.andMask.push_back(ch == 'a' || ch == '~');
+            c.xorMask.push_back(ch == 'o' || ch == '~');
+        }
+    return c;
+}
+
+std::vector<std::string> Shades(const X11CursorPlanes& p)
+{
+    std::vector<std::string> rows;
+    int stride = (p.width + 7) / 8;
+    for (int y = 0; y < p.height; ++y) {
+        std::string row;
+        for (int x = 0; x < p.width; ++x) {
+            bool shown = p.mask[y * stride + x / 8] >> (x % 8) & 1, white = p.source[y * stride + x / 8] >> (x % 8) & 1;
+            row += !shown ? '.' : white ? 'o' : '#';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(X11Cursors, InvertedPixelsBecomeBlackWithAWhiteEdge)
+{
+    X11CursorPlanes p;
+    ASSERT_TRUE(X11MakeCursorPlanes(GridCursor({"aaaaa", "aa~aa", "aaaaa", "#oaaa", "aaaaa"}), &p));
+    EXPECT_EQ(Shades(p), (std::vector<std::string>{".ooo.", ".o#o.", ".ooo.", "#o...", "....."}));
+}
+
+TEST(X11Cursors, PlanesOfWrongSizeAreRefused)
+{
+    HostCursor c = GridCursor({"aa", "aa"});
+    c.xorMask.pop_back();
+    X11CursorPlanes p;
+    EXPECT_FALSE(X11MakeCursorPlanes(c, &p));
+}
+
+// ---- clipboard images ----
+
+HostImage Sample(int w, int h)
+{
+    HostImage image{w, h, std::vector<HostPixel>((size_t)w * h)};
+    for (int i = 0; i < w * h; ++i) image.pixels[i] = (HostPixel)(i * 2654435761u) & 0xffffff;
+    return image;
+}
+
+TEST(X11Images, PngAndBmpRoundTrip)
+{
+    for (auto [w, h] : {std::pair{1, 1}, {32, 32}, {3, 7}, {33, 2}}) {
+        HostImage image = Sample(w, h), back;
+        X11Bytes png, bmp;
+        ASSERT_TRUE(X11EncodePng(image, &png));
+        ASSERT_TRUE(X11DecodePng(png.data(), png.size(), w * h, &back));
+        EXPECT_EQ(back.pixels, image.pixels) << w << "x" << h << " png";
+        ASSERT_TRUE(X11EncodeBmp(image, &bmp));
+        ASSERT_TRUE(X11DecodeBmp(bmp.data(), bmp.size(), w * h, &back));
+        EXPECT_EQ(back.width, w);
+        EXPECT_EQ(back.pixels, image.pixels) << w << "x" << h << " bmp";
+    }
+}
+
+TEST(X11Images, TooManyPixelsAreRefusedFromTheHeader)
+{
+    HostImage image = Sample(20, 10), back{1, 1, {7}};
+    X11Bytes png, bmp;
+    ASSERT_TRUE(X11EncodePng(image, &png));
+    ASSERT_TRUE(X11EncodeBmp(image, &bmp));
+    EXPECT_FALSE(X11DecodePng(png.data(), png.size(), 199, &back));
+    EXPECT_FALSE(X11DecodeBmp(bmp.data(), bmp.size(), 199, &back));
+    EXPECT_EQ(back.pixels, std::vector<HostPixel>{7});  // untouched
+}
+
+void Put32(X11Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = v >> (8 * i) & 0xff;
+}
+
+TEST(X11Images, CorruptAndUnsupportedFilesAreRefused)
+{
+    X11Bytes png, bmp;
+    ASSERT_TRUE(X11EncodePng(Sample(16, 16), &png));
+    ASSERT_TRUE(X11EncodeBmp(Sample(16, 16), &bmp));
+    HostImage out;
+    X11Bytes truncatedPng(png.begin(), png.begin() + png.size() / 2);
+    EXPECT_FALSE(X11DecodePng(truncatedPng.data(), truncatedPng.size(), 1 << 20, &out));
+    X11Bytes garbage(500, 0x5a);
+    EXPECT_FALSE(X11DecodePng(garbage.data(), garbage.size(), 1 << 20, &out));
+    EXPECT_FALSE(X11DecodeBmp(garbage.data(), garbage.size(), 1 << 20, &out));
+    X11Bytes huge = bmp;  // claims 30000 × 30000: refused before any pixel is read
+    Put32(huge, 18, 30000);
+    Put32(huge, 22, 30000);
+    EXPECT_FALSE(X11DecodeBmp(huge.data(), huge.size(), 1 << 30, &out));
+    X11Bytes truncatedBmp(bmp.begin(), bmp.end() - 1);
+    EXPECT_FALSE(X11DecodeBmp(truncatedBmp.data(), truncatedBmp.size(), 1 << 20, &out));
+    X11Bytes rle = bmp;
+    Put32(rle, 30, 1);  // BI_RLE8
+    EXPECT_FALSE(X11DecodeBmp(rle.data(), rle.size(), 1 << 20, &out));
+    X11Bytes offsetBeyond = bmp;
+    Put32(offsetBeyond, 10, 0x7fffffff);
+    EXPECT_FALSE(X11DecodeBmp(offsetBeyond.data(), offsetBeyond.size(), 1 << 20, &out));
+    X11Bytes zeroWidth = bmp;
+    Put32(zeroWidth, 18, 0);
+    EXPECT_FALSE(X11DecodeBmp(zeroWidth.data(), zeroWidth.size(), 1 << 20, &out));
+}
+
+X11Bytes FourBitDib(bool topDown)
+{
+    // A bare BITMAPINFOHEADER, 2 colours used, 3 × 2 pixels at 4 bits: rows of 4 bytes.
+    X11Bytes b(40 + 8 + 8, 0);
+    Put32(b, 0, 40);
+    Put32(b, 4, 3);
+    Put32(b, 8, topDown ? (uint32_t)-2 : 2);
+    b[12] = 1;
+    b[14] = 4;
+    Put32(b, 32, 2);
+    Put32(b, 40, 0x00ff0000);  // index 0: red (B, G, R, 0 in the file)
+    Put32(b, 44, 0x000000ff);  // index 1: blue
+    b[48] = 0x01; b[49] = 0x00;  // first row in the file: 0 1 0
+    b[52] = 0x11; b[53] = 0x10;  // second: 1 1 1
+    return b;
+}
+
+TEST(X11Images, PaletteDibsBottomUpAndTopDown)
+{
+    HostImage up, down;
+    X11Bytes a = FourBitDib(false), b = FourBitDib(true);
+    ASSERT_TRUE(X11DecodeBmp(a.data(), a.size(), 100, &up));
+    ASSERT_TRUE(X11DecodeBmp(b.data(), b.size(), 100, &down));
+    const std::vector<HostPixel> fileOrder = {0xff0000, 0x0000ff, 0xff0000, 0x0000ff, 0x0000ff, 0x0000ff};
+    const std::vector<HostPixel> flipped = {0x0000ff, 0x0000ff, 0x0000ff, 0xff0000, 0x0000ff, 0xff0000};
+    EXPECT_EQ(down.pixels, fileOrder);
+    EXPECT_EQ(up.pixels, flipped);
+}
+
+TEST(X11Images, SixteenBitBitfieldsWidenToEightBitChannels)
+{
+    X11Bytes b(40 + 12 + 4, 0);
+    Put32(b, 0, 40);
+    Put32(b, 4, 2);
+    Put32(b, 8, 1);
+    b[12] = 1;
+    b[14] = 16;
+    Put32(b, 16, 3);  // BI_BITFIELDS, masks after the header
+    Put32(b, 40, 0xf800);
+    Put32(b, 44, 0x07e0);
+    Put32(b, 48, 0x001f);
+    b[52] = 0xff; b[53] = 0xff;  // white
+    b[54] = 0x00; b[55] = 0xf8;  // red
+    HostImage out;
+    ASSERT_TRUE(X11DecodeBmp(b.data(), b.size(), 10, &out));
+    EXPECT_EQ(out.pixels, (std::vector<HostPixel>{0xffffff, 0xff0000}));
+}
+
+}  // namespace

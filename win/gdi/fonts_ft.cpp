@@ -1,0 +1,264 @@
+// Realising fonts through FreeType. Face names map, without regard to case, onto the Windows
+// bitmap fonts of fonts-wine ("Helv" and "MS Sans Serif" onto sserife.fon, the system font
+// onto vgasys.fon, ...); a .fon file holds one face per strike, and the strike nearest the
+// requested height is taken. When the bitmap fonts are missing, Liberation Sans (or Mono for
+// fixed-pitch requests) is rendered monochrome at the requested height instead.
+#include "win/gdi/text_internal.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_WINFONTS_H
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <strings.h>
+#include <tuple>
+
+namespace {
+
+struct FontPaths {
+    std::string bitmapDir = "/usr/share/wine/fonts";
+    std::string fallback = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+    std::string fallbackMono = "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf";
+    unsigned generation = 1;
+};
+
+FontPaths& Paths()
+{
+    static FontPaths paths;
+    return paths;
+}
+
+FT_Library Library()
+{
+    static FT_Library lib = nullptr;
+    if (!lib && FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+}
+
+// Face names and the bitmap font file each maps onto.
+struct FaceRow {
+    const char* name;
+    const char* file;
+};
+const FaceRow kFaces[] = {
+    {"Helv", "sserife.fon"},       {"MS Sans Serif", "sserife.fon"}, {"Helvetica", "sserife.fon"},
+    {"System", "vgasys.fon"},      {"Fixedsys", "vgafix.fon"},       {"Terminal", "vgafix.fon"},
+    {"Courier", "coure.fon"},      {"Small Fonts", "smalle.fon"},
+};
+
+const char* FileForFace(const LOGFONT& lf)
+{
+    for (const FaceRow& row : kFaces)
+        if (strcasecmp(lf.lfFaceName, row.name) == 0) return row.file;
+    // Unknown or empty names: a fixed-pitch request gets the fixed system font.
+    return (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xf0) == FF_MODERN ? "vgafix.fon"
+                                                                                                   : "sserife.fon";
+}
+
+// The height a request is measured against: a positive height is the cell, a negative one
+// the character (cell less internal leading); 0 takes the face's first strike.
+int Distance(int request, int cell, int internal)
+{
+    if (request == 0) return 0;
+    return request > 0 ? std::abs(cell - request) : std::abs(cell - internal + request);
+}
+
+struct Strike {
+    int index = -1;
+    int distance = 1 << 30;
+    int height = 0;
+};
+
+Strike NearestStrike(const std::string& path, int request)
+{
+    Strike best;
+    FT_Face face;
+    if (FT_New_Face(Library(), path.c_str(), -1, &face) != 0) return best;
+    int count = (int)face->num_faces;
+    FT_Done_Face(face);
+    for (int i = 0; i < count; ++i) {
+        if (FT_New_Face(Library(), path.c_str(), i, &face) != 0) continue;
+        FT_WinFNT_HeaderRec h;
+        if (FT_Get_WinFNT_Header(face, &h) == 0) {
+            int d = request == 0 ? i : Distance(request, h.pixel_height, h.internal_leading);
+            // The nearest strike; of two equally near, the smaller.
+            if (d < best.distance || (d == best.distance && h.pixel_height < best.height))
+                best = {i, d, h.pixel_height};
+        }
+        FT_Done_Face(face);
+    }
+    return best;
+}
+
+void MetricsFromHeader(const FT_WinFNT_HeaderRec& h, TEXTMETRIC* tm)
+{
+    tm->tmHeight = h.pixel_height;
+    tm->tmAscent = h.ascent;
+    tm->tmDescent = h.pixel_height - h.ascent;
+    tm->tmInternalLeading = h.internal_leading;
+    tm->tmExternalLeading = h.external_leading;
+    tm->tmAveCharWidth = h.avg_width;
+    tm->tmMaxCharWidth = h.max_width;
+    tm->tmWeight = h.weight;
+    tm->tmItalic = h.italic;
+    tm->tmUnderlined = h.underline;
+    tm->tmStruckOut = h.strike_out;
+    tm->tmFirstChar = h.first_char;
+    tm->tmLastChar = h.last_char;
+    tm->tmDefaultChar = (BYTE)(h.first_char + h.default_char);
+    tm->tmBreakChar = (BYTE)(h.first_char + h.break_char);
+    tm->tmPitchAndFamily = h.pitch_and_family;
+    tm->tmCharSet = h.charset;
+    tm->tmDigitizedAspectX = h.horizontal_resolution;
+    tm->tmDigitizedAspectY = h.vertical_resolution;
+}
+
+std::shared_ptr<GdiFontFace> OpenBitmapFont(const LOGFONT& lf)
+{
+    std::string path = Paths().bitmapDir + "/" + FileForFace(lf);
+    Strike s = NearestStrike(path, lf.lfHeight);
+    if (s.index < 0) return nullptr;
+    FT_Face face;
+    if (FT_New_Face(Library(), path.c_str(), s.index, &face) != 0) return nullptr;
+    auto font = std::make_shared<GdiFontFace>();
+    font->ftFace = face;
+    // A .fon face has no default character map: take its first, whose codes are the bytes.
+    if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    FT_WinFNT_HeaderRec h;
+    FT_Get_WinFNT_Header(face, &h);
+    MetricsFromHeader(h, &font->tm);
+    font->face = face->family_name ? face->family_name : "";
+    return font;
+}
+
+std::shared_ptr<GdiFontFace> OpenFallback(const LOGFONT& lf)
+{
+    bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || std::strcmp(FileForFace(lf), "vgafix.fon") == 0;
+    const std::string& path = fixed ? Paths().fallbackMono : Paths().fallback;
+    FT_Face face;
+    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return nullptr;
+    int cell = lf.lfHeight == 0 ? 13 : std::abs(lf.lfHeight);
+    FT_Set_Pixel_Sizes(face, 0, (FT_UInt)cell);
+    auto font = std::make_shared<GdiFontFace>();
+    font->ftFace = face;
+    font->byteCodes = false;
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    const FT_Size_Metrics& m = face->size->metrics;
+    TEXTMETRIC& tm = font->tm;
+    tm.tmAscent = (int)((m.ascender + 63) >> 6);
+    tm.tmDescent = (int)((-m.descender + 63) >> 6);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = tm.tmHeight - cell > 0 ? tm.tmHeight - cell : 0;
+    tm.tmMaxCharWidth = (int)((m.max_advance + 63) >> 6);
+    tm.tmWeight = FW_NORMAL;
+    tm.tmFirstChar = 32;
+    tm.tmLastChar = 255;
+    tm.tmDefaultChar = 128;
+    tm.tmBreakChar = 32;
+    tm.tmPitchAndFamily = fixed ? FF_MODERN : (VARIABLE_PITCH | FF_SWISS);
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    font->face = face->family_name ? face->family_name : "";
+    tm.tmAveCharWidth = FontGlyph(font.get(), 'x').advance;
+    return font;
+}
+
+// The same request shares one realised font.
+using FontKey = std::tuple<std::string, int, int, unsigned>;
+std::map<FontKey, std::weak_ptr<GdiFontFace>>& Realised()
+{
+    static std::map<FontKey, std::weak_ptr<GdiFontFace>> cache;
+    return cache;
+}
+
+std::shared_ptr<GdiFontFace> Realise(const LOGFONT& lf)
+{
+    bool bold = lf.lfWeight >= FW_SEMIBOLD;
+    FontKey key{FileForFace(lf), lf.lfHeight, bold, lf.lfPitchAndFamily};
+    if (auto hit = Realised()[key].lock()) return hit;
+    std::shared_ptr<GdiFontFace> font = OpenBitmapFont(lf);
+    if (!font) font = OpenFallback(lf);
+    if (!font) return nullptr;
+    if (bold && font->tm.tmWeight < FW_SEMIBOLD) {
+        font->emboldened = true;
+        font->tm.tmWeight = FW_BOLD;
+        font->tm.tmOverhang = 1;
+        font->tm.tmAveCharWidth += 1;
+        font->tm.tmMaxCharWidth += 1;
+    }
+    Realised()[key] = font;
+    return font;
+}
+
+// Windows-1252 codes 0x80..0x9F and the Unicode characters they stand for.
+const uint16_t kCp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                  0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+unsigned CharCode(const GdiFontFace* font, unsigned char c)
+{
+    if (font->byteCodes) return c;
+    return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
+}
+
+void CopyBitmap(const FT_Bitmap& b, GdiGlyph* g)
+{
+    g->width = (int)b.width;
+    g->height = (int)b.rows;
+    g->bits.assign((size_t)g->width * g->height, 0);
+    for (int y = 0; y < g->height; ++y) {
+        const uint8_t* row = b.buffer + (ptrdiff_t)y * b.pitch;
+        for (int x = 0; x < g->width; ++x) {
+            bool ink = b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
+            g->bits[(size_t)y * g->width + x] = ink;
+        }
+    }
+}
+
+}  // namespace
+
+GdiFontFace::~GdiFontFace()
+{
+    if (ftFace) FT_Done_Face(static_cast<FT_Face>(ftFace));
+}
+
+const GdiGlyph& FontGlyph(GdiFontFace* font, unsigned char code)
+{
+    GdiGlyph& g = font->glyphs[code];
+    if (g.loaded) return g;
+    g.loaded = true;
+    FT_Face face = static_cast<FT_Face>(font->ftFace);
+    FT_UInt index = FT_Get_Char_Index(face, CharCode(font, code));
+    FT_Int32 flags = font->byteCodes ? FT_LOAD_DEFAULT : (FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+    if (FT_Load_Glyph(face, index, flags) != 0) return g;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+    CopyBitmap(slot->bitmap, &g);
+    g.advance = (int)((slot->advance.x + 32) >> 6) + (font->emboldened ? 1 : 0);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    return g;
+}
+
+GdiFontFace* DcFontFace(DeviceContext* dc)
+{
+    GdiObject* o = GdiSelected(HandleAs<HGDIOBJ>(dc->fontHandle));
+    if (!o || o->type != GdiType::Font) return nullptr;
+    if (!o->face || o->faceGeneration != Paths().generation) {
+        o->face = Library() ? Realise(o->logFont) : nullptr;
+        o->faceGeneration = Paths().generation;
+    }
+    return o->face.get();
+}
+
+void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallbackFile)
+{
+    FontPaths& p = Paths();
+    p.bitmapDir = bitmapFontDir;
+    p.fallback = fallbackFile;
+    p.generation++;
+    Realised().clear();
+}

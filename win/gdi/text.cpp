@@ -1,0 +1,291 @@
+// Text: metrics and extents of the selected font, TextOut and ExtTextOut, and DrawText with
+// alignment, word breaks and '&' prefixes. Text is drawn in the text colour over, in opaque
+// mode, cells filled with the background colour; the binary raster operation does not apply.
+#include "win/gdi/text_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const LOGFONT* DcLogFont(DeviceContext* dc)
+{
+    GdiObject* o = GdiSelected(HandleAs<HGDIOBJ>(dc->fontHandle));
+    return o && o->type == GdiType::Font ? &o->logFont : nullptr;
+}
+
+// Paints a device-independent run with the raster operation set aside.
+void CopySpan(DeviceContext* dc, int y, int x0, int x1, COLORREF color)
+{
+    int rop = dc->rop2;
+    dc->rop2 = R2_COPYPEN;
+    DcPaintSpan(dc, y, x0, x1, color);
+    dc->rop2 = rop;
+}
+
+void PaintGlyph(DeviceContext* dc, const GdiGlyph& g, int x, int y, COLORREF color)
+{
+    for (int r = 0; r < g.height; ++r) {
+        const uint8_t* row = &g.bits[(size_t)r * g.width];
+        for (int c = 0; c < g.width;) {
+            if (!row[c]) {
+                ++c;
+                continue;
+            }
+            int start = c;
+            while (c < g.width && row[c]) ++c;
+            CopySpan(dc, y + r, x + start, x + c - 1, color);
+        }
+    }
+}
+
+struct Run {
+    const char* text;
+    int count;
+    const std::vector<bool>* underline = nullptr;  // per character: drawn underlined
+    const int* dx = nullptr;                        // per character: its advance
+    bool expandTabs = false;
+};
+
+int TabStop(const GdiFontFace* f, int offset)
+{
+    int tab = 8 * std::max(1, f->tm.tmAveCharWidth);
+    return (offset / tab + 1) * tab;
+}
+
+// The advance of each character of a run.
+std::vector<int> Advances(GdiFontFace* f, const Run& run)
+{
+    std::vector<int> out(run.count);
+    int offset = 0;
+    for (int i = 0; i < run.count; ++i) {
+        unsigned char c = (unsigned char)run.text[i];
+        if (run.dx)
+            out[i] = run.dx[i];
+        else if (run.expandTabs && c == '\t')
+            out[i] = TabStop(f, offset) - offset;
+        else
+            out[i] = FontGlyph(f, c).advance;
+        offset += out[i];
+    }
+    return out;
+}
+
+int RunWidth(GdiFontFace* f, const Run& run)
+{
+    int w = 0;
+    for (int a : Advances(f, run)) w += a;
+    return w;
+}
+
+// Draws a run with its top-left corner at (x, y); returns its width.
+int DrawRun(DeviceContext* dc, GdiFontFace* f, int x, int y, const Run& run)
+{
+    std::vector<int> adv = Advances(f, run);
+    int width = 0;
+    for (int a : adv) width += a;
+    const TEXTMETRIC& tm = f->tm;
+    if (dc->bkMode == OPAQUE)
+        for (int r = 0; r < tm.tmHeight; ++r) CopySpan(dc, y + r, x, x + width + tm.tmOverhang - 1, dc->bkColor);
+    const LOGFONT* lf = DcLogFont(dc);
+    int pen = x;
+    for (int i = 0; i < run.count; ++i) {
+        unsigned char c = (unsigned char)run.text[i];
+        if (!(run.expandTabs && c == '\t')) {
+            const GdiGlyph& g = FontGlyph(f, c);
+            for (int bold = 0; bold <= (f->emboldened ? 1 : 0); ++bold)
+                PaintGlyph(dc, g, pen + g.left + bold, y + tm.tmAscent - g.top, dc->textColor);
+        }
+        bool under = (lf && lf->lfUnderline) || (run.underline && (*run.underline)[i]);
+        if (under && adv[i] > 0) CopySpan(dc, y + tm.tmAscent + 1, pen, pen + adv[i] - 1, dc->textColor);
+        if (lf && lf->lfStrikeOut && adv[i] > 0)
+            CopySpan(dc, y + tm.tmAscent - tm.tmAscent / 3, pen, pen + adv[i] - 1, dc->textColor);
+        pen += adv[i];
+    }
+    GdiWriteSerialBump();
+    return width;
+}
+
+}  // namespace
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
+    if (!f || !metrics) return FALSE;
+    *metrics = f->tm;
+    if (const LOGFONT* lf = DcLogFont(dc)) {
+        metrics->tmUnderlined = lf->lfUnderline ? 1 : 0;
+        metrics->tmStruckOut = lf->lfStrikeOut ? 1 : 0;
+    }
+    return TRUE;
+}
+
+int GetTextFace(HDC hdc, int count, LPSTR face)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
+    if (!f || !face || count <= 0) return 0;
+    size_t n = std::min(f->face.size(), (size_t)count - 1);
+    std::memcpy(face, f->face.data(), n);
+    face[n] = 0;
+    return (int)n;
+}
+
+DWORD GetTextExtent(HDC hdc, LPCSTR text, int count)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
+    if (!f || !text || count < 0) return 0;
+    int w = RunWidth(f, {text, count});
+    return (DWORD)MAKELONG(w + (count ? f->tm.tmOverhang : 0), f->tm.tmHeight);
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
+    if (!f || !text || count < 0) return FALSE;
+    DrawRun(dc, f, x, y, {text, count});
+    return TRUE;
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
+    if (!f || (count && !text)) return FALSE;
+    int saved = 0;
+    if (rect && (options & ETO_CLIPPED)) {
+        saved = SaveDC(hdc);
+        IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
+    }
+    if (rect && (options & ETO_OPAQUE))
+        for (int r = rect->top; r < rect->bottom; ++r) CopySpan(dc, r, rect->left, rect->right - 1, dc->bkColor);
+    if (count) DrawRun(dc, f, x, y, {text, (int)count, nullptr, dx});
+    if (saved) RestoreDC(hdc, saved);
+    return TRUE;
+}
+
+// ---- DrawText --------------------------------------------------------------------------
+
+namespace {
+
+struct TextLine {
+    std::string text;
+    std::vector<bool> underline;
+};
+
+// Takes '&' prefixes out of a line: "&&" is one '&', "&x" underlines x.
+TextLine Unprefix(const std::string& raw, bool prefixes)
+{
+    TextLine line;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        bool mark = false;
+        if (prefixes && raw[i] == '&' && i + 1 < raw.size()) {
+            ++i;
+            mark = raw[i] != '&';
+        } else if (prefixes && raw[i] == '&') {
+            continue;  // a lone '&' at the end shows nothing
+        }
+        line.text += raw[i];
+        line.underline.push_back(mark);
+    }
+    return line;
+}
+
+std::vector<std::string> SplitLines(const std::string& text, bool single)
+{
+    if (single) return {text};
+    std::vector<std::string> out(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\n' || text[i] == '\r')
+            out.emplace_back();
+        else
+            out.back() += text[i];
+    }
+    return out;
+}
+
+int LineWidth(GdiFontFace* f, const TextLine& l, bool tabs)
+{
+    return RunWidth(f, {l.text.data(), (int)l.text.size(), nullptr, nullptr, tabs});
+}
+
+TextLine Slice(const TextLine& l, size_t from, size_t to)
+{
+    return {l.text.substr(from, to - from),
+            std::vector<bool>(l.underline.begin() + (long)from, l.underline.begin() + (long)to)};
+}
+
+// Breaks a line at blanks so that each piece fits `width`; a word wider than the width
+// stands alone on its line. Blanks at a break are dropped.
+void WrapLine(GdiFontFace* f, const TextLine& l, int width, bool tabs, std::vector<TextLine>* out)
+{
+    const size_t n = l.text.size();
+    size_t start = 0;
+    do {
+        size_t fit = std::string::npos, pos = start;
+        while (true) {
+            size_t next = std::min(l.text.find(' ', pos), n);
+            if (next > start) {
+                bool fits = LineWidth(f, Slice(l, start, next), tabs) <= width;
+                if (!fits && fit != std::string::npos) break;
+                fit = next;
+                if (!fits) break;
+            }
+            if (next >= n) break;
+            pos = next + 1;
+        }
+        if (fit == std::string::npos) fit = n;
+        out->push_back(Slice(l, start, fit));
+        start = fit;
+        while (start < n && l.text[start] == ' ') ++start;
+    } while (start < n);
+}
+
+}  // namespace
+
+int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
+    if (!f || !text || !rect) return 0;
+    std::string all = count < 0 ? std::string(text) : std::string(text, (size_t)count);
+    bool single = format & DT_SINGLELINE, tabs = format & DT_EXPANDTABS;
+    std::vector<TextLine> lines;
+    for (const std::string& raw : SplitLines(all, single)) {
+        TextLine l = Unprefix(raw, !(format & DT_NOPREFIX));
+        if ((format & DT_WORDBREAK) && !single)
+            WrapLine(f, l, rect->right - rect->left, tabs, &lines);
+        else
+            lines.push_back(l);
+    }
+    int lineHeight = f->tm.tmHeight + ((format & DT_EXTERNALLEADING) ? f->tm.tmExternalLeading : 0);
+    int height = lineHeight * (int)lines.size();
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const TextLine& l : lines) widest = std::max(widest, LineWidth(f, l, tabs));
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    int y = rect->top;
+    if (single && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    if (single && (format & DT_BOTTOM)) y = rect->bottom - lineHeight;
+    int saved = 0;
+    if (!(format & DT_NOCLIP)) {
+        saved = SaveDC(hdc);
+        IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
+    }
+    for (const TextLine& l : lines) {
+        int w = LineWidth(f, l, tabs), x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
+        if (format & DT_RIGHT) x = rect->right - w;
+        DrawRun(dc, f, x, y, {l.text.data(), (int)l.text.size(), &l.underline, nullptr, tabs});
+        y += lineHeight;
+    }
+    if (saved) RestoreDC(hdc, saved);
+    return y - rect->top;
+}

@@ -1,0 +1,35 @@
+// Realised fonts: a logical font matched to an installed face and strike, with its metrics
+// and its glyphs as 1-bit pictures. Only GDI includes FreeType; it stays inside fonts_ft.cpp.
+#pragma once
+
+#include "win/gdi/objects_internal.h"
+
+#include <string>
+#include <vector>
+
+struct GdiGlyph {
+    bool loaded = false;
+    int advance = 0;      // pixels to the next character
+    int left = 0, top = 0;  // the picture's offset from the pen position and above the baseline
+    int width = 0, height = 0;
+    std::vector<uint8_t> bits;  // one byte per pixel, 1 = ink
+};
+
+struct GdiFontFace {
+    void* ftFace = nullptr;  // FT_Face
+    std::string face;        // the face name reported (GetTextFace)
+    TEXTMETRIC tm{};
+    bool byteCodes = true;   // a Windows bitmap font: character codes are Windows-1252 bytes
+    bool emboldened = false; // bold made from a normal strike: each glyph drawn twice, 1 pixel apart
+    GdiGlyph glyphs[256];
+    ~GdiFontFace();
+};
+
+// The realised font of the context's selected font (realised on first use); null when no
+// font file could be loaded at all.
+GdiFontFace* DcFontFace(DeviceContext* dc);
+const GdiGlyph& FontGlyph(GdiFontFace* font, unsigned char code);
+
+// Where fonts are looked for: the folder of the Windows bitmap fonts and the fallback face.
+// Tests point these elsewhere to exercise the fallback; realised fonts are then forgotten.
+void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallbackFile);

@@ -1,0 +1,27 @@
+// Running the program's queue dry, for tests that drive the headless host in process. This
+// sits above the driver: it calls the USER services as a message loop would.
+#include "win/host/headless/headless_state.h"
+#include "win/user/user.h"
+
+bool HeadlessRunUntilIdle()
+{
+    constexpr int kMostMessages = 100000;  // a queue that never runs dry is a fault to report
+    MSG m;
+    for (int i = 0; i < kMostMessages; ++i) {
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) return true;
+        if (m.message == WM_QUIT) {
+            PostQuitMessage((int)m.wParam);
+            return false;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    return false;
+}
+
+HostPixel HeadlessScreenPixel(int x, int y)
+{
+    HostPixel p = 0;
+    HeadlessReadScreen({x, y, x + 1, y + 1}, &p);
+    return p;
+}

@@ -1,0 +1,113 @@
+// The USER core's program-wide state, shared by its files (windows, queue, painting, input,
+// cursors, clipboard): one record, reset as a whole for tests.
+#pragma once
+
+#include "win/gdi/gdi.h"
+#include "win/kernel/kernel.h"
+#include "win/user/window_internal.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Timer {
+    HWND window = nullptr;
+    UINT id = 0;
+    UINT elapse = 0;
+    TIMERPROC procedure = nullptr;
+    DWORD due = 0;
+};
+
+struct ClipboardEntry {
+    UINT format = 0;
+    HANDLE data = nullptr;  // CF_BITMAP: an HBITMAP; CF_TEXT and others: an HGLOBAL
+};
+
+struct CursorRecord {
+    HostCursor planes;
+    bool system = false;
+};
+
+struct UserState {
+    // Windows: a slot per window; a handle holds its slot and the slot's generation, so that
+    // a handle of a destroyed window never finds the window that reuses the slot.
+    std::vector<std::unique_ptr<Window>> slots;
+    std::vector<uint16_t> generations;
+    std::vector<HWND> topLevels;  // stacking order: the first is on top
+    std::vector<std::unique_ptr<WindowClass>> classes;
+    bool systemClassesRegistered = false;
+    std::vector<WNDPROC> procTokens;  // GWL_WNDPROC values: index + 1
+
+    // The queue: posted messages, then the host's input turned into messages one at a time.
+    std::deque<MSG> posted;
+    std::deque<HostEvent> input;
+    bool quitPosted = false;
+    int quitCode = 0;
+    DWORD messageTime = 0;
+    POINT messagePos{};
+    int sendDepth = 0;
+    std::vector<Timer> timers;
+
+    // Input.
+    HWND capture = nullptr, focus = nullptr, active = nullptr;
+    BYTE keys[256] = {};  // 0x80: down; 0x01: toggled by each press
+    POINT pointer{};
+    HWND lastClickWindow = nullptr;
+    UINT lastClickMessage = 0;
+    DWORD lastClickTime = 0;
+    POINT lastClickPos{};
+    UINT doubleClickTime = 500;
+    bool swapButtons = false;
+
+    // Cursors.
+    std::vector<std::unique_ptr<CursorRecord>> cursors;
+    HCURSOR cursor = nullptr;
+    bool cursorSet = false;
+    int cursorCount = 0;
+
+    // Colours.
+    COLORREF sysColors[COLOR_ENDCOLORS + 1] = {};
+    bool colorsLoaded = false;
+
+    // The clipboard.
+    HWND clipboardOpenBy = nullptr;
+    bool clipboardOpen = false;
+    HWND clipboardOwner = nullptr;
+    bool clipboardChanged = false;  // EmptyClipboard since it was opened
+    std::vector<ClipboardEntry> clipboard;
+    bool hostClipboardNewer = false;  // another program offered something since we did
+};
+
+UserState& User();
+
+// Handles of records that live in User().
+HWND HandleFor(size_t slot);
+// Called by the files that need to know: the queue turns host events into messages.
+void ProcessInputEvent(const HostEvent& event, std::deque<MSG>* out);
+// The window under a screen point (deepest enabled-or-not visible child) and the hit code.
+HWND WindowAtPoint(POINT screen, int* hit);
+// Painting: finds a window that needs WM_NCPAINT or WM_PAINT (filter: that window and its
+// children, or any). Sends WM_NCPAINT itself; returns the window for WM_PAINT, or nullptr.
+HWND NextWindowToPaint(HWND filter);
+// Timers due now, as WM_TIMER messages.
+bool NextDueTimer(HWND filter, MSG* out);
+int MillisecondsToNextTimer();
+// Forgets everything a destroyed window leaves behind (capture, focus, timers, queue).
+void ForgetWindow(HWND window);
+// Applies a new outer rect and recomputes the client area; sends WM_SIZE/WM_MOVE as due.
+void SetWindowRectangle(Window* w, const RECT& rect, bool repaint);
+// The framebuffer of a top-level follows its outer size less the host's frame.
+void ResizeFramebuffer(Window* w);
+// Invalidates a client rect of w and, for windows without WS_CLIPCHILDREN, of its children.
+void InvalidateWindowArea(Window* w, const RECT& client, bool erase);
+void ClipboardHostChanged();
+void ResetCursors();
+void ResetClipboard();
+// The window manager sized or moved a top-level.
+void HostConfigured(Window* w, const RECT& outer);
+// The host's events not yet turned into messages are taken in, without waiting.
+void DrainHostEvents();
+// A brush of a system colour, kept by USER (rebuilt when the colours change).
+HBRUSH SysColorBrush(int index);
+void ResetSysColors();

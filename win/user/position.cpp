@@ -1,0 +1,450 @@
+// Window geometry: the non-client layout, moving and sizing, showing, minimising and
+// maximising, and the coordinate conversions.
+#include "win/user/core_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- The non-client layout --------------------------------------------------------------------
+
+static bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
+
+static int FrameWidth(const Window* w)
+{
+    if (w->style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((w->exStyle & WS_EX_DLGMODALFRAME) || ((w->style & WS_DLGFRAME) && !(w->style & WS_BORDER)))
+        return GetSystemMetrics(SM_CXDLGFRAME);
+    if (w->style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
+NonClientLayout LayoutNonClient(const Window* w, int width, int height)
+{
+    NonClientLayout l;
+    if (w->minimized) {
+        l.client = {0, 0, width, height};
+        return l;
+    }
+    int f = l.frame = FrameWidth(w);
+    int top = f;
+    if (HasCaption(w)) {
+        int ch = GetSystemMetrics(SM_CYCAPTION);
+        l.caption = {f, f, width - f, f + ch};
+        int box = ch - 1;  // the caption's last row is the line under it
+        if (w->style & WS_SYSMENU) l.sysBox = {f, f, f + box, f + box};
+        int right = width - f;
+        if (w->style & WS_MAXIMIZEBOX) {
+            l.maxBox = {right - box, f, right, f + box};
+            right -= box + 1;
+        }
+        if (w->style & WS_MINIMIZEBOX) l.minBox = {right - box, f, right, f + box};
+        top += ch;
+    }
+    if (IsTopLevel(w) && w->menu) {
+        int mh = MenuBarHeight(w->handle, std::max(0, width - 2 * f));
+        l.menuBar = {f, top, width - f, top + mh};
+        top += mh;
+    }
+    l.client = {f, top, std::max(f, width - f), std::max(top, height - f)};
+    return l;
+}
+
+void AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    if (!rect) return;
+    Window probe;
+    probe.style = style;
+    probe.exStyle = exStyle;
+    int f = FrameWidth(&probe);
+    InflateRect(rect, f, f);
+    if (HasCaption(&probe)) rect->top -= GetSystemMetrics(SM_CYCAPTION);
+    if (menu) rect->top -= GetSystemMetrics(SM_CYMENU);
+}
+
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }
+
+// ---- Coordinates ------------------------------------------------------------------------------
+
+static POINT ParentOrigin(const Window* w)
+{
+    if (IsTopLevel(w)) return {0, 0};
+    Window* p = WindowFromHandle(w->parent);
+    return p ? ClientOrigin(p) : POINT{0, 0};
+}
+
+POINT ClientOrigin(const Window* w)
+{
+    POINT o = ParentOrigin(w);
+    return {o.x + w->client.left, o.y + w->client.top};
+}
+
+POINT WindowOrigin(const Window* w)
+{
+    POINT o = ParentOrigin(w);
+    return {o.x + w->rect.left, o.y + w->rect.top};
+}
+
+void GetWindowRect(HWND hwnd, RECT* rect)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!rect) return;
+    if (!w) {
+        *rect = {0, 0, 0, 0};
+        return;
+    }
+    POINT o = WindowOrigin(w);
+    *rect = {o.x, o.y, o.x + w->rect.right - w->rect.left, o.y + w->rect.bottom - w->rect.top};
+}
+
+void GetClientRect(HWND hwnd, RECT* rect)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!rect) return;
+    *rect = w ? RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top} : RECT{0, 0, 0, 0};
+}
+
+void ClientToScreen(HWND hwnd, POINT* p)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w || !p) return;
+    POINT o = ClientOrigin(w);
+    p->x += o.x;
+    p->y += o.y;
+}
+
+void ScreenToClient(HWND hwnd, POINT* p)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w || !p) return;
+    POINT o = ClientOrigin(w);
+    p->x -= o.x;
+    p->y -= o.y;
+}
+
+void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
+{
+    for (UINT i = 0; i < count; ++i) {
+        if (from) ClientToScreen(from, &points[i]);
+        if (to) ScreenToClient(to, &points[i]);
+    }
+}
+
+// ---- Moving and sizing ------------------------------------------------------------------------
+
+void ResizeFramebuffer(Window* w)
+{
+    if (!w->framebuffer || w->minimized) return;
+    int width = std::max(0, w->rect.right - w->rect.left - w->extents.left - w->extents.right);
+    int height = std::max(0, w->rect.bottom - w->rect.top - w->extents.top - w->extents.bottom);
+    HostFramebuffer& fb = *w->framebuffer;
+    if (fb.width == width && fb.height == height) return;
+    HostFramebuffer next{width, height, std::vector<HostPixel>((size_t)width * height, 0xC0C0C0)};
+    for (int y = 0; y < std::min(height, fb.height); ++y)
+        std::memcpy(&next.pixels[(size_t)y * width], &fb.pixels[(size_t)y * fb.width],
+                    sizeof(HostPixel) * std::min(width, fb.width));
+    fb = std::move(next);
+}
+
+static UINT SizeType(const Window* w)
+{
+    if (w->minimized) return SIZE_MINIMIZED;
+    return w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+static void InvalidateTree(Window* w)
+{
+    w->frameDirty = true;
+    RECT all{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    InvalidateWindowArea(w, all, true);
+    for (HWND child : w->children)
+        if (Window* c = WindowFromHandle(child)) InvalidateTree(c);
+}
+
+void SetWindowRectangle(Window* w, const RECT& rect, bool repaint)
+{
+    HWND hwnd = w->handle;
+    RECT oldRect = w->rect, oldClient = w->client;
+    w->rect = rect;
+    NonClientLayout l = LayoutNonClient(w, rect.right - rect.left, rect.bottom - rect.top);
+    w->client = l.client;
+    OffsetRect(&w->client, rect.left, rect.top);
+    bool sized = oldClient.right - oldClient.left != w->client.right - w->client.left ||
+                 oldClient.bottom - oldClient.top != w->client.bottom - w->client.top;
+    bool outerSized = oldRect.right - oldRect.left != rect.right - rect.left ||
+                      oldRect.bottom - oldRect.top != rect.bottom - rect.top;
+    bool moved = oldClient.left != w->client.left || oldClient.top != w->client.top;
+    if (IsTopLevel(w) && w->surface) {
+        Host().MoveSurface(w->surface, {rect.left, rect.top, rect.right, rect.bottom});
+        ResizeFramebuffer(w);
+        if (outerSized || sized) InvalidateTree(w);
+    } else if (!IsTopLevel(w) && repaint && (sized || moved || outerSized)) {
+        if (Window* p = WindowFromHandle(w->parent)) {
+            InvalidateWindowArea(p, oldRect, true);
+        }
+        InvalidateTree(w);
+    }
+    if (!w->created) return;
+    if (sized) SendMessage(hwnd, WM_SIZE, SizeType(w), MAKELPARAM(w->client.right - w->client.left,
+                                                                  w->client.bottom - w->client.top));
+    if (moved && (w = WindowFromHandle(hwnd)))
+        SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+}
+
+// The tracking limits a top-level has now, as its procedure answers WM_GETMINMAXINFO.
+static MINMAXINFO QueryMinMax(Window* w)
+{
+    MINMAXINFO info{};
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    int f = FrameWidth(w);
+    info.ptMaxSize = {sw + 2 * f, sh + 2 * f};
+    info.ptMaxPosition = {-f, -f};
+    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    SendMessage(w->handle, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    return info;
+}
+
+// A size the user or the window manager gives a sizable top-level, within its tracking limits.
+static RECT TrackedRect(Window* w, RECT r)
+{
+    if (!(w->style & WS_THICKFRAME)) return r;
+    HWND hwnd = w->handle;
+    MINMAXINFO info = QueryMinMax(w);
+    if (!WindowFromHandle(hwnd)) return r;
+    int cx = std::clamp((int)(r.right - r.left), info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+    int cy = std::clamp((int)(r.bottom - r.top), info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+    return {r.left, r.top, r.left + cx, r.top + cy};
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return FALSE;
+    RECT r{x, y, x + std::max(0, cx), y + std::max(0, cy)};
+    if (w->minimized || w->maximized) {
+        // A minimised or maximised window keeps its place; the new rect is where it returns to.
+        w->restored = r;
+        return TRUE;
+    }
+    SetWindowRectangle(w, r, repaint != FALSE);
+    return TRUE;
+}
+
+static void Restack(Window* w, HWND insertAfter)
+{
+    std::vector<HWND>* list = nullptr;
+    if (IsTopLevel(w)) list = &User().topLevels;
+    else if (Window* p = WindowFromHandle(w->parent)) list = &p->children;
+    if (!list) return;
+    list->erase(std::remove(list->begin(), list->end(), w->handle), list->end());
+    if (insertAfter == HWND_BOTTOM) {
+        list->push_back(w->handle);
+    } else {
+        auto at = std::find(list->begin(), list->end(), insertAfter);
+        list->insert(insertAfter == HWND_TOP || at == list->end() ? list->begin() : at + 1, w->handle);
+    }
+    if (IsTopLevel(w) && w->surface && insertAfter == HWND_TOP) Host().RaiseSurface(w->surface);
+    InvalidateTree(w);
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return FALSE;
+    if (!(flags & SWP_NOZORDER)) Restack(w, insertAfter);
+    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+        int nx = flags & SWP_NOMOVE ? w->rect.left : x, ny = flags & SWP_NOMOVE ? w->rect.top : y;
+        int ncx = flags & SWP_NOSIZE ? w->rect.right - w->rect.left : cx;
+        int ncy = flags & SWP_NOSIZE ? w->rect.bottom - w->rect.top : cy;
+        MoveWindow(hwnd, nx, ny, ncx, ncy, !(flags & SWP_NOREDRAW));
+    } else if (flags & SWP_FRAMECHANGED) {
+        SetWindowRectangle(w, w->rect, true);
+        w->frameDirty = true;
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, flags & SWP_NOACTIVATE ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+// ---- Showing ----------------------------------------------------------------------------------
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    for (Window* w = WindowFromHandle(hwnd); w; w = WindowFromHandle(w->parent)) {
+        if (!(w->style & WS_VISIBLE)) return FALSE;
+        if (IsTopLevel(w)) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    Window* w = WindowFromHandle(hwnd);
+    return w && w->minimized;
+}
+
+BOOL IsZoomed(HWND hwnd)
+{
+    Window* w = WindowFromHandle(hwnd);
+    return w && w->maximized;
+}
+
+namespace {
+
+HostShowState HostStateOf(const Window* w)
+{
+    if (!(w->style & WS_VISIBLE)) return HostShowState::Hidden;
+    if (w->minimized) return HostShowState::Minimized;
+    return w->maximized ? HostShowState::Maximized : HostShowState::Normal;
+}
+
+void TellHost(Window* w)
+{
+    if (IsTopLevel(w) && w->surface) Host().SetShowState(w->surface, HostStateOf(w));
+}
+
+// Where a minimised window's icon sits: along the bottom of the screen.
+RECT IconRect()
+{
+    int sh = GetSystemMetrics(SM_CYSCREEN);
+    int size = GetSystemMetrics(SM_CXICON) + 4;
+    return {8, sh - size - 8, 8 + size, sh - 8};
+}
+
+// Another top-level to activate when `gone` is hidden or minimised: its owner, or the next
+// visible, enabled one in the stack.
+HWND NextToActivate(Window* gone)
+{
+    if (Window* o = WindowFromHandle(gone->owner); o && IsWindowVisible(o->handle) && !o->minimized)
+        return o->handle;
+    for (HWND top : User().topLevels) {
+        Window* t = WindowFromHandle(top);
+        if (t && top != gone->handle && IsWindowVisible(top) && !t->minimized && IsWindowEnabled(top) &&
+            (t->style & WS_CAPTION) == WS_CAPTION)
+            return top;
+    }
+    return nullptr;
+}
+
+void Hide(Window* w)
+{
+    HWND hwnd = w->handle;
+    SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    if (!(w = WindowFromHandle(hwnd))) return;
+    w->style &= ~WS_VISIBLE;
+    TellHost(w);
+    if (!IsTopLevel(w)) {
+        if (Window* p = WindowFromHandle(w->parent)) InvalidateWindowArea(p, w->rect, true);
+    }
+    if (User().focus == hwnd || IsChild(hwnd, User().focus)) SetFocus(IsTopLevel(w) ? nullptr : w->parent);
+    if (User().capture == hwnd || IsChild(hwnd, User().capture)) ReleaseCapture();
+    if (User().active == hwnd) {
+        HWND next = NextToActivate(w);
+        if (next) ActivateWindow(next, WA_ACTIVE);
+        else ActivateWindow(nullptr, WA_INACTIVE);
+    }
+}
+
+void Minimize(Window* w)
+{
+    HWND hwnd = w->handle;
+    if (!w->minimized) {
+        if (!w->maximized) w->restored = w->rect;
+        w->minimized = true;
+        SetWindowRectangle(w, IconRect(), true);
+        if (!(w = WindowFromHandle(hwnd))) return;
+    }
+    w->style |= WS_VISIBLE;
+    TellHost(w);
+    if (User().active == hwnd) {
+        HWND next = NextToActivate(w);
+        ActivateWindow(next, next ? WA_ACTIVE : WA_INACTIVE);
+    }
+    if (User().focus == hwnd || IsChild(hwnd, User().focus)) SetFocus(nullptr);
+}
+
+void Maximize(Window* w)
+{
+    HWND hwnd = w->handle;
+    MINMAXINFO info = QueryMinMax(w);
+    if (!(w = WindowFromHandle(hwnd))) return;
+    if (!w->minimized && !w->maximized) w->restored = w->rect;
+    w->minimized = false;
+    w->maximized = true;
+    w->style |= WS_VISIBLE;
+    RECT r{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+           info.ptMaxPosition.y + info.ptMaxSize.y};
+    TellHost(w);
+    SetWindowRectangle(w, r, true);
+}
+
+void Restore(Window* w)
+{
+    bool wasMinimized = w->minimized;
+    w->minimized = false;
+    w->maximized = false;
+    w->style |= WS_VISIBLE;
+    TellHost(w);
+    if (wasMinimized) {
+        w->rect = {0, 0, 0, 0};  // the framebuffer was left as it was: rebuild it whole
+    }
+    SetWindowRectangle(w, w->restored, true);
+}
+
+void Show(Window* w)
+{
+    HWND hwnd = w->handle;
+    if (!(w->style & WS_VISIBLE)) {
+        SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        if (!(w = WindowFromHandle(hwnd))) return;
+        w->style |= WS_VISIBLE;
+        TellHost(w);
+        InvalidateTree(w);
+    }
+}
+
+}  // namespace
+
+BOOL ShowWindow(HWND hwnd, int command)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w) return FALSE;
+    BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
+    bool top = IsTopLevel(w);
+    switch (command) {
+    case SW_HIDE:
+        if (wasVisible) Hide(w);
+        return wasVisible;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        if (top) Minimize(w);
+        return wasVisible;
+    case SW_SHOWMAXIMIZED:
+        if (top) Maximize(w);
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        if (top && (w->minimized || w->maximized)) Restore(w);
+        break;
+    }
+    if ((w = WindowFromHandle(hwnd))) Show(w);
+    bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
+    if ((w = WindowFromHandle(hwnd)) && top && activate && IsWindowEnabled(hwnd) && !w->minimized)
+        ActivateWindow(hwnd, WA_ACTIVE);
+    return wasVisible;
+}
+
+BOOL CloseWindow(HWND hwnd) { return ShowWindow(hwnd, SW_MINIMIZE), TRUE; }
+BOOL OpenIcon(HWND hwnd) { return ShowWindow(hwnd, SW_RESTORE), TRUE; }
+
+// The window manager sized or moved a surface: take its word, within the tracking limits.
+void HostConfigured(Window* w, const RECT& r)
+{
+    if (w->minimized) return;
+    RECT tracked = w->maximized ? r : TrackedRect(w, r);
+    if (!WindowFromHandle(w->handle)) return;
+    SetWindowRectangle(w, tracked, true);
+}
