@@ -32,8 +32,8 @@ void BuildPaths()
     size_t length = (size_t)(cut - module);
     if (length + sizeof "\\morvanik.hlp" > MAX_PATH_CHARS)
         return;
-    std::snprintf(HelpPath, sizeof HelpPath, "%s\\morvanik.hlp", module);
-    std::snprintf(SettingsPath, sizeof SettingsPath, "%s\\morvanik.ini", module);
+    lstrcat(lstrcpy(HelpPath, module), "\\morvanik.hlp");
+    lstrcat(lstrcpy(SettingsPath, module), "\\morvanik.ini");
 }
 
 // A value that is present is taken as the profile reader reads it, unchecked.
