@@ -8,12 +8,12 @@ using namespace model_test;
 
 namespace {
 
-const std::string kDir = "/tmp/morvane-model-test/alloc";
 
 struct AllocTest : ::testing::Test {
+    std::string dir;
     void SetUp() override
     {
-        std::system(("rm -rf " + kDir + " && mkdir -p " + kDir).c_str());
+        dir = FreshTestDir();
         StartModel();
     }
     void TearDown() override { KernelResetAllocationFailures(); }
@@ -126,7 +126,7 @@ TEST_F(AllocTest, ReaderAndWriter)
         {"read: bits", false, 640, {"Unable to allocate memory for  %s  bitmap"}},
     };
     std::string good = DosPath(CorpusDir() + "/files/checker.ico");
-    std::string target = DosPath(kDir + "/out.ico");
+    std::string target = DosPath(dir + "/out.ico");
     for (const FileCase& c : cases) {
         StartModel();
         std::vector<BYTE> before = Bytes(WorkImage.bits, ICON_BITS_BYTES);
@@ -150,7 +150,7 @@ TEST_F(AllocTest, ReaderAndWriter)
         EXPECT_EQ(KernelOpenFiles(), 0) << c.name;
         EXPECT_STREQ(FileSpec, "*.ico") << c.name;
     }
-    EXPECT_EQ(FileBytes(kDir + "/out.ico").size(), 0u) << "no file is written";
+    EXPECT_EQ(FileBytes(dir + "/out.ico").size(), 0u) << "no file is written";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void ExpectAccepted(const CorpusRow& row, const std::vector<std::string>& boxes,
             for (int x = 0; x < 32; ++x)
                 word |= (unsigned)GetMaskBit(x, y, bits.bytes) << (31 - x);
             char text[9];
-            std::snprintf(text, sizeof text, "%08x", word);
+            std::snprintf(text, sizeof text, "%08X", word);
             maskRows.push_back(text);
         }
     }
@@ -86,7 +86,7 @@ TEST(Corpus, EveryRowGivesItsOutcome)
 TEST(Corpus, PercentInAPathShowsAsItself)
 {
     StartModel();
-    std::string dir = "/tmp/morvane-model-test/100%s %d";
+    std::string dir = FreshTestDir() + "/100%s %d";
     std::system(("mkdir -p '" + dir + "'").c_str());
     std::string host = dir + "/cursor%n.ico";
     std::system(("cp " + CorpusDir() + "/files/cur-b4-32x32.cur '" + host + "'").c_str());

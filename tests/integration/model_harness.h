@@ -9,6 +9,8 @@
 #include "win/host/headless/headless.h"
 #include "win/windows.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,16 @@ inline std::string CorpusDir()
     char real[PATH_MAX];
     std::string dir = std::string(MORVANE_SHARED_DIR) + "/ico-corpus";
     return realpath(dir.c_str(), real) ? std::string(real) : dir;
+}
+
+// A fresh folder for the running test alone (tests run in parallel processes).
+inline std::string FreshTestDir()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = std::string("/tmp/morvane-model-test/") + test->test_suite_name() + "." + test->name() +
+                      "-" + std::to_string(getpid());
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+    return dir;
 }
 
 inline std::string DosPath(const std::string& host)

@@ -10,12 +10,12 @@ using namespace model_test;
 
 namespace {
 
-const std::string kDir = "/tmp/morvane-model-test/menu";
 
 struct MenuTest : ::testing::Test {
+    std::string dir;
     void SetUp() override
     {
-        std::system(("rm -rf " + kDir + " && mkdir -p " + kDir).c_str());
+        dir = FreshTestDir();
         StartModel();
         MakeMainWindow();
     }
@@ -74,12 +74,12 @@ TEST_F(MenuTest, RestoreItemAndTitleFollowTheCurrentFile)
     EXPECT_EQ(AnswerBoxes([&] { ReadIconFile(bad.c_str()); }).size(), 1u);
     EXPECT_FALSE(Grayed(IDM_RESTORE));
     EXPECT_EQ(Title(), "Morvane - checker.ico");
-    std::string nowhere = DosPath(kDir) + "\\no\\such.ico";
+    std::string nowhere = DosPath(dir) + "\\no\\such.ico";
     EXPECT_EQ(AnswerBoxes([&] { WriteIconFile(nowhere.c_str()); }).size(), 1u);
     EXPECT_EQ(Title(), "Morvane - checker.ico");
     EXPECT_EQ(SavedImage.flags, 0);
 
-    std::string target = DosPath(kDir + "/Saved.ico");
+    std::string target = DosPath(dir + "/Saved.ico");
     ASSERT_TRUE(AnswerBoxes([&] { WriteIconFile(target.c_str()); }).empty());
     EXPECT_FALSE(Grayed(IDM_RESTORE));
     EXPECT_EQ(Title(), "Morvane - Saved.ico");

@@ -12,12 +12,12 @@ using namespace model_test;
 
 namespace {
 
-const std::string kProgramDir = "/tmp/morvane-model-test/placement";
 
 struct PlacementTest : ::testing::Test {
+    std::string kProgramDir;
     void Start(int screenWidth, int screenHeight, const std::string& settings = "")
     {
-        std::system(("rm -rf " + kProgramDir + " && mkdir -p " + kProgramDir).c_str());
+        kProgramDir = FreshTestDir();
         if (!settings.empty()) {
             std::ofstream out(kProgramDir + "/morvanik.ini", std::ios::binary);
             out << settings;

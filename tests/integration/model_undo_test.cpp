@@ -10,12 +10,12 @@ using namespace model_test;
 
 namespace {
 
-const std::string kDir = "/tmp/morvane-model-test/undo";
 
 struct UndoTest : ::testing::Test {
+    std::string dir;
     void SetUp() override
     {
-        std::system(("rm -rf " + kDir + " && mkdir -p " + kDir).c_str());
+        dir = FreshTestDir();
         StartModel();
     }
     void Load(const char* corpusFile)
@@ -201,7 +201,7 @@ TEST_F(UndoTest, TheSaveQuestionsAnswers)
 // Yes saves a titled image to its file at once; its answer is FileSave's.
 TEST_F(UndoTest, YesSavesToTheCurrentFile)
 {
-    std::string path = DosPath(kDir + "/yes.ico");
+    std::string path = DosPath(dir + "/yes.ico");
     AnswerBoxes([&] { WriteIconFile(path.c_str()); });
     Paint(6, 6, 1);
     int result = 0;
@@ -209,7 +209,7 @@ TEST_F(UndoTest, YesSavesToTheCurrentFile)
     EXPECT_EQ(boxes, std::vector<std::string>{"Do you wish to save changes ?"});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(CompareWithSaved(), 0);
-    std::vector<BYTE> file = FileBytes(kDir + "/yes.ico");
+    std::vector<BYTE> file = FileBytes(dir + "/yes.ico");
     ASSERT_EQ(file.size(), 766u);
     EXPECT_EQ(GetColorIndex(6, 6, file.data() + 126), 1);
 }

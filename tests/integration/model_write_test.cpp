@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -12,22 +13,22 @@ using namespace model_test;
 
 namespace {
 
-const std::string kDir = "/tmp/morvane-model-test/write";
 
 struct WriteTest : ::testing::Test {
+    std::string dir;
     void SetUp() override
     {
-        std::system(("rm -rf " + kDir + " && mkdir -p " + kDir).c_str());
+        dir = FreshTestDir();
         StartModel();
     }
-    std::string Dos(const std::string& name) { return DosPath(kDir + "/" + name); }
+    std::string Dos(const std::string& name) { return DosPath(dir + "/" + name); }
 };
 
 TEST_F(WriteTest, BlankImageIsTheBytesOfAFreshIcon)
 {
     std::vector<std::string> boxes = AnswerBoxes([&] { EXPECT_EQ(WriteIconFile(Dos("blank.ico").c_str()), 0); });
     EXPECT_TRUE(boxes.empty());
-    std::vector<BYTE> file = FileBytes(kDir + "/blank.ico");
+    std::vector<BYTE> file = FileBytes(dir + "/blank.ico");
     ASSERT_EQ(file.size(), 766u);
     std::vector<BYTE> reference = FileBytes(CorpusDir() + "/files/blank.ico");
     EXPECT_EQ(file, reference);
@@ -68,7 +69,7 @@ TEST_F(WriteTest, WriteThenReadGivesBackEveryPixelAndPaletteEntry)
     EXPECT_EQ(Bytes(WorkImage.bits, ICON_BITS_BYTES), bits);
     EXPECT_EQ(Bytes(WorkImage.header, ICON_HEADER_BYTES), header);
     EXPECT_EQ(Bytes(SavedImage.bits, ICON_BITS_BYTES), bits);
-    std::vector<BYTE> file = FileBytes(kDir + "/round.ico");
+    std::vector<BYTE> file = FileBytes(dir + "/round.ico");
     ASSERT_EQ(file.size(), 766u);
     EXPECT_EQ(HeaderDword(file.data() + 22, HDR_HEIGHT), 64u);
     for (int y = 0; y < 32; ++y)
@@ -93,7 +94,7 @@ TEST_F(WriteTest, ForeignHeaderFieldsAreKeptAndHeightIsSixtyFourInTheFile)
     EXPECT_EQ(HeaderDword(header.data(), HDR_HEIGHT), 32u);
     EXPECT_EQ(HeaderDword(header.data(), HDR_SIZEIMAGE), 640u);
     ASSERT_TRUE(AnswerBoxes([&] { WriteIconFile(Dos("again.ico").c_str()); }).empty());
-    std::vector<BYTE> file = FileBytes(kDir + "/again.ico");
+    std::vector<BYTE> file = FileBytes(dir + "/again.ico");
     ASSERT_EQ(file.size(), 766u);
     EXPECT_EQ(HeaderDword(file.data() + 22, HDR_HEIGHT), 64u);
     EXPECT_EQ(HeaderDword(file.data() + 22, HDR_SIZEIMAGE), 640u);
@@ -128,7 +129,7 @@ TEST_F(WriteTest, FolderThatDoesNotExistFailsAndResetsTheDialog)
 
 TEST_F(WriteTest, ShortWriteKeepsTheFileThatWasThere)
 {
-    std::string host = kDir + "/keep.ico";
+    std::string host = dir + "/keep.ico";
     std::system(("printf 'old contents' > " + host + " && chmod 640 " + host).c_str());
     PaintTestImage();
     std::vector<BYTE> bits = Bytes(WorkImage.bits, ICON_BITS_BYTES);
@@ -146,14 +147,15 @@ TEST_F(WriteTest, ShortWriteKeepsTheFileThatWasThere)
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "old contents");
     EXPECT_STREQ(FileSpec, "*.bmp");  // the file could be opened: the dialog keeps its state
     EXPECT_EQ(Bytes(WorkImage.bits, ICON_BITS_BYTES), bits);
-    std::system(("ls -a " + kDir + " > " + kDir + "/../listing").c_str());
-    std::vector<BYTE> listing = FileBytes(kDir + "/../listing");
-    EXPECT_EQ(std::string(listing.begin(), listing.end()), ".\n..\nkeep.ico\n");
+    std::vector<std::string> names;  // nothing written beside it stays behind
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.ico"});
 }
 
 TEST_F(WriteTest, ReplacingAFileKeepsItsPermissions)
 {
-    std::string host = kDir + "/perm.ico";
+    std::string host = dir + "/perm.ico";
     std::system(("printf x > " + host + " && chmod 604 " + host).c_str());
     ASSERT_TRUE(AnswerBoxes([&] { EXPECT_EQ(WriteIconFile(Dos("perm.ico").c_str()), 0); }).empty());
     struct stat st{};
@@ -178,7 +180,7 @@ TEST_F(WriteTest, SaveWritesToTheCurrentFileWithoutAsking)
     ASSERT_TRUE(AnswerBoxes([&] { result = FileSave(0); }).empty());
     EXPECT_EQ(result, 1);
     EXPECT_EQ(CompareWithSaved(), 0);
-    std::vector<BYTE> file = FileBytes(kDir + "/current.ico");
+    std::vector<BYTE> file = FileBytes(dir + "/current.ico");
     ASSERT_EQ(file.size(), 766u);
     EXPECT_EQ(GetColorIndex(1, 0, file.data() + 126), 1);
 }

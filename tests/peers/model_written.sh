@@ -23,7 +23,12 @@ while IFS=$'\t' read -r file outcome message grid nibbles mask palette kind; do
   if ! "$probe" --resave "$source" "$out" > "$work/probe.txt"; then
     echo "FAIL $file: icoprobe refused it: $(head -1 "$work/probe.txt")"; failed=1; continue
   fi
-  if ! "$corpus/check_written.sh" --header-from "$source" "$out" "$expected" > "$work/check.txt" 2>&1; then
+  # The written header keeps the source's fields, save a colour count other than 0 or 16,
+  # which the writer writes as 0: then the file carries the editor's own header.
+  header=(--header-from "$source")
+  used=$(/usr/bin/python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(); o=struct.unpack_from("<I",d,18)[0]; print(struct.unpack_from("<I",(d[o:o+40]+bytes(40))[:40],32)[0])' "$source")
+  [ "$used" = 0 ] || [ "$used" = 16 ] || header=()
+  if ! "$corpus/check_written.sh" "${header[@]}" "$out" "$expected" > "$work/check.txt" 2>&1; then
     echo "FAIL $file: the peers read the written file differently"; cat "$work/check.txt"; failed=1; continue
   fi
   # Read back by our own reader: the same rows and palette as the first read.

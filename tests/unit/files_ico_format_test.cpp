@@ -56,17 +56,39 @@ TEST(ComposeIconFile, TransparentPixelsAreWrittenAsColourZero)
     EXPECT_EQ(GetColorIndex(31, 31, bits), 7);  // memory unchanged
 }
 
+TEST(ComposeIconFile, ColourCountAndReservedBytesDescribeTheSixteenEntries)
+{
+    struct { DWORD used, written; } cases[] = {{0, 0}, {16, 16}, {2, 0}, {17, 0}, {0xFFFFFFFF, 0}};
+    for (auto& c : cases) {
+        BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
+        FillIconHeader(header, DefaultColorTable);
+        FillBlankBits(bits);
+        SetHeaderDword(header, HDR_CLRUSED, c.used);
+        for (int i = 0; i < 16; ++i)
+            header[HDR_PALETTE + 4 * i + 3] = 0xFF;
+        BYTE file[ICO_FILE_BYTES];
+        ComposeIconFile(file, header, bits);
+        EXPECT_EQ(HeaderDword(file + 22, HDR_CLRUSED), c.written) << c.used;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(file[22 + HDR_PALETTE + 4 * i + 3], 0) << i;
+        EXPECT_EQ(HeaderColor(file + 22, 5), DefaultColorTable[5]);
+        EXPECT_EQ(header[HDR_PALETTE + 3], 0xFF) << "memory unchanged";
+    }
+}
+
 TEST(ComposeIconFile, KeepsTheHeaderFieldsItWasGiven)
 {
     BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
     FillIconHeader(header, DefaultColorTable);
     FillBlankBits(bits);
     SetHeaderDword(header, HDR_SIZEIMAGE, 640);
-    SetHeaderDword(header, 32, 16);  // biClrUsed
+    SetHeaderDword(header, HDR_CLRUSED, 16);
+    SetHeaderDword(header, 36, 5);  // biClrImportant
     BYTE file[ICO_FILE_BYTES];
     ComposeIconFile(file, header, bits);
     EXPECT_EQ(HeaderDword(file + 22, HDR_SIZEIMAGE), 640u);
-    EXPECT_EQ(HeaderDword(file + 22, 32), 16u);
+    EXPECT_EQ(HeaderDword(file + 22, HDR_CLRUSED), 16u);
+    EXPECT_EQ(HeaderDword(file + 22, 36), 5u);
     EXPECT_EQ(HeaderDword(file + 22, HDR_HEIGHT), 64u);
 }
 
@@ -111,7 +133,7 @@ TEST(CheckImageHeader, OnlyThePlainSixteenColourKind)
         {HDR_BITCOUNT, 2, 0x104, ICO_NOT_16_COLOR}, {HDR_COMPRESSION, 4, 2, ICO_NOT_16_COLOR},
         {HDR_COMPRESSION, 4, 0x100, ICO_NOT_16_COLOR}, {HDR_WIDTH, 4, 16, ICO_ACCEPTED},
         {HDR_HEIGHT, 4, 0xFFFFFFC0, ICO_ACCEPTED}, {HDR_SIZEIMAGE, 4, 640, ICO_ACCEPTED},
-        {32, 4, 2, ICO_ACCEPTED},  // biClrUsed
+        {HDR_CLRUSED, 4, 2, ICO_ACCEPTED},
     };
     for (auto& c : cases) {
         BYTE header[ICON_HEADER_BYTES];
