@@ -1,6 +1,7 @@
 // Blits: the monochrome and colour conversions, the ternary raster operations, stretching in
 // each mode, mirroring, and the rectangle calls built on PatBlt.
 #include "win/gdi/dc_internal.h"
+#include "win/host/headless/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,79 @@ TEST(GdiBlit, FarOffCoordinatesAndHugeExtentsAreHarmless)
     EXPECT_EQ(SetPixel(m.dc, INT32_MAX, INT32_MIN, 0), CLR_INVALID);
     EXPECT_TRUE(BitBlt(m.dc, INT32_MAX - 2, 0, 4, 4, m.dc, 0, 0, SRCCOPY)) << "drawn off the surface: nothing";
     EXPECT_TRUE(StretchBlt(m.dc, 0, 0, 0, 4, m.dc, 0, 0, 4, 4, SRCCOPY)) << "an empty destination draws nothing";
+}
+
+TEST(GdiBlit, ShrinkingColourOntoMonochromeConvertsBeforeMerging)
+{
+    // Pairs of (background, other) merge to black under BLACKONWHITE and white under WHITEONBLACK.
+    MemoryDc src(4, 1, 24), dst(2, 1, 1);
+    SetPixel(src.dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(src.dc, 1, 0, RGB(255, 255, 255));
+    SetPixel(src.dc, 2, 0, RGB(255, 0, 0));
+    SetPixel(src.dc, 3, 0, RGB(255, 0, 0));
+    SetBkColor(src.dc, RGB(255, 0, 0));
+    struct Case {
+        int mode;
+        const char* expected;
+    } cases[] = {{BLACKONWHITE, ".#"}, {WHITEONBLACK, "##"}};
+    for (const Case& c : cases) {
+        SetStretchBltMode(dst.dc, c.mode);
+        ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 1, SRCCOPY));
+        EXPECT_EQ(dst.Row(0, 2), c.expected) << c.mode;
+    }
+}
+
+TEST(GdiBlit, HatchBrushesDrawTheirLinesAndTheBackgroundWhenOpaque)
+{
+    HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0, 255));
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(CreateHatchBrush(9, 0), nullptr);
+    struct Case {
+        int mode;
+        COLORREF between;
+    } cases[] = {{OPAQUE, RGB(0, 255, 0)}, {TRANSPARENT, RGB(9, 9, 9)}};
+    for (const Case& c : cases) {
+        MemoryDc m(8, 8, 24);
+        RECT r = {0, 0, 8, 8};
+        HBRUSH grey = CreateSolidBrush(RGB(9, 9, 9));
+        FillRect(m.dc, &r, grey);
+        DeleteObject(grey);
+        SetBkColor(m.dc, RGB(0, 255, 0));
+        SetBkMode(m.dc, c.mode);
+        HGDIOBJ old = SelectObject(m.dc, hatch);
+        PatBlt(m.dc, 0, 0, 8, 8, PATCOPY);
+        SelectObject(m.dc, old);
+        int lines = 0;
+        for (int y = 0; y < 8; ++y) lines += GetPixel(m.dc, 3, y) == RGB(0, 0, 255);
+        EXPECT_EQ(lines, 1) << "one horizontal line in eight rows";
+        EXPECT_EQ(GetPixel(m.dc, 3, 0), c.between) << c.mode;
+    }
+    LOGBRUSH lb{};
+    GetObject(hatch, sizeof lb, &lb);
+    EXPECT_EQ(lb.lbStyle, (UINT)BS_HATCHED);
+    EXPECT_EQ(lb.lbHatch, HS_HORIZONTAL);
+    DeleteObject(hatch);
+}
+
+TEST(GdiBlit, DeviceCapabilitiesDescribeATrueColourDisplay)
+{
+    HeadlessOptions options;
+    options.screenWidth = 800;
+    options.screenHeight = 600;
+    HeadlessStart(options);
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC mono = CreateCompatibleDC(nullptr);
+    struct Case {
+        HDC dc;
+        int index, value;
+    } cases[] = {
+        {screen, HORZRES, 800}, {screen, VERTRES, 600},     {screen, BITSPIXEL, 24}, {screen, PLANES, 1},
+        {screen, LOGPIXELSX, 96}, {screen, LOGPIXELSY, 96}, {mono, BITSPIXEL, 1},    {mono, NUMCOLORS, 2},
+        {screen, TECHNOLOGY, DT_RASDISPLAY},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetDeviceCaps(c.dc, c.index), c.value) << c.index;
+    DeleteDC(mono);
+    DeleteDC(screen);
 }
 
 }  // namespace

@@ -157,4 +157,53 @@ TEST(GdiContexts, BlitsFromTheDisplayReadTheScreen)
     DeleteDC(display);
 }
 
+TEST(GdiContexts, RestoreDCBringsBackTheClip)
+{
+    HostFramebuffer fb = Blank(4, 1);
+    HDC dc = GdiCreateFramebufferDC(&fb, {0, 0}, nullptr, 0);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 1, 1);
+    RECT all = {0, 0, 4, 1};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(Row(fb, 0), "#...");
+    EXPECT_TRUE(RestoreDC(dc, saved));
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(Row(fb, 0), "####");
+    DeleteDC(dc);
+}
+
+TEST(GdiContexts, AnImpossiblyLargeScreenReadIsRefused)
+{
+    HeadlessStart();
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HostFramebuffer fb = Blank(4, 4);
+    HDC dc = GdiCreateFramebufferDC(&fb, {0, 0}, nullptr, 0);
+    EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, display, 0, 0, 32000, 32000, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(dc, 0, 0, 4, 4, display, 0, 0, 8, 8, SRCCOPY));
+    DeleteDC(dc);
+    DeleteDC(display);
+}
+
+TEST(GdiContexts, DamageBoundsWhatWasDrawn)
+{
+    HostFramebuffer fb = Blank(20, 20);
+    RECT clip = {0, 0, 10, 10};
+    HDC dc = GdiCreateFramebufferDC(&fb, {2, 3}, &clip, 1);
+    RECT d;
+    EXPECT_FALSE(GdiTakeDamage(dc, &d)) << "nothing drawn yet";
+    SetPixel(dc, 1, 1, 0xFFFFFF);
+    RECT r = {4, 2, 6, 4};
+    FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    ASSERT_TRUE(GdiTakeDamage(dc, &d));
+    EXPECT_EQ(d.left, 3);  // framebuffer coordinates: the origin added
+    EXPECT_EQ(d.top, 4);
+    EXPECT_EQ(d.right, 8);
+    EXPECT_EQ(d.bottom, 7);
+    EXPECT_FALSE(GdiTakeDamage(dc, &d)) << "taking it clears it";
+    SetPixel(dc, 15, 15, 0xFFFFFF);
+    DcPaintSpan(DcFromHandle(dc), 12, 0, 5, 0);
+    EXPECT_FALSE(GdiTakeDamage(dc, &d)) << "outside the clip nothing is drawn";
+    DeleteDC(dc);
+}
+
 }  // namespace

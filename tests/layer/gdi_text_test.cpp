@@ -283,4 +283,20 @@ TEST(GdiText, FallsBackToLiberationSansWhenTheBitmapFontsAreMissing)
     GdiSetFontPaths("/usr/share/wine/fonts", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
 }
 
+TEST(GdiText, ExtTextOutFillsAndClipsToItsRectangle)
+{
+    Canvas cv(60, 20);
+    SetBkColor(cv.dc, RGB(0, 200, 0));
+    SetBkMode(cv.dc, TRANSPARENT);
+    RECT r = {5, 2, 25, 18};
+    ASSERT_TRUE(ExtTextOut(cv.dc, 5, 2, ETO_OPAQUE | ETO_CLIPPED, &r, "Wide text here", 14, nullptr));
+    EXPECT_EQ(cv.Count(RGB(0, 200, 0), {0, 0, 60, 20}) + cv.Count(0, r), 20 * 16) << "the rectangle is filled";
+    EXPECT_EQ(cv.Count(0, {25, 0, 60, 20}), 0) << "no ink beyond the rectangle";
+    int dx[3] = {10, 10, 10};
+    Canvas spaced(60, 20);
+    ExtTextOut(spaced.dc, 0, 0, 0, nullptr, "iii", 3, dx);
+    auto cols = spaced.Columns(0);
+    EXPECT_GE(cols.second, 20) << "the third character starts 20 pixels in";
+}
+
 }  // namespace

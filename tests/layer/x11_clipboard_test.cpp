@@ -60,6 +60,21 @@ TEST_F(X11Clipboard, OurImageGoesOutAsPngAndBmpWithItsTargets)
     EXPECT_EQ(bmp.substr(0, 2), "BM");
 }
 
+TEST_F(X11Clipboard, OurLargeImageGoesOutInChunks)
+{
+    HostImage image = Picture(400, 300);  // 480 000 bytes of BMP, more than one chunk
+    host->OfferImage(image);
+    for (const char* target : {"image/png", "image/bmp"}) {
+        std::string bytes = Read(target);
+        HostImage back;
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        ASSERT_TRUE(std::string(target) == "image/png" ? X11DecodePng(data, bytes.size(), 1 << 20, &back)
+                                                       : X11DecodeBmp(data, bytes.size(), 1 << 20, &back))
+            << target << ": " << bytes.size() << " bytes came";
+        EXPECT_EQ(back.pixels, image.pixels) << target;
+    }
+}
+
 TEST_F(X11Clipboard, OurOwnImageIsFetchedWithoutAskingTheServer)
 {
     HostImage image = Picture(4, 6), back;
@@ -84,7 +99,8 @@ TEST_F(X11Clipboard, ImagesFromOtherProgramsArrive)
         int w, h;
     };
     // 1400 × 1000 noise pixels make 5.6 MB of PNG, more than xclip sends at once: it uses INCR.
-    for (Case c : {Case{"image/png", 40, 30}, Case{"image/bmp", 33, 3}, Case{"image/png", 1400, 1000}}) {
+    for (Case c : {Case{"image/png", 40, 30}, Case{"image/bmp", 33, 3}, Case{"image/x-MS-bmp", 2, 2},
+                   Case{"image/png", 1400, 1000}}) {
         HostImage image = Picture(c.w, c.h), back;
         X11Bytes bytes;
         ASSERT_TRUE(std::string(c.target) == "image/png" ? X11EncodePng(image, &bytes) : X11EncodeBmp(image, &bytes));

@@ -3,6 +3,7 @@
 #include "win/host/x11/cursor_planes.h"
 #include "win/host/x11/image_codec.h"
 #include "win/host/x11/input_rules.h"
+#include "win/host/x11/latin1.h"
 #include "win/host/x11/pixel_format.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,27 @@ TEST(X11Cursors, PlanesOfWrongSizeAreRefused)
     c.xorMask.pop_back();
     X11CursorPlanes p;
     EXPECT_FALSE(X11MakeCursorPlanes(c, &p));
+}
+
+// ---- Latin-1 text ----
+
+TEST(X11Text, Latin1AndUtf8)
+{
+    const uint8_t latin[] = {'c', 'a', 'f', 0xe9, ' ', 0xa0, 0xff};
+    EXPECT_EQ(X11Latin1ToUtf8(latin, sizeof latin), "caf\xc3\xa9 \xc2\xa0\xc3\xbf");
+    struct Case {
+        const char* utf8;
+        const char* latin;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", "caf\xe9"},
+        {"\xe2\x82\xac 5", "? 5"},           // the euro sign is beyond Latin-1
+        {"\xf0\x9f\x98\x80!", "?!"},          // so is anything of four bytes
+        {"a\xc3", "a"},                       // a sequence cut at the end
+        {"\x80\xbfz", "z"},                   // stray continuation bytes
+        {"\xc3\x28", "("},                    // a lead byte without its continuation
+    };
+    for (const Case& c : cases) EXPECT_EQ(X11Utf8ToLatin1(c.utf8), c.latin) << c.utf8;
 }
 
 // ---- clipboard images ----

@@ -177,19 +177,35 @@ TEST(RasterEllipse, ThinEllipsesAreMirrorSymmetric)
 
 // A box one pixel thick is a run the pen goes along and back: raster operations that
 // invert see its inner pixels twice and its ends once; a 1 x 1 box is passed twice.
-TEST(RasterEllipse, FlatBoxesArePassedThereAndBack)
+// The pixels a thin outline paints an odd number of times: what a raster operation that
+// inverts leaves changed.
+int OddPixels(const Figure& f)
+{
+    int odd = 0;
+    for (auto& [p, n] : Paint(f).outline) odd += n % 2;
+    return odd;
+}
+
+TEST(RasterFigures, FlatBoxesArePassedThereAndBack)
 {
     struct Case {
         Box box;
-        int odd;  // pixels painted an odd number of times
+        int odd;
     };
     const Case cases[] = {{{0, 0, 1, 1}, 0}, {{0, 0, 2, 1}, 2}, {{0, 0, 7, 1}, 2}, {{0, 0, 1, 6}, 2}};
-    for (const Case& c : cases) {
-        Grid g = Paint(Draw(Kind::Ellipse, c.box, 1));
-        int odd = 0;
-        for (auto& [p, n] : g.outline) odd += n % 2;
-        EXPECT_EQ(odd, c.odd);
-    }
+    for (Kind kind : {Kind::Rect, Kind::Ellipse, Kind::RoundRect})
+        for (const Case& c : cases) EXPECT_EQ(OddPixels(Draw(kind, c.box, 1, 4)), c.odd);
+}
+
+// Both arcs of an ellipse of odd height pass its middle row, but for the outermost pixels.
+TEST(RasterEllipse, TheMiddleRowOfAnOddHeightIsPassedTwice)
+{
+    struct Case {
+        Box box;
+        int odd;
+    };
+    const Case cases[] = {{{0, 0, 8, 3}, 10}, {{0, 0, 5, 5}, 12}, {{0, 0, 6, 6}, 12}};
+    for (const Case& c : cases) EXPECT_EQ(OddPixels(Draw(Kind::Ellipse, c.box, 1)), c.odd);
 }
 
 TEST(RasterRoundRect, SmallCornersAreSquare)
@@ -198,6 +214,23 @@ TEST(RasterRoundRect, SmallCornersAreSquare)
         Box box{1, 1, 12, 9};
         EXPECT_EQ(Picture(Draw(Kind::RoundRect, box, 2, d), box), Picture(Draw(Kind::Rect, box, 2), box)) << d;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A huge ellipse with a wide pen, limited to what a surface shows, paints there exactly what
+// the whole figure paints, its inside included.
+TEST(RasterEllipse, ALimitKeepsWhatLiesInside)
+{
+    Box box{-300, -200, 700, 260}, within{0, 0, 40, 30};
+    Figure all, limited;
+    raster::EllipseFigure(box, 4, all);
+    raster::EllipseFigure(box, 4, limited, within);
+    auto inside = [&](const Figure& f) { return Picture(f, within); };
+    EXPECT_EQ(inside(limited), inside(all));
+    EXPECT_NE(inside(all)[0].find('o'), std::string::npos) << "the limit should cut through the inside";
 }
 
 }  // namespace

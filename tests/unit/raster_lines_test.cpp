@@ -137,3 +137,50 @@ TEST(RasterWideLine, PaintsBothEndsWithinOnePixelOfTheirBox)
 }
 
 }  // namespace
+
+namespace {
+
+// The round tip is w pixels across and w high, symmetric about its centre: the pixel for
+// an odd width, the pixel's top-left corner for an even one.
+TEST(RasterWideLine, TheTipIsRoundAndAsWideAsThePen)
+{
+    for (int width = 2; width <= 9; ++width) {
+        std::vector<Span> spans;
+        raster::AppendWideLine({0, 0}, {0, 0}, width, spans);
+        std::set<std::pair<int, int>> cover = Cover(spans);
+        int even = width % 2 == 0, minY = 1 << 20, maxY = -(1 << 20), minX = minY, maxX = maxY;
+        for (auto [x, y] : cover) {
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            EXPECT_TRUE(cover.count({-x - even, y}) && cover.count({x, -y - even}) && cover.count({y, x}))
+                << "width " << width << " at " << x << "," << y;
+        }
+        EXPECT_EQ(maxX - minX + 1, width);
+        EXPECT_EQ(maxY - minY + 1, width);
+    }
+}
+
+// Leaving out what lies beyond a limit changes nothing inside it.
+TEST(RasterWideLine, ALimitKeepsWhatLiesInside)
+{
+    raster::Box within{10, 10, 30, 25};
+    std::vector<Span> all, limited;
+    raster::AppendWideLine({-500, 3}, {900, 40}, 5, all);
+    raster::AppendWideLine({-500, 3}, {900, 40}, 5, limited, within);
+    auto inside = [&](const std::vector<Span>& spans) {
+        std::set<std::pair<int, int>> out;
+        for (auto p : Cover(spans))
+            if (p.first >= within.left && p.first < within.right && p.second >= within.top && p.second < within.bottom)
+                out.insert(p);
+        return out;
+    };
+    EXPECT_FALSE(inside(all).empty());
+    EXPECT_EQ(inside(limited), inside(all));
+    for (const Span& s : limited) {  // and what lies far beyond is left out
+        EXPECT_GE(s.y, within.top - 5);
+        EXPECT_LT(s.y, within.bottom + 5);
+        EXPECT_GE(s.x0, within.left - 10);
+        EXPECT_LT(s.x1, within.right + 10);
+    }
+}
+
+}  // namespace

@@ -54,20 +54,28 @@ HostPixel Apply(Kind k, uint8_t t, HostPixel p, HostPixel s, HostPixel d)
     return d;
 }
 
-// The source pixel for one destination pixel: one pixel, or the AND / OR of a block.
-HostPixel SourcePixel(const BlitSource& src, const BlitMap& m, int ci, int ri)
+// The source pixel for one destination pixel, in the destination's depth: one pixel, or the
+// AND / OR of a block of them, each converted before they merge.
+template <class Conv>
+HostPixel SourcePixel(const BlitSource& src, const BlitMap& m, int ci, int ri, const Conv& conv)
 {
     int c0 = m.col[ci], r0 = m.row[ri];
     const HostPixel* base = src.pixels + (size_t)r0 * src.width + c0;
-    if (m.colCount[ci] == 1 && m.rowCount[ri] == 1) return *base;
+    if (m.colCount[ci] == 1 && m.rowCount[ri] == 1) return conv(*base);
     bool andMerge = m.merge == BLACKONWHITE;
     HostPixel v = andMerge ? 0xffffff : 0;
     for (int r = 0; r < m.rowCount[ri]; ++r)
         for (int c = 0; c < m.colCount[ci]; ++c) {
-            HostPixel s = base[(size_t)r * src.width + c];
+            HostPixel s = conv(base[(size_t)r * src.width + c]);
             v = andMerge ? (v & s) : (v | s);
         }
     return v;
+}
+
+// A transparent hatch leaves the destination between its lines.
+bool HatchGap(const DeviceContext* dc, int x, int y)
+{
+    return dc->brush.hatched && dc->bkMode == TRANSPARENT && dc->brush.bits[(y & 7) * 8 + (x & 7)];
 }
 
 HostPixel PatternAt(const DeviceContext* dc, bool mono, int x, int y)
@@ -125,6 +133,7 @@ static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, 
     HostPixel x = Rop3(t, p, 0, 0), a = x ^ Rop3(t, p, 0, 0xffffff);
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, dst), RECT{0, 0, s.width, s.height});
+        DcAddDamage(dc, r);
         for (int y = r.top; y < r.bottom; ++y) {
             HostPixel* row = s.pixels + (size_t)y * s.width;
             if (a == 0)
@@ -179,12 +188,67 @@ static void GatherRow(const BlitSource& src, const BlitMap& m, int ri, int c0, i
         return;
     }
     for (int ci = c0; ci < c1; ++ci)
-        if (has[ci]) line[ci] = conv(merging ? SourcePixel(src, m, ci, ri) : srcRow[m.col[ci]]);
+        if (has[ci]) line[ci] = merging ? SourcePixel(src, m, ci, ri, conv) : conv(srcRow[m.col[ci]]);
 }
 
 static bool RowComplete(const std::vector<uint8_t>& has, int c0, int c1)
 {
     return std::all_of(has.begin() + c0, has.begin() + c1, [](uint8_t h) { return h != 0; });
+}
+
+// What one blit decided once: the operation, the pattern, the conversion, and the row buffer.
+struct BlitJob {
+    DeviceContext* dc;
+    const BlitMap& m;
+    const BlitSource* src;
+    GdiSurface s;
+    uint8_t t;
+    Kind kind;
+    bool pattern, solid, merging = false;
+    HostPixel solidP = 0;
+    Conversion conv;
+    std::vector<HostPixel> line;
+    std::vector<uint8_t> has;  // which map columns have a source pixel: the same on every row
+};
+
+// Applies the operation to columns [c0, c1) of row y from the gathered source pixels.
+static void CombineRow(BlitJob& j, HostPixel* row, int y, int c0, int c1)
+{
+    if (j.kind == Kind::Copy) {
+        for (int ci = c0; ci < c1; ++ci)
+            if (j.has[ci]) row[ci] = j.line[ci];
+        return;
+    }
+    for (int ci = c0; ci < c1; ++ci) {
+        if (!j.has[ci]) continue;
+        int x = j.m.dst.left + ci;
+        if (j.pattern && !j.solid && HatchGap(j.dc, x, y)) continue;
+        HostPixel p = !j.pattern ? 0 : j.solid ? j.solidP : PatternAt(j.dc, j.s.mono, x, y);
+        row[ci] = Apply(j.kind, j.t, p, j.line[ci], row[ci]);
+    }
+}
+
+// One destination rectangle already clipped: row by row.
+static void RunRect(BlitJob& j, const RECT& r)
+{
+    const BlitMap& m = j.m;
+    const int c0 = r.left - m.dst.left, c1 = r.right - m.dst.left;
+    const bool complete = c0 < c1 && RowComplete(j.has, c0, c1);
+    for (int y = r.top; y < r.bottom; ++y) {
+        int ri = y - m.dst.top;
+        HostPixel* row = j.s.pixels + (size_t)y * j.s.width + m.dst.left;
+        if (j.src) {
+            if (m.row[ri] < 0 || m.row[ri] + m.rowCount[ri] > j.src->height) continue;
+            // A magnified row repeats the one above it: copy that instead of gathering again.
+            bool repeat = y > r.top && m.row[ri] == m.row[ri - 1] && m.rowCount[ri] == m.rowCount[ri - 1];
+            if (j.kind == Kind::Copy && complete && repeat) {
+                std::copy(row - j.s.width + c0, row - j.s.width + c1, row + c0);
+                continue;
+            }
+            GatherRow(*j.src, m, ri, c0, c1, j.conv, j.merging, j.has.data(), j.line.data());
+        }
+        CombineRow(j, row, y, c0, c1);
+    }
 }
 
 void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD rop)
@@ -193,45 +257,21 @@ void BlitRun(DeviceContext* dc, const BlitMap& m, const BlitSource* src, DWORD r
     if (!s.pixels) return;
     if (!src && !dc->brush.pattern) return PatternRun(dc, s, m.dst, RopTable(rop));
     const uint8_t t = RopTable(rop);
-    const Kind kind = KindOf(t);
-    const bool pattern = UsesPattern(t), solid = !dc->brush.pattern;
-    const HostPixel solidP = pattern && solid ? PatternAt(dc, s.mono, 0, 0) : 0;
     const int width = m.dst.right - m.dst.left;
-    std::vector<HostPixel> line(width, 0);
-    std::vector<uint8_t> has(width, 1);
-    Conversion conv = src ? ConversionFor(*src, dc, s.mono) : Conversion{};
-    bool merging = false;
-    for (int n : m.colCount) merging |= n > 1;
-    for (int n : m.rowCount) merging |= n > 1;
-    if (src)  // which columns have a source pixel does not change from row to row
-        for (int ci = 0; ci < width; ++ci) has[ci] = m.col[ci] >= 0 && m.col[ci] + m.colCount[ci] <= src->width;
+    BlitJob j{dc, m, src, s, t, KindOf(t), UsesPattern(t), !dc->brush.pattern};
+    j.solidP = j.pattern && j.solid ? PatternAt(dc, s.mono, 0, 0) : 0;
+    j.conv = src ? ConversionFor(*src, dc, s.mono) : Conversion{};
+    for (int n : m.colCount) j.merging |= n > 1;
+    for (int n : m.rowCount) j.merging |= n > 1;
+    j.line.assign(width, 0);
+    j.has.assign(width, 1);
+    if (src)
+        for (int ci = 0; ci < width; ++ci) j.has[ci] = m.col[ci] >= 0 && m.col[ci] + m.colCount[ci] <= src->width;
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, m.dst), RECT{0, 0, s.width, s.height});
-        const bool complete = r.left < r.right && RowComplete(has, r.left - m.dst.left, r.right - m.dst.left);
-        for (int y = r.top; y < r.bottom; ++y) {
-            int ri = y - m.dst.top, c0 = r.left - m.dst.left, c1 = r.right - m.dst.left;
-            HostPixel* row = s.pixels + (size_t)y * s.width + m.dst.left;
-            if (src) {
-                if (m.row[ri] < 0 || m.row[ri] + m.rowCount[ri] > src->height) continue;
-                // A magnified row repeats the one above it: copy that instead of gathering again.
-                if (kind == Kind::Copy && y > r.top && m.row[ri] == m.row[ri - 1] && m.rowCount[ri] == m.rowCount[ri - 1] &&
-                    complete) {
-                    std::copy(row - s.width + c0, row - s.width + c1, row + c0);
-                    continue;
-                }
-                GatherRow(*src, m, ri, c0, c1, conv, merging, has.data(), line.data());
-            }
-            if (kind == Kind::Copy) {
-                for (int ci = c0; ci < c1; ++ci)
-                    if (has[ci]) row[ci] = line[ci];
-                continue;
-            }
-            for (int ci = c0; ci < c1; ++ci) {
-                if (!has[ci]) continue;
-                HostPixel p = !pattern ? 0 : solid ? solidP : PatternAt(dc, s.mono, m.dst.left + ci, y);
-                row[ci] = Apply(kind, t, p, line[ci], row[ci]);
-            }
-        }
+        if (RectEmpty(r)) continue;
+        DcAddDamage(dc, r);
+        RunRect(j, r);
     }
 }
 
@@ -266,45 +306,52 @@ static void CopyRowsApart(BlitSource* src, BlitMap* m)
 // The pixels of a memory or framebuffer context, as they are.
 static bool SourceFromDc(DeviceContext* dc, BlitSource* out)
 {
-    if (dc->kind == DcKind::Display) {
-        int w = 0, h = 0;
-        if (!HasHost()) return false;
-        Host().GetScreenSize(&w, &h);
-        out->width = w;
-        out->height = h;
-        out->format = SourceFormat::Color;
-        out->owned.assign((size_t)w * h, 0);
-        Host().ReadScreen({0, 0, w, h}, out->owned.data());
-        out->pixels = out->owned.data();
-    } else {
-        GdiSurface s = DcSurface(dc);
-        if (!s.pixels) return false;
-        out->width = s.width;
-        out->height = s.height;
-        out->format = s.mono ? SourceFormat::Mono : SourceFormat::Color;
-        out->pixels = s.pixels;
-    }
+    GdiSurface s = DcSurface(dc);
+    if (!s.pixels) return false;
+    out->width = s.width;
+    out->height = s.height;
+    out->format = s.mono ? SourceFormat::Mono : SourceFormat::Color;
+    out->pixels = s.pixels;
     out->background = PixelFromColor(dc->bkColor);
     return true;
 }
 
-// Reads only the screen area a blit needs: the screen can be large.
-static void CropToMap(BlitSource* src, BlitMap* m)
+// Reads the part of `area` that lies on the screen into out (area's width per row), so that
+// the host is only asked for pixels it has.
+static void ReadScreenPart(const RECT& area, HostPixel* out)
 {
-    if (m->col.empty() || m->row.empty()) return;
+    int sw = 0, sh = 0;
+    if (!HasHost()) return;
+    Host().GetScreenSize(&sw, &sh);
+    RECT on = RectIntersect(area, RECT{0, 0, sw, sh});
+    if (RectEmpty(on)) return;
+    int w = on.right - on.left;
+    std::vector<HostPixel> part((size_t)w * (on.bottom - on.top));
+    Host().ReadScreen({on.left, on.top, on.right, on.bottom}, part.data());
+    for (int y = on.top; y < on.bottom; ++y)
+        std::copy_n(&part[(size_t)(y - on.top) * w], w,
+                    out + (size_t)(y - area.top) * (area.right - area.left) + (on.left - area.left));
+}
+
+// Reads only the screen area a blit needs: the screen can be large. An area beyond what any
+// screen holds is refused.
+static bool CropToMap(BlitSource* src, BlitMap* m)
+{
+    if (m->col.empty() || m->row.empty()) return false;
     int c0 = *std::min_element(m->col.begin(), m->col.end()), r0 = *std::min_element(m->row.begin(), m->row.end());
     int c1 = c0, r1 = r0;
     for (size_t i = 0; i < m->col.size(); ++i) c1 = std::max(c1, m->col[i] + m->colCount[i]);
     for (size_t i = 0; i < m->row.size(); ++i) r1 = std::max(r1, m->row[i] + m->rowCount[i]);
     int w = c1 - c0, h = r1 - r0;
-    src->owned.assign((size_t)w * h, 0);
-    bool inside = HasHost() && Host().ReadScreen({c0, r0, c1, r1}, src->owned.data());
-    (void)inside;  // pixels beyond the screen read as black
+    if ((long long)w * h > 64LL * 1024 * 1024) return false;
+    src->owned.assign((size_t)w * h, 0);  // pixels beyond the screen read as black
+    ReadScreenPart({c0, r0, c1, r1}, src->owned.data());
     src->pixels = src->owned.data();
     src->width = w;
     src->height = h;
     for (int& c : m->col) c -= c0;
     for (int& r : m->row) r -= r0;
+    return true;
 }
 
 static bool MakeMap(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, int xs, int ys, int ws, int hs,
@@ -337,7 +384,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
         if (src->kind == DcKind::Display) {
             source.format = SourceFormat::Color;
             source.background = PixelFromColor(src->bkColor);
-            CropToMap(&source, &m);
+            if (!CropToMap(&source, &m)) return FALSE;
         } else if (!SourceFromDc(src, &source)) {
             return FALSE;
         } else if (source.pixels == DcSurface(dst).pixels) {

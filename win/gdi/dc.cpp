@@ -83,7 +83,7 @@ GdiSurface DcSurface(const DeviceContext* dc)
 {
     GdiSurface s;
     if (dc->kind == DcKind::Memory) {
-        GdiObject* b = GdiSelected(HandleAs<HGDIOBJ>(dc->bitmap));
+        GdiObject* b = dc->bitmapRecord;
         if (!b) return s;
         s = {b->width, b->height, b->mono, b->pixels.data()};
     } else if (dc->kind == DcKind::Framebuffer && dc->framebuffer) {
@@ -108,9 +108,10 @@ bool DcInClip(const DeviceContext* dc, int dx, int dy)
 
 // ---- Creating and deleting -------------------------------------------------------------
 
-static void SetMemoryBitmap(DeviceContext* dc, HBITMAP bitmap, const GdiObject* b)
+static void SetMemoryBitmap(DeviceContext* dc, HBITMAP bitmap, GdiObject* b)
 {
     dc->bitmap = bitmap;
+    dc->bitmapRecord = b;
     dc->visible = {RECT{0, 0, b->width, b->height}};
     DcUpdateClip(dc);
 }
@@ -160,6 +161,7 @@ static void ReleaseBitmap(DeviceContext* dc)
         if (!b->stock) b->selectedIn = nullptr;
     GdiRelease(HandleAs<HGDIOBJ>(dc->bitmap));
     dc->bitmap = nullptr;
+    dc->bitmapRecord = nullptr;
 }
 
 BOOL DeleteDC(HDC hdc)
@@ -244,6 +246,7 @@ BOOL RestoreDC(HDC hdc, int saved)
     RefState(*dc, false);
     s.kind = dc->kind;
     s.bitmap = dc->bitmap;
+    s.bitmapRecord = dc->bitmapRecord;
     s.framebuffer = dc->framebuffer;
     s.visible = dc->visible;
     s.saved = std::move(dc->saved);

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+struct GdiObject;
+
 // ---- Surfaces --------------------------------------------------------------------------
 struct GdiSurface {
     int width = 0, height = 0;
@@ -54,6 +56,7 @@ struct DcBrush {
 struct DeviceContext {
     DcKind kind = DcKind::Memory;
     HBITMAP bitmap = nullptr;               // memory contexts: the selected bitmap
+    GdiObject* bitmapRecord = nullptr;      // its record, held alive by the selection
     HostFramebuffer* framebuffer = nullptr; // framebuffer contexts
     POINT origin{};                         // device position of logical (0, 0)
     // The visible area in device coordinates, as disjoint rectangles (USER's visible region);
@@ -77,6 +80,8 @@ struct DeviceContext {
     int bkMode = OPAQUE;
     int stretchMode = BLACKONWHITE;
 
+    RECT damage{};  // device rectangle bounding every pixel written since the last GdiTakeDamage
+
     std::vector<DeviceContext> saved;  // SaveDC's stack
     // The display context's cache of screen pixels, read a block at a time.
     RECT cacheRect{};
@@ -95,6 +100,13 @@ void DcPaintSpan(DeviceContext* dc, int y, int x0, int x1, COLORREF color);
 void DcPaintPixel(DeviceContext* dc, int x, int y, COLORREF color);
 // The same span painted with the selected brush (its pattern included); a null brush paints nothing.
 void DcBrushSpan(DeviceContext* dc, int y, int x0, int x1);
+
+// Adds a device rectangle to the context's damage.
+void DcAddDamage(DeviceContext* dc, const RECT& r);
+// The device rectangle (framebuffer coordinates) bounding what was drawn through the context
+// since it was made or last asked, and clears it; false when nothing was drawn. USER presents
+// just that part of a window when it releases a context.
+bool GdiTakeDamage(HDC hdc, RECT* bounds);
 
 // Raised by every write to any surface: the display context's cache compares it to know
 // whether the screen may have changed since it read it.

@@ -15,7 +15,18 @@ namespace {
 // coordinate cannot make a figure of billions of pixels.
 int Coord(int v) { return std::clamp(v, -32768, 32767); }
 
-int PenWidth(const DcPen& pen) { return std::max(pen.width, 1); }
+// Pens wider than this are drawn this wide: no figure on any surface we hold needs more.
+const int kWidestPen = 4096;
+
+int PenWidth(const DcPen& pen) { return std::clamp(pen.width, 1, kWidestPen); }
+
+// The part of the logical plane the context's surface shows, for leaving out what a wide
+// pen would paint far beyond it.
+raster::Box Visible(const DeviceContext* dc)
+{
+    GdiSurface s = DcSurface(dc);
+    return {-dc->origin.x, -dc->origin.y, s.width - dc->origin.x, s.height - dc->origin.y};
+}
 
 // ---- Styled pens -------------------------------------------------------------------------
 // On and off runs of the styles, in pixels, repeated along a line. Wide styled pens are
@@ -58,7 +69,7 @@ void DrawSegment(DeviceContext* dc, POINT a, POINT b, int& count)
     raster::Point from{Coord(a.x), Coord(a.y)}, to{Coord(b.x), Coord(b.y)};
     if (PenWidth(pen) >= 2) {
         std::vector<raster::Span> spans;
-        raster::AppendWideLine(from, to, PenWidth(pen), spans);
+        raster::AppendWideLine(from, to, PenWidth(pen), spans, Visible(dc));
         for (const raster::Span& s : spans) DcPaintSpan(dc, s.y, s.x0, s.x1, pen.color);
         return;
     }
@@ -92,12 +103,12 @@ struct ShapeCall {
     int ew, eh;  // the corner ellipse of a rounded rectangle
 };
 
-raster::Figure Outline(const ShapeCall& call, raster::Box box, int width)
+raster::Figure Outline(const ShapeCall& call, raster::Box box, int width, raster::Box within)
 {
     raster::Figure figure;
     if (call.shape == Shape::Rectangle) raster::RectangleFigure(box, width, figure);
     if (call.shape == Shape::RoundRect) raster::RoundRectFigure(box, call.ew, call.eh, width, figure);
-    if (call.shape == Shape::Ellipse) raster::EllipseFigure(box, width, figure);
+    if (call.shape == Shape::Ellipse) raster::EllipseFigure(box, width, figure, within);
     return figure;
 }
 
@@ -105,7 +116,7 @@ raster::Figure Outline(const ShapeCall& call, raster::Box box, int width)
 // bottom, frame and inside alike.
 void FillWithoutPen(DeviceContext* dc, const ShapeCall& call)
 {
-    raster::Figure figure = Outline(call, raster::NullPenBox(call.box), 1);
+    raster::Figure figure = Outline(call, raster::NullPenBox(call.box), 1, raster::kEverywhere);
     std::vector<raster::Span> area = figure.outline, once;
     area.insert(area.end(), figure.interior.begin(), figure.interior.end());
     raster::MergeSpans(area, once);  // the brush paints each pixel once
@@ -120,7 +131,7 @@ BOOL DrawShape(HDC hdc, ShapeCall call)
         if (!dc->brush.null) FillWithoutPen(dc, call);
         return TRUE;
     }
-    raster::Figure figure = Outline(call, FrameBox(dc->pen, call.box), PenWidth(dc->pen));
+    raster::Figure figure = Outline(call, FrameBox(dc->pen, call.box), PenWidth(dc->pen), Visible(dc));
     if (!dc->brush.null)
         for (const raster::Span& s : figure.interior) DcBrushSpan(dc, s.y, s.x0, s.x1);
     for (const raster::Span& s : figure.outline) DcPaintSpan(dc, s.y, s.x0, s.x1, dc->pen.color);

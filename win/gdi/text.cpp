@@ -247,42 +247,61 @@ void WrapLine(GdiFontFace* f, const TextLine& l, int width, bool tabs, std::vect
 
 }  // namespace
 
+// The lines DrawText shows: split at line ends (unless single-line), prefixes taken out,
+// broken at blanks to fit the rectangle when asked.
+static std::vector<TextLine> LayOutLines(GdiFontFace* f, const std::string& all, const RECT& rect, UINT format)
+{
+    bool single = format & DT_SINGLELINE, tabs = format & DT_EXPANDTABS;
+    std::vector<TextLine> lines;
+    for (const std::string& raw : SplitLines(all, single)) {
+        TextLine l = Unprefix(raw, !(format & DT_NOPREFIX));
+        if ((format & DT_WORDBREAK) && !single)
+            WrapLine(f, l, rect.right - rect.left, tabs, &lines);
+        else
+            lines.push_back(l);
+    }
+    return lines;
+}
+
+static int FirstLineTop(const RECT& rect, UINT format, int lineHeight)
+{
+    if (!(format & DT_SINGLELINE)) return rect.top;
+    if (format & DT_VCENTER) return rect.top + (rect.bottom - rect.top - lineHeight) / 2;
+    if (format & DT_BOTTOM) return rect.bottom - lineHeight;
+    return rect.top;
+}
+
+static int LineLeft(const RECT& rect, UINT format, int width)
+{
+    if (format & DT_CENTER) return rect.left + (rect.right - rect.left - width) / 2;
+    if (format & DT_RIGHT) return rect.right - width;
+    return rect.left;
+}
+
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format)
 {
     DeviceContext* dc = DcFromHandle(hdc);
     GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
     if (!f || !text || !rect) return 0;
     std::string all = count < 0 ? std::string(text) : std::string(text, (size_t)count);
-    bool single = format & DT_SINGLELINE, tabs = format & DT_EXPANDTABS;
-    std::vector<TextLine> lines;
-    for (const std::string& raw : SplitLines(all, single)) {
-        TextLine l = Unprefix(raw, !(format & DT_NOPREFIX));
-        if ((format & DT_WORDBREAK) && !single)
-            WrapLine(f, l, rect->right - rect->left, tabs, &lines);
-        else
-            lines.push_back(l);
-    }
+    std::vector<TextLine> lines = LayOutLines(f, all, *rect, format);
+    bool tabs = format & DT_EXPANDTABS;
     int lineHeight = f->tm.tmHeight + ((format & DT_EXTERNALLEADING) ? f->tm.tmExternalLeading : 0);
-    int height = lineHeight * (int)lines.size();
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const TextLine& l : lines) widest = std::max(widest, LineWidth(f, l, tabs));
         rect->right = rect->left + widest;
-        rect->bottom = rect->top + height;
-        return height;
+        rect->bottom = rect->top + lineHeight * (int)lines.size();
+        return rect->bottom - rect->top;
     }
-    int y = rect->top;
-    if (single && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    if (single && (format & DT_BOTTOM)) y = rect->bottom - lineHeight;
     int saved = 0;
     if (!(format & DT_NOCLIP)) {
         saved = SaveDC(hdc);
         IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
     }
+    int y = FirstLineTop(*rect, format, lineHeight);
     for (const TextLine& l : lines) {
-        int w = LineWidth(f, l, tabs), x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
-        if (format & DT_RIGHT) x = rect->right - w;
+        int x = LineLeft(*rect, format, LineWidth(f, l, tabs));
         DrawRun(dc, f, x, y, {l.text.data(), (int)l.text.size(), &l.underline, nullptr, tabs});
         y += lineHeight;
     }

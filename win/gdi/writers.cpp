@@ -76,6 +76,23 @@ Rop2Masks Rop2For(int rop2, HostPixel pen)
 }
 
 unsigned GdiWriteSerial() { return writeSerial; }
+
+void DcAddDamage(DeviceContext* dc, const RECT& r)
+{
+    if (RectEmpty(r)) return;
+    RECT& d = dc->damage;
+    d = RectEmpty(d) ? r : RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
+                                 std::max(d.bottom, r.bottom)};
+}
+
+bool GdiTakeDamage(HDC hdc, RECT* bounds)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc || RectEmpty(dc->damage)) return false;
+    if (bounds) *bounds = dc->damage;
+    dc->damage = {};
+    return true;
+}
 void GdiWriteSerialBump() { writeSerial++; }
 
 void DcPaintSpan(DeviceContext* dc, int y, int x0, int x1, COLORREF color)
@@ -89,6 +106,7 @@ void DcPaintSpan(DeviceContext* dc, int y, int x0, int x1, COLORREF color)
         int a = DevX(dc, x0), b = DevX(dc, x1) + 1;
         if (!ClipRow(r, s, dy, &a, &b)) continue;
         for (int x = a; x < b; ++x) row[x] = (row[x] & m.andMask) ^ m.xorMask;
+        DcAddDamage(dc, {a, dy, b, dy + 1});
     }
     writeSerial++;
 }
@@ -123,6 +141,7 @@ void DcBrushSpan(DeviceContext* dc, int y, int x0, int x1)
     for (const RECT& r : dc->clip) {
         int a = DevX(dc, x0), b = DevX(dc, x1) + 1;
         if (!ClipRow(r, s, dy, &a, &b)) continue;
+        DcAddDamage(dc, {a, dy, b, dy + 1});
         for (int x = a; x < b; ++x) {
             HostPixel p;
             if (!PatternPixel(dc, s, x, dy, &p)) continue;
@@ -145,6 +164,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     // SetPixel replaces the pixel whatever the raster operation.
     HostPixel p = DevicePen(s, color);
     s.pixels[(size_t)dy * s.width + dx] = p;
+    DcAddDamage(dc, {dx, dy, dx + 1, dy + 1});
     writeSerial++;
     return ColorFromPixel(p);
 }

@@ -66,11 +66,12 @@ void PaintBoxButton(HDC hdc, RECT r, int arrows)
         for (int i = 0; i < h; ++i) Fill(hdc, {cx - i, apexY + dir * i, cx + i + 1, apexY + dir * i + 1}, black);
     };
     int mid = (r.top + r.bottom - 1) / 2;
-    if (arrows == 1) triangle(mid - h / 2, 1);          // minimise: pointing down
-    else if (arrows == 2) triangle(mid + h / 2, -1);    // maximise: pointing up
+    // A triangle grows from its apex: downwards (+1) points up, upwards (-1) points down.
+    if (arrows == 1) triangle(mid + h / 2, -1);         // minimise: pointing down
+    else if (arrows == 2) triangle(mid - h / 2, 1);     // maximise: pointing up
     else {                                              // restore: up over down
-        triangle(mid - 1, -1);
-        triangle(mid + 1, 1);
+        triangle(mid - h, 1);
+        triangle(mid + h, -1);
     }
 }
 

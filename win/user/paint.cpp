@@ -5,6 +5,7 @@
 #include "win/gdi/dc_internal.h"
 
 #include <algorithm>
+#include <memory>
 
 // ---- Rectangle lists ----------------------------------------------------------------------
 
@@ -89,6 +90,25 @@ std::vector<OutstandingDc>& Outstanding()
     return list;
 }
 
+// Framebuffers of destroyed windows with contexts still out, and how many.
+struct Retired {
+    HWND top;
+    std::unique_ptr<HostFramebuffer> framebuffer;
+};
+std::vector<Retired>& Graveyard()
+{
+    static std::vector<Retired> list;
+    return list;
+}
+
+void BuryIfUnused(HWND top)
+{
+    auto& list = Outstanding();
+    if (std::any_of(list.begin(), list.end(), [&](const OutstandingDc& d) { return d.top == top; })) return;
+    auto& g = Graveyard();
+    g.erase(std::remove_if(g.begin(), g.end(), [&](const Retired& r) { return r.top == top; }), g.end());
+}
+
 HDC ContextFor(Window* w, bool whole, const RECT* limitScreen)
 {
     Window* top = TopLevelOf(w);
@@ -116,6 +136,14 @@ HDC ContextFor(Window* w, bool whole, const RECT* limitScreen)
 }  // namespace
 
 HDC WindowContext(Window* w, bool wholeWindow) { return ContextFor(w, wholeWindow, nullptr); }
+
+void RetireFramebuffer(Window* top)
+{
+    if (!top->framebuffer) return;
+    auto& list = Outstanding();
+    if (std::none_of(list.begin(), list.end(), [&](const OutstandingDc& d) { return d.top == top->handle; })) return;
+    Graveyard().push_back({top->handle, std::move(top->framebuffer)});
+}
 
 // ---- Update regions -----------------------------------------------------------------------
 
@@ -285,9 +313,11 @@ int ReleaseDC(HWND hwnd, HDC hdc)
         // The screen's context, or one that is not ours.
         return hdc && !hwnd ? DeleteDC(hdc) : 0;
     }
-    if (Window* top = WindowFromHandle(it->top); top && !IsRectEmpty(&it->bounds)) AddDamage(top, it->bounds);
+    HWND top = it->top;
+    if (Window* t = WindowFromHandle(top); t && !IsRectEmpty(&it->bounds)) AddDamage(t, it->bounds);
     list.erase(it);
     DeleteDC(hdc);
+    BuryIfUnused(top);
     return 1;
 }
 

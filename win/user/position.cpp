@@ -160,6 +160,18 @@ static void InvalidateTree(Window* w)
         if (Window* c = WindowFromHandle(child)) InvalidateTree(c);
 }
 
+// The host's own frame may change once the window manager frames a surface.
+static void RefreshExtents(Window* w)
+{
+    if (!w->surface) return;
+    HostRect e = Host().FrameExtents(w->surface);
+    RECT r{e.left, e.top, e.right, e.bottom};
+    if (EqualRect(&r, &w->extents)) return;
+    w->extents = r;
+    ResizeFramebuffer(w);
+    InvalidateTree(w);
+}
+
 void SetWindowRectangle(Window* w, const RECT& rect, bool repaint)
 {
     HWND hwnd = w->handle;
@@ -401,6 +413,7 @@ void Show(Window* w)
         if (!(w = WindowFromHandle(hwnd))) return;
         w->style |= WS_VISIBLE;
         TellHost(w);
+        if (IsTopLevel(w)) RefreshExtents(w);
         InvalidateTree(w);
     }
 }
@@ -443,6 +456,7 @@ BOOL OpenIcon(HWND hwnd) { return ShowWindow(hwnd, SW_RESTORE), TRUE; }
 // The window manager sized or moved a surface: take its word, within the tracking limits.
 void HostConfigured(Window* w, const RECT& r)
 {
+    RefreshExtents(w);
     if (w->minimized) return;
     RECT tracked = w->maximized ? r : TrackedRect(w, r);
     if (!WindowFromHandle(w->handle)) return;

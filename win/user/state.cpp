@@ -41,3 +41,16 @@ void UserReset()
     delete state;
     state = nullptr;
 }
+
+BOOL ExitWindows(DWORD, UINT)
+{
+    std::vector<HWND> tops = TopLevelWindows();
+    for (HWND top : tops)
+        if (IsWindow(top) && !SendMessage(top, WM_QUERYENDSESSION, 0, 0)) {
+            for (HWND t : tops) SendMessage(t, WM_ENDSESSION, FALSE, 0);
+            return FALSE;
+        }
+    for (HWND top : tops) SendMessage(top, WM_ENDSESSION, TRUE, 0);
+    PostQuitMessage(0);
+    return TRUE;
+}

@@ -712,6 +712,10 @@ void MessageBeep(UINT type);
 DWORD GetTickCount();
 DWORD GetCurrentTime();
 
+// Ends the session: WM_QUERYENDSESSION to every top-level; when all agree, WM_ENDSESSION and
+// the program's loop ends (WM_QUIT) without its windows being closed. FALSE when one refused.
+BOOL ExitWindows(DWORD reserved, UINT returnCode);
+
 // ---- Timers ------------------------------------------------------------------------------
 
 UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC procedure);

@@ -96,6 +96,8 @@ void PaintNonClient(Window* w);
 // A context over the framebuffer holding w, origin at its client (or window) corner, clipped
 // to what is visible of it; nullptr when w has no framebuffer.
 HDC WindowContext(Window* w, bool wholeWindow);
+// A destroyed top-level's framebuffer outlives it while contexts over it are still out.
+void RetireFramebuffer(Window* top);
 // Gives every top-level's drawn rectangles to the host.
 void PresentAll();
 // Adds a rectangle (screen coordinates) to the window's top-level's damage.
@@ -116,7 +118,10 @@ void ActivateWindow(HWND window, int how);
 // disabled owner.
 bool WindowAcceptsInput(Window* w);
 
-// ---- Menu bar hooks (the menu module defines them; menubar_default.cpp has stand-ins) ----
+// ---- Menu bar hooks (the menu module defines them) -----------------------------------------
+// Until it lands, menubar_default.cpp stands in for the four hooks and for GetMenu, SetMenu,
+// DrawMenuBar and LoadMenu, and sysclass_default.cpp for RegisterSystemClasses: the module
+// that defines them deletes those files.
 // The height of the menu bar of a window `width` pixels wide (0 without a menu).
 int MenuBarHeight(HWND window, int width);
 // Draws the bar into `bar` (window coordinates of hdc, a whole-window context).

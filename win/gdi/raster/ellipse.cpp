@@ -1,8 +1,9 @@
 // Ellipses inscribed in a box. The thin outline is traced with A. Zingl's integer algorithm
 // for an ellipse inscribed in a rectangle ("A Rasterizing Algorithm for Drawing Curves",
-// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines.
-// Wider inside-frame pens paint the ring between that outline and the inside of the
-// ellipse inset by the pen's extra width.
+// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines;
+// like GDI's, our tracing takes a step in x only where the error term itself calls for one,
+// so that a diagonal step never skips the pixel GDI paints. A wider pen is a round tip run
+// along the thin ellipse of the box inset by the tip's reach.
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
@@ -69,32 +70,28 @@ OutlineRows ThinEllipseRows(Box box)
     return rows;
 }
 
-}  // namespace raster
-
-namespace raster {
-
 namespace {
 
-// A box one pixel thick: the pen runs there and back along it, so its inner pixels are
-// passed twice (raster operations that invert restore them) and its ends once.
-void FlatEllipse(Box box, Figure& out)
+// On the middle row of an ellipse of odd height the upper and the lower arc meet: both pass
+// its pixels but the outermost one, where the pen turns. Raster operations that invert see
+// those pixels twice.
+void ThinEllipse(Box box, Figure& out)
 {
-    int l = box.left, r = box.right - 1, t = box.top, b = box.bottom - 1;
-    if (t == b) {
-        out.outline.push_back({t, l, r});
-        if (r - l >= 2) out.outline.push_back({t, l + 1, r - 1});
-        if (l == r) out.outline.push_back({t, l, r});
-        return;
-    }
-    for (int y = t; y <= b; ++y) {
-        out.outline.push_back({y, l, l});
-        if (y != t && y != b) out.outline.push_back({y, l, l});
+    OutlineRows rows = ThinEllipseRows(box);
+    ThinFigure(rows, out);
+    int h = box.bottom - box.top;
+    if (h % 2 == 0) return;
+    const RowRuns& middle = rows.row[h / 2];
+    int y = box.top + h / 2;
+    if (middle.left < middle.leftEnd && middle.leftEnd + 1 < middle.rightStart) {
+        out.outline.push_back({y, middle.left + 1, middle.leftEnd});
+        out.outline.push_back({y, middle.rightStart, middle.right - 1});
     }
 }
 
 // The pen's reach up and left is w/2, down and right (w-1)/2: its path is the thin ellipse
 // of the box inset by that much. A pen as wide as half the box covers the whole figure.
-void WideEllipse(Box box, int width, Figure& out)
+void WideEllipse(Box box, int width, Figure& out, Box within)
 {
     int up = width / 2, down = (width - 1) / 2;
     Box path{box.left + up, box.top + up, box.right - down, box.bottom - down};
@@ -108,7 +105,7 @@ void WideEllipse(Box box, int width, Figure& out)
         return;
     }
     EllipseFigure(path, 1, thin);
-    StampPen(thin.outline, width, ring);
+    StampPen(thin.outline, width, ring, within);
     std::vector<Span> inside;
     FillBetweenOutline(ring, inside);
     if (2 * width < std::min(box.right - box.left, box.bottom - box.top)) {
@@ -122,12 +119,12 @@ void WideEllipse(Box box, int width, Figure& out)
 
 }  // namespace
 
-void EllipseFigure(Box box, int width, Figure& out)
+void EllipseFigure(Box box, int width, Figure& out, Box within)
 {
     if (box.right <= box.left || box.bottom <= box.top) return;
-    if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatEllipse(box, out);
-    if (width <= 1) return ThinFigure(ThinEllipseRows(box), out);
-    WideEllipse(box, width, out);
+    if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatFigure(box, out);
+    if (width <= 1) return ThinEllipse(box, out);
+    WideEllipse(box, width, out, within);
 }
 
 }  // namespace raster

@@ -27,6 +27,9 @@ OutlineRows ThinEllipseRows(Box box);
 // The thin outline of a rounded rectangle with corners from an ew x eh ellipse.
 OutlineRows ThinRoundRectRows(Box box, int ew, int eh);
 
+// The figure of a box one pixel thick, whatever its pen: the pen runs along it and back.
+void FlatFigure(Box box, Figure& out);
+
 // The figure of a thin outline: outline runs and the gap between them as interior.
 void ThinFigure(const OutlineRows& rows, Figure& out);
 // The figure of a wide pen: every pixel of the outer outline's rows not strictly inside the

@@ -45,28 +45,24 @@ bool DotPainted(long k)
     return (m < 0 ? m + 6 : m) < 3;
 }
 
-}  // namespace raster
-
-namespace raster {
-
 namespace {
 
 // The round tip of a pen of width w stamped at a pixel: rows dy with columns x0 .. x1
 // relative to it. An odd pen is centred on the pixel; an even one on its top-left corner,
-// so a pen of 2 covers the pixel and its neighbours to the left and above.
+// so a pen of 2 covers the pixel and its neighbours to the left and above. Measured in half
+// pixels, a column dx of row dy is inside when ex^2 + ey^2 <= r^2.
 std::vector<Span> PenTip(int w)
 {
     std::vector<Span> rows;
-    int even = w % 2 == 0, k = w / 2;
-    for (int dy = -k; dy <= k - even; ++dy) {
-        int x0 = 1, x1 = 0;
-        for (int dx = -k; dx <= k; ++dx) {
-            int ex = 2 * dx + even, ey = 2 * dy + even, r = even ? w : w - 1;
-            if (ex * ex + ey * ey > r * r) continue;
-            if (x0 > x1) x0 = dx;
-            x1 = dx;
-        }
-        if (x0 <= x1) rows.push_back({dy, x0, x1});
+    int64_t even = w % 2 == 0, k = w / 2, r = even ? w : w - 1;
+    int64_t dx = k;  // the widest column still inside, shrinking as rows move off centre
+    for (int64_t dy = 0; dy <= k; ++dy) {
+        int64_t ey = 2 * dy + even;
+        while (dx >= 0 && (2 * dx + even) * (2 * dx + even) + ey * ey > r * r) --dx;
+        if (dx < 0) break;
+        int x0 = static_cast<int>(-dx - even), x1 = static_cast<int>(dx);
+        rows.push_back({static_cast<int>(dy), x0, x1});
+        if (dy > 0 || even) rows.push_back({static_cast<int>(-dy - even), x0, x1});
     }
     return rows;
 }
@@ -86,21 +82,28 @@ void MergeSpans(std::vector<Span>& spans, std::vector<Span>& out)
     }
 }
 
-void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out)
+void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box within)
 {
     std::vector<Point> path;
     AppendThinLine(from, to, path);
     path.push_back(to);
     std::vector<Span> spans;
     for (const Point& p : path) spans.push_back({p.y, p.x, p.x});
-    StampPen(spans, width, out);
+    StampPen(spans, width, out, within);
 }
 
-void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out)
+void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out, Box within)
 {
     std::vector<Span> tip = PenTip(width), stamps;
-    for (const Span& s : path)
-        for (const Span& t : tip) stamps.push_back({s.y + t.y, s.x0 + t.x0, s.x1 + t.x1});
+    int reach = width / 2 + 1;
+    for (const Span& s : path) {
+        if (s.y + reach < within.top || s.y - reach >= within.bottom) continue;
+        // Off to a side, a span keeps one stand-in pixel there, so that the rows still show
+        // where the figure's inside begins and ends.
+        int lo = within.left - reach, hi = within.right + reach;
+        int x0 = std::clamp(s.x0, lo, hi), x1 = std::clamp(s.x1, lo, hi);
+        for (const Span& t : tip) stamps.push_back({s.y + t.y, x0 + t.x0, x1 + t.x1});
+    }
     MergeSpans(stamps, out);
 }
 

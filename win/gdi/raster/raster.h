@@ -21,6 +21,11 @@ struct Box {
     int left, top, right, bottom;
 };
 
+// Where wide pens may be needed: everywhere, unless the caller knows its surface. Pixels
+// a pen would paint outside such a box may be left out, so that a huge figure drawn with
+// a wide pen costs what its visible part costs.
+constexpr Box kEverywhere{-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
+
 // What a closed figure paints: the outline with the pen, then the interior with the brush.
 // Outline spans may overlap where the pen passes a pixel twice; raster operations that
 // invert then restore it, as GDI's do. Interior spans never overlap the outline.
@@ -45,12 +50,12 @@ bool DotPainted(long k);
 
 // A line drawn with a round pen of `width` >= 2: both ends painted, round caps, a dot for
 // a line of zero length. Spans in row order, disjoint.
-void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out);
+void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box within = kEverywhere);
 
 // The pixels a round pen of `width` covers when its tip is set on every pixel of the path:
 // an odd pen centred on the pixel, an even one on its top-left corner (it reaches w/2 up
 // and left, (w-1)/2 down and right). Sorted, disjoint spans.
-void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out);
+void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out, Box within = kEverywhere);
 
 // ---------------------------------------------------------------------------------------
 // Closed figures, each inside its box, with an inside-frame pen of `width` >= 1. An empty
@@ -59,7 +64,7 @@ void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out);
 void RectangleFigure(Box box, int width, Figure& out);
 // A wide pen runs along the thin ellipse of the box inset by its reach, so that it stays
 // inside the box.
-void EllipseFigure(Box box, int width, Figure& out);
+void EllipseFigure(Box box, int width, Figure& out, Box within = kEverywhere);
 // A rectangle whose corners are quadrants of an ellipse of ew x eh pixels.
 void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out);
 

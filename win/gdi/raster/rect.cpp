@@ -1,6 +1,6 @@
 // Boxes, rectangles with an inside-frame pen, and the row-by-row fill shared by every
 // closed figure.
-#include "win/gdi/raster/raster.h"
+#include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
 
@@ -17,12 +17,30 @@ Box NullPenBox(Box box)
     return {box.left, box.top, box.right - 1, box.bottom - 1};
 }
 
+// A box one pixel thick: the pen runs along it and back, passing its inner pixels twice
+// (raster operations that invert restore them) and its ends once; a 1 x 1 box twice.
+void FlatFigure(Box box, Figure& out)
+{
+    int l = box.left, r = box.right - 1, t = box.top, b = box.bottom - 1;
+    if (t == b) {
+        out.outline.push_back({t, l, r});
+        if (l == r) out.outline.push_back({t, l, r});
+        else if (r - l >= 2) out.outline.push_back({t, l + 1, r - 1});
+        return;
+    }
+    for (int y = t; y <= b; ++y) {
+        out.outline.push_back({y, l, l});
+        if (y != t && y != b) out.outline.push_back({y, l, l});
+    }
+}
+
 // Every pixel closer than `width` to an edge of the box is outline; the rest is inside.
 void RectangleFigure(Box box, int width, Figure& out)
 {
     int w = std::max(width, 1);
     if (box.right <= box.left || box.bottom <= box.top) return;
     int l = box.left, r = box.right - 1, t = box.top, b = box.bottom - 1;
+    if (l == r || t == b) return FlatFigure(box, out);
     bool solidRows = r - l + 1 <= 2 * w;
     for (int y = t; y <= b; ++y) {
         if (y - t < w || b - y < w || solidRows) {

@@ -48,7 +48,7 @@ const char* const kAtomNames[] = {
     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_FRAME_EXTENTS",
     "_NET_REQUEST_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "CLIPBOARD", "TARGETS", "TIMESTAMP", "INCR",
-    "image/png", "image/bmp", "TEXT", "MULTIPLE", "MORVANE_TRANSFER",
+    "image/png", "image/bmp", "image/x-bmp", "image/x-MS-bmp", "TEXT", "MULTIPLE", "MORVANE_TRANSFER",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom));
 

@@ -118,6 +118,7 @@ void OnProperty(XEvent& ev)
 {
     X11().lastTime = ev.xproperty.time;
     if (X11Surface* s = X11FindWindow(ev.xproperty.window)) X11SurfacePropertyChanged(*s, ev.xproperty.atom);
+    else X11ForeignPropertyChanged(ev.xproperty);
 }
 
 void OnClientMessage(XEvent& ev)
@@ -238,6 +239,21 @@ bool X11WaitForInput(uint32_t deadline)
     int ready = poll(&fd, 1, left);
     return ready > 0 && XPending(d) > 0;
 }
+
+bool X11WaitForEvent(X11Match match, uint32_t deadline, XEvent* out)
+{
+    Display* d = X11().display;
+    for (;;) {
+        while (XPending(d)) {
+            XNextEvent(d, out);
+            if (match(*out)) return true;
+            X11DispatchEvent(*out);
+        }
+        if (!X11WaitForInput(deadline) && (int32_t)(deadline - X11TickCount()) <= 0) return false;
+    }
+}
+
+uint32_t X11After(int ms) { return X11TickCount() + (uint32_t)ms; }
 
 // Turns everything the server has sent into host events, then hands out the oldest.
 bool X11NextEvent(HostEvent* event, int timeoutMs)

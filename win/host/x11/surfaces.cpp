@@ -1,5 +1,6 @@
 // Top-level surfaces as X windows: their properties for the window manager, their frame,
 // their show state, and what the window manager says back about them.
+#include "win/host/x11/latin1.h"
 #include "win/host/x11/x11_state.h"
 
 #include <poll.h>
@@ -277,18 +278,7 @@ void X11SetTitle(HostSurface surface, const std::string& title)
     s->desc.title = title;
     XChangeProperty(x.display, s->window, x.atoms.netWmName, x.atoms.utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
-    // WM_NAME for older window managers: Latin-1, with '?' for what Latin-1 cannot show.
-    std::string latin;
-    for (size_t i = 0; i < title.size(); ++i) {
-        unsigned char c = title[i];
-        if (c < 0x80) {
-            latin += (char)c;
-        } else if ((c == 0xc2 || c == 0xc3) && i + 1 < title.size()) {
-            latin += (char)(((c & 0x03) << 6) | (title[++i] & 0x3f));
-        } else if (c >= 0xc0) {
-            latin += '?';
-        }
-    }
+    std::string latin = X11Utf8ToLatin1(title);  // WM_NAME, for older window managers
     XChangeProperty(x.display, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(latin.data()), (int)latin.size());
     XFlush(x.display);
@@ -333,6 +323,9 @@ void X11MoveSurface(HostSurface surface, const HostRect& outer)
 {
     X11Surface* s = X11Find(surface);
     if (!s) return;
+    // USER echoes every move the window manager reports; asking for it again would only
+    // fight a drag in progress.
+    if (std::memcmp(&outer, &s->outer, sizeof outer) == 0) return;
     s->outer = outer;
     HostRect inner = Inside(outer, s->extents);
     SetSizeHints(*s);

@@ -24,13 +24,14 @@ constexpr int kClipboardStepMs = 1000;      // the longest wait for any one answ
 constexpr int kClipboardTransferMs = 5000;  // the longest a whole transfer may take
 constexpr int kShmMinPixels = 16384;        // smaller areas go by XPutImage, larger through shared memory
 constexpr size_t kClipboardMaxBytes = 64u << 20;  // the most we accept of one clipboard transfer
+constexpr size_t kIncrChunkBytes = 256u << 10;    // larger answers of ours go in chunks of this size
 
 // The atoms we use, interned in one request at start.
 struct X11Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, wmName, netWmName, utf8String,
         netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, netWmState, netWmStateHidden,
         netWmStateMaxVert, netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow,
-        netWmPid, clipboard, targets, timestamp, incr, imagePng, imageBmp, text, multiple, transfer;
+        netWmPid, clipboard, targets, timestamp, incr, imagePng, imageBmp, imageXBmp, imageXMsBmp, text, multiple, transfer;
 };
 
 // A shared-memory image, detached and removed when it goes.
@@ -76,6 +77,17 @@ struct X11Clipboard {
     bool knownForeign = false, foreignHasImage = false;
 };
 
+// A large answer of ours going out in chunks (INCR): each chunk after the reader deleted
+// the last one.
+struct X11OutgoingTransfer {
+    Window requestor = 0;
+    Atom property = 0, type = 0;
+    X11Bytes data;
+    size_t sent = 0;
+    bool finished = false;  // the empty closing chunk is written
+    uint32_t deadline = 0;  // a reader that stops reading is given up
+};
+
 struct X11State {
     Display* display = nullptr;
     std::string displayName;
@@ -101,6 +113,7 @@ struct X11State {
     Cursor arrow = 0, empty = 0, current = 0;
     std::map<std::string, Cursor> cursors;  // program cursors made so far, by their planes
     X11Clipboard clipboard;
+    std::vector<X11OutgoingTransfer> outgoing;
     X11ScreenReader reader;
     HostRect lastExtents{4, 24, 4, 4};  // the frame that the window manager gave the last window
     bool extentsKnown = false;
@@ -125,6 +138,10 @@ unsigned X11Modifiers(unsigned state);
 unsigned X11ButtonBits(unsigned state);
 // Waits for input on the connection until the deadline (ms of TickCount); false: time is up.
 bool X11WaitForInput(uint32_t deadline);
+// Waits until an event matches or the deadline passes; other events are handled as usual.
+using X11Match = bool (*)(const XEvent&);
+bool X11WaitForEvent(X11Match match, uint32_t deadline, XEvent* out);
+uint32_t X11After(int ms);  // the TickCount ms milliseconds from now
 
 // Surfaces.
 void X11SurfacePropertyChanged(X11Surface& s, Atom property);
@@ -137,6 +154,7 @@ void X11SharedPutDone(XEvent& event);
 void X11AnswerSelectionRequest(const XSelectionRequestEvent& request);
 void X11SelectionCleared(const XSelectionClearEvent& event);
 void X11SelectionOwnerChanged();
+void X11ForeignPropertyChanged(const XPropertyEvent& event);
 void X11InitClipboard();
 
 // The driver's entries, one family per file.

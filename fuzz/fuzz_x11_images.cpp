@@ -1,0 +1,19 @@
+// Foreign clipboard images: whatever bytes another program sends as image/png or image/bmp
+// must decode or be refused, within the pixel bound, without reading outside the buffer.
+#include "win/host/x11/image_codec.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    HostImage image;
+    for (int maxPixels : {1024, 1 << 20}) {
+        if (X11DecodeBmp(data, size, maxPixels, &image) &&
+            ((long long)image.width * image.height > maxPixels || image.pixels.size() != (size_t)image.width * image.height))
+            __builtin_trap();
+        if (X11DecodePng(data, size, maxPixels, &image) && (long long)image.width * image.height > maxPixels)
+            __builtin_trap();
+    }
+    return 0;
+}

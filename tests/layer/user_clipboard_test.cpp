@@ -1,0 +1,104 @@
+// The clipboard: a bitmap and a text round trip through the host, a format that is not
+// there, calls without the clipboard open, and another program's offer replacing ours.
+#include "win/gdi/dc_internal.h"
+#include "win/host/headless/headless_state.h"
+#include "win/kernel/kernel.h"
+#include "win/user/window_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class UserClipboard : public testing::Test {
+protected:
+    HWND w = nullptr;
+    void SetUp() override
+    {
+        UserReset();
+        HeadlessStart();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "Clip";
+        ASSERT_TRUE(RegisterClass(&wc));
+        w = CreateWindow("Clip", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override { UserReset(); }
+};
+
+HBITMAP TwoByTwo()
+{
+    HostImage image{2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}};
+    return GdiCreateBitmapFromImage(image);
+}
+
+TEST_F(UserClipboard, BitmapGoesToTheHostAndComesBack)
+{
+    ASSERT_TRUE(OpenClipboard(w));
+    ASSERT_TRUE(EmptyClipboard());
+    HBITMAP b = TwoByTwo();
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, (HANDLE)b), (HANDLE)b);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_TRUE(HeadlessHasImage());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+
+    ASSERT_TRUE(OpenClipboard(w));
+    HBITMAP back = (HBITMAP)GetClipboardData(CF_BITMAP);
+    ASSERT_TRUE(back);
+    HostImage image;
+    ASSERT_TRUE(GdiBitmapToImage(back, &image));
+    EXPECT_EQ(image.pixels[3], 0x123456u);
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);  // not there: NULL
+    EXPECT_EQ(GetClipboardData(CF_DIB), nullptr);
+    CloseClipboard();
+}
+
+TEST_F(UserClipboard, CallsNeedTheClipboardOpen)
+{
+    EXPECT_FALSE(EmptyClipboard());
+    EXPECT_EQ(SetClipboardData(CF_TEXT, nullptr), nullptr);
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+    EXPECT_FALSE(CloseClipboard());
+    HWND other = CreateWindow("Clip", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(w));
+    EXPECT_FALSE(OpenClipboard(other));  // one opener at a time
+    CloseClipboard();
+    EXPECT_TRUE(OpenClipboard(other));
+    CloseClipboard();
+}
+
+TEST_F(UserClipboard, AnotherProgramsTextReplacesOurBitmap)
+{
+    ASSERT_TRUE(OpenClipboard(w));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, (HANDLE)TwoByTwo());
+    CloseClipboard();
+    HeadlessOtherProgramCopiesText("caf\xC3\xA9");
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    ASSERT_TRUE(OpenClipboard(w));
+    HGLOBAL text = (HGLOBAL)GetClipboardData(CF_TEXT);
+    ASSERT_TRUE(text);
+    EXPECT_STREQ((const char*)GlobalLock(text), "caf\xE9");  // as Windows-1252
+    GlobalUnlock(text);
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    CloseClipboard();
+}
+
+TEST_F(UserClipboard, OurTextReachesTheHostAsUtf8)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 5);
+    std::memcpy(GlobalLock(block), "na\xEFve", 5);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(w));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, (HANDLE)block);
+    CloseClipboard();
+    std::string utf8;
+    ASSERT_TRUE(HeadlessFetchText(&utf8, 100));
+    EXPECT_EQ(utf8, "na\xC3\xAFve");
+}
+
+}  // namespace
