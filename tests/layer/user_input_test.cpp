@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -295,6 +297,77 @@ TEST_F(UserInput, SetCursorPosIsReportedAsAMove)
     EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 3);
     EXPECT_EQ(GET_Y_LPARAM(moves[0].lParam), 4);
     EXPECT_EQ(HeadlessGrab(), HeadlessSurfaceInfoOf(1) ? 1u : 0u);
+}
+
+TEST_F(UserInput, MovesQueuedTogetherFoldIntoTheLast)
+{
+    HeadlessMoveMouse(kClientX + 21, kClientY + 31);
+    HeadlessMoveMouse(kClientX + 22, kClientY + 32);
+    HeadlessMoveMouse(kClientX + 23, kClientY + 33);
+    HeadlessPressButton();
+    HeadlessMoveMouse(kClientX + 24, kClientY + 34);
+    Run();
+    auto moves = Of(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 2u);  // one before the press, one after it
+    EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 3);
+    EXPECT_EQ(GET_X_LPARAM(moves[1].lParam), 4);
+    auto cursors = Of(WM_SETCURSOR);
+    long toChild = std::count_if(cursors.begin(), cursors.end(), [&](const Seen& c) { return c.hwnd == child; });
+    EXPECT_EQ(toChild, 3);  // before each move and the press; the parent is asked first each time
+    EXPECT_EQ(cursors.size(), 6u);
+}
+
+TEST_F(UserInput, NonClientHitCodesFollowTheFrame)
+{
+    struct Case {
+        int x, y, hit;
+    } cases[] = {
+        {kClientX + 150, kClientY + 100, HTCLIENT}, {100 + 10, 50 + 12, HTSYSMENU},
+        {100 + 150, 50 + 12, HTCAPTION},            {100 + 300 - 10, 50 + 12, HTMAXBUTTON},
+        {100 + 300 - 30, 50 + 12, HTMINBUTTON},     {100 + 1, 50 + 100, HTLEFT},
+        {100 + 150, 50 + 200 - 2, HTBOTTOM},         {100 + 1, 50 + 1, HTTOPLEFT},
+        {100 + 299, 50 + 199, HTBOTTOMRIGHT},        {99, 50, HTNOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((int)SendMessage(main, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+}
+
+TEST_F(UserInput, CursorsFromPlanesAndShowCursorReachTheHost)
+{
+    // 16 x 16: a white pixel at (0, 0), an inverting one at (15, 1), the screen elsewhere.
+    BYTE andPlane[32], xorPlane[32];
+    std::fill(std::begin(andPlane), std::end(andPlane), 0xFF);
+    std::fill(std::begin(xorPlane), std::end(xorPlane), 0x00);
+    andPlane[0] = 0x7F;
+    xorPlane[0] = 0x80;
+    xorPlane[3] = 0x01;
+    HCURSOR c = CreateCursor(nullptr, 3, 4, 16, 16, andPlane, xorPlane);
+    ASSERT_TRUE(c);
+    SetCursor(c);
+    const HostCursor* shown = HeadlessCursor();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->hotX, 3);
+    EXPECT_EQ(shown->andMask[0], 0);
+    EXPECT_EQ(shown->xorMask[0], 1);
+    EXPECT_EQ(shown->andMask[16 + 15], 1);
+    EXPECT_EQ(shown->xorMask[16 + 15], 1);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(HeadlessCursor(), nullptr);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    EXPECT_EQ(HeadlessCursor(), shown);
+    SetCursor(nullptr);
+    EXPECT_EQ(HeadlessCursor(), nullptr);  // no cursor hides the pointer
+    EXPECT_TRUE(DestroyCursor(c));
+    EXPECT_FALSE(DestroyCursor(c));
+    EXPECT_EQ(CreateCursor(nullptr, 0, 0, 0, 16, andPlane, xorPlane), nullptr);
+    for (LPCSTR id : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZE, IDC_ICON, IDC_SIZENWSE,
+                      IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS}) {
+        HCURSOR s = SystemCursor(id);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(SystemCursor(id), s);  // made once
+        EXPECT_EQ(CursorPlanes(s)->width, 32);
+    }
+    EXPECT_EQ(SystemCursor(MAKEINTRESOURCE(1)), nullptr);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ HelpFile ParseHelpFile(std::string_view text) {
         auto& paragraphs = file.topics.back().paragraphs;
         bool item = line.rfind("- ", 0) == 0;
         if (!inParagraph || item) paragraphs.push_back({});
+        if (item) paragraphs.back().bullet = true, line.remove_prefix(2);
         AddText(paragraphs.back(), line, &file.error);
         inParagraph = !item;
     }
@@ -112,10 +113,14 @@ std::vector<HelpLine> LayoutHelpTopic(const HelpTopic& topic, int width, const T
     title.pieces.push_back(HelpLinePiece{0, topic.title, ""});
     lines.push_back(title);
     int space = measure.width(" ");
-    for (const HelpParagraph& paragraph : topic.paragraphs) {
-        lines.push_back(HelpLine{});  // a blank line before each paragraph
+    const int indent = 2 * measure.averageWidth;
+    for (size_t p = 0; p < topic.paragraphs.size(); ++p) {
+        const HelpParagraph& paragraph = topic.paragraphs[p];
+        // A blank line before each paragraph, but not between the items of a list.
+        if (!(paragraph.bullet && p > 0 && topic.paragraphs[p - 1].bullet)) lines.push_back(HelpLine{});
         HelpLine line;
-        int x = 0;
+        int left = paragraph.bullet ? indent : 0, x = left;
+        if (paragraph.bullet) line.pieces.push_back(HelpLinePiece{0, "\x95", ""});
         for (const HelpSpan& span : paragraph.spans) {
             size_t at = 0;
             while (at < span.text.size()) {
@@ -123,14 +128,14 @@ std::vector<HelpLine> LayoutHelpTopic(const HelpTopic& topic, int width, const T
                 std::string word = span.text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
                 at = blank == std::string::npos ? span.text.size() : blank + 1;
                 if (word.empty()) {
-                    if (x > 0) x += space;
+                    if (x > left) x += space;
                     continue;
                 }
                 int w = measure.width(word);
-                if (x > 0 && x + w > width) {
+                if (x > left && x + w > width) {
                     lines.push_back(line);
                     line = HelpLine{};
-                    x = 0;
+                    x = left;
                 }
                 line.pieces.push_back(HelpLinePiece{x, word, span.link});
                 x += w;

@@ -18,6 +18,27 @@ static int FrameWidth(const Window* w)
     return 0;
 }
 
+// A window manager's frame: it draws the frame and the caption in its extents; the menu
+// bar and the client area share what is inside them.
+static NonClientLayout LayoutInsideHostFrame(const Window* w, int width, int height)
+{
+    NonClientLayout l;
+    const RECT& e = w->extents;
+    int top = e.top;
+    if (w->menu) {
+        int mh = MenuBarHeight(w->handle, std::max(0, width - (int)e.left - (int)e.right));
+        l.menuBar = {e.left, top, width - e.right, top + mh};
+        top += mh;
+    }
+    l.client = {e.left, top, std::max((int)e.left, width - (int)e.right), std::max(top, height - (int)e.bottom)};
+    return l;
+}
+
+static bool HostFramed(const Window* w)
+{
+    return IsTopLevel(w) && (w->extents.left || w->extents.top || w->extents.right || w->extents.bottom);
+}
+
 NonClientLayout LayoutNonClient(const Window* w, int width, int height)
 {
     NonClientLayout l;
@@ -25,6 +46,7 @@ NonClientLayout LayoutNonClient(const Window* w, int width, int height)
         l.client = {0, 0, width, height};
         return l;
     }
+    if (HostFramed(w)) return LayoutInsideHostFrame(w, width, height);
     int f = l.frame = FrameWidth(w);
     int top = f;
     if (HasCaption(w)) {
@@ -158,6 +180,18 @@ static void InvalidateTree(Window* w)
     InvalidateWindowArea(w, all, true);
     for (HWND child : w->children)
         if (Window* c = WindowFromHandle(child)) InvalidateTree(c);
+}
+
+// The host's own frame may change once the window manager frames a surface.
+static void RefreshExtents(Window* w)
+{
+    if (!w->surface) return;
+    HostRect e = Host().FrameExtents(w->surface);
+    RECT r{e.left, e.top, e.right, e.bottom};
+    if (EqualRect(&r, &w->extents)) return;
+    w->extents = r;
+    ResizeFramebuffer(w);
+    InvalidateTree(w);
 }
 
 void SetWindowRectangle(Window* w, const RECT& rect, bool repaint)
@@ -401,6 +435,7 @@ void Show(Window* w)
         if (!(w = WindowFromHandle(hwnd))) return;
         w->style |= WS_VISIBLE;
         TellHost(w);
+        if (IsTopLevel(w)) RefreshExtents(w);
         InvalidateTree(w);
     }
 }
@@ -443,6 +478,7 @@ BOOL OpenIcon(HWND hwnd) { return ShowWindow(hwnd, SW_RESTORE), TRUE; }
 // The window manager sized or moved a surface: take its word, within the tracking limits.
 void HostConfigured(Window* w, const RECT& r)
 {
+    RefreshExtents(w);
     if (w->minimized) return;
     RECT tracked = w->maximized ? r : TrackedRect(w, r);
     if (!WindowFromHandle(w->handle)) return;

@@ -325,7 +325,10 @@ LONG GetDialogBaseUnits();
 #define DDL_EXCLUSIVE 0x8000
 
 int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attributes);
+// DlgDirSelect writes at most 128 bytes; DlgDirSelectEx is told the buffer's size. Both fail
+// rather than cut a name that does not fit.
 BOOL DlgDirSelect(HWND dialog, LPSTR out, int listId);
+BOOL DlgDirSelectEx(HWND dialog, LPSTR out, int size, int listId);
 
 // Owner drawing.
 #define ODT_MENU 1

@@ -5,6 +5,7 @@
 // on top of them.
 #pragma once
 
+#include "win/gdi/gdi.h"
 #include "win/user/ui.h"
 
 #include <functional>
@@ -203,6 +204,7 @@ struct HelpSpan {
 };
 struct HelpParagraph {
     std::vector<HelpSpan> spans;
+    bool bullet = false;  // an item of a list ("- " in the file)
 };
 struct HelpTopic {
     std::string id;
@@ -227,3 +229,147 @@ struct HelpLine {
     bool title = false;
 };
 std::vector<HelpLine> LayoutHelpTopic(const HelpTopic& topic, int width, const TextMeasure& measure);
+
+// ---- Resources ------------------------------------------------------------------------------
+
+#include "win/host/host.h"
+
+// The 16 colours of the grid alphabet, as COLORREF values.
+COLORREF GridColor(int index);
+// A bitmap or icon grid as a colour image and, for icons, the AND mask ('.' and 'x' are
+// 1 in the mask; 'x' is white in the image, which inverts); false for a character outside
+// the alphabet or rows of the wrong length.
+bool DecodeColorGrid(const RESOURCEGRID& grid, bool icon, HostImage* color, HostImage* mask);
+// A cursor grid as the host's monochrome planes.
+bool DecodeCursorGrid(const RESOURCEGRID& grid, HostCursor* cursor);
+
+// The entry of a kind and name among the resources added for an instance (any instance when
+// it is null), or nullptr.
+const RESOURCEENTRY* FindResource(HINSTANCE instance, ResourceKind kind, LPCSTR name);
+bool SameResourceName(LPCSTR a, LPCSTR b);
+
+// An icon: its colour image and AND mask (white: the screen shows through).
+struct IconRecord {
+    HostImage color, mask;
+};
+HICON IconNew(const HostImage& color, const HostImage& mask);
+IconRecord* IconFromHandle(HICON icon);
+// The four icons message boxes show (IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK)
+// and IDI_APPLICATION; null for another name.
+HICON SystemIcon(LPCSTR name);
+
+// ---- Scroll bars ------------------------------------------------------------------------------
+
+// A vertical scroll bar's parts in a rectangle: the two arrow buttons, the track between
+// them and the thumb in it (empty when the range holds nothing to scroll).
+struct ScrollGeometry {
+    RECT up{}, down{}, track{}, thumb{};
+};
+ScrollGeometry LayoutVScroll(const RECT& bar, int minPos, int maxPos, int pos);
+// SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_THUMBTRACK for the thumb, -1 outside.
+int VScrollHit(const ScrollGeometry& geometry, POINT point);
+// The position the thumb stands for when its top is at y.
+int VScrollPosAt(const ScrollGeometry& geometry, int minPos, int maxPos, int thumbTop);
+
+// ---- Shared by the controls --------------------------------------------------------------------
+
+// The font a control draws with (WM_SETFONT), the system font when none was set.
+HFONT ControlFont(HWND control);
+void SetControlFont(HWND control, HFONT font);
+void ForgetControl(HWND control);  // at WM_DESTROY: its font and state go
+TextMeasure MeasureOf(HDC dc);
+// WM_COMMAND to the parent with the control's id and a notification code in the high word
+// of lParam (the low word carries the control's handle as 16 bits).
+void NotifyParent(HWND control, WORD code);
+LPARAM CommandLParam(HWND control, WORD code);
+void FillColor(HDC dc, const RECT& rect, COLORREF color);
+void FrameColor(HDC dc, const RECT& rect, COLORREF color);
+// Raised and sunken 3-D edges of the given width inside rect.
+void DrawBevel(HDC dc, RECT rect, int width, bool pressed);
+void DrawDottedFrame(HDC dc, const RECT& rect);  // inverts every other pixel of the outline
+void DrawVScrollBar(HDC dc, const ScrollGeometry& geometry);
+// A control's text, as the window keeps it.
+std::string WindowTextOf(HWND window);
+// Focus moved to a control of a dialog: the dialog manager updates its default button.
+void DialogNoteFocus(HWND control);
+// Registers BUTTON, EDIT, STATIC, LISTBOX and SCROLLBAR.
+LRESULT CALLBACK ButtonWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK EditWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ListBoxWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ScrollBarWndProc(HWND, UINT, WPARAM, LPARAM);
+// A list box's model, for LB_DIR and for tests.
+ListModel* ListBoxModel(HWND listBox);
+// The entries DlgDirList and LB_DIR show for a pattern in the current directory: files,
+// "[dir]" and "[-x-]" as attributes ask; false when the folder cannot be listed.
+bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>* out);
+
+// ---- The dialog manager ---------------------------------------------------------------------
+
+#define UI_BUTTON_CLICK 0x047F  // the button clicks itself, as a press and release over it would
+
+struct ModalFrame {
+    bool done = false;
+    int result = 0;
+};
+
+struct DialogState {
+    DLGPROC procedure = nullptr;
+    ModalFrame* frame = nullptr;  // the modal loop running it, if any
+    bool ended = false;
+    int result = 0;
+    HFONT font = nullptr;
+    bool ownsFont = false;
+    HWND savedFocus = nullptr;
+    int defaultId = 0;
+    DialogUnits units;
+    std::vector<HWND> controls;  // in template order: the tab order
+};
+
+// The class of every dialog window.
+extern const char kDialogClass[];
+LRESULT CALLBACK DialogWndProc(HWND, UINT, WPARAM, LPARAM);
+DialogState* DialogStateOf(HWND dialog);
+// A dialog window of a client size in pixels, with its font; its controls come next.
+HWND DialogCreateWindow(HWND owner, DWORD style, const RECT& client, LPCSTR caption, HFONT font, bool ownsFont,
+                        DLGPROC procedure, HINSTANCE instance);
+HWND DialogAddControl(HWND dialog, LPCSTR className, LPCSTR text, int id, DWORD style, const RECT& rect,
+                      HINSTANCE instance);
+// Sends WM_INITDIALOG and gives the focus as the procedure's answer says.
+void DialogInit(HWND dialog, LPARAM param);
+// Runs a dialog modally over its owner, disabled meanwhile; the result EndDialog gave.
+int DialogRunModal(HWND dialog, HWND owner);
+// The top-level window of a window (itself when it has no parent).
+HWND TopLevelWindow(HWND window);
+// Unchecks the other automatic radio buttons of a radio button's group.
+void DialogUncheckGroup(HWND radio);
+// A modal window (dialog or message box) on top of others, or null: for tests and scripts.
+HWND TopModalWindow();
+
+// ---- The help viewer ----------------------------------------------------------------------------
+HWND HelpViewerWindow();
+std::string HelpViewerTopicTitle();
+
+// ---- Menu tracking ------------------------------------------------------------------------------
+
+// The menu being tracked: the window, its bar (null for TrackPopupMenu), the lit bar item,
+// the open pop-up with its window and lit item.
+struct MenuTracking {
+    HWND owner = nullptr;
+    HMENU bar = nullptr;
+    int barItem = -1;
+    HMENU popup = nullptr;
+    HWND popupWindow = nullptr;
+    int popupItem = -1;
+    bool buttonDown = false;
+    bool done = false;
+    UINT chosen = 0;
+    bool choose = false;
+};
+const MenuTracking* CurrentMenuTracking();
+// The bar's item rectangles in screen coordinates, for hit-testing and placing pop-ups.
+std::vector<RECT> MenuBarItemsOnScreen(HWND window);
+TextMeasure MenuMeasure(HDC dc);  // the menu font selected into dc
+void PaintPopup(HWND popupWindow, HDC dc);
+extern const char kPopupMenuClass[];
+LRESULT CALLBACK PopupMenuWndProc(HWND, UINT, WPARAM, LPARAM);

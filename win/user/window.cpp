@@ -508,6 +508,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     if (enable && wasDisabled) {
         w->style &= ~WS_DISABLED;
         SendMessage(hwnd, WM_ENABLE, TRUE, 0);
+        // The active window that was disabled (an owner while its modal popup ran) takes the
+        // keyboard back.
+        if (IsWindow(hwnd) && User().active == hwnd && !User().focus) SetFocus(hwnd);
     } else if (!enable && !wasDisabled) {
         w->style |= WS_DISABLED;
         if (User().capture == hwnd || IsChild(hwnd, User().capture)) ReleaseCapture();

@@ -1,0 +1,80 @@
+// Resources: the grid alphabets, names matched without regard to case or by number, and
+// the system icons.
+#include "win/user/ui_internal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kIconRows[] = {"0f.x", "9c.."};
+const char* const kCursorRows[] = {".#ox", "##.."};
+const char* const kBadRows[] = {"0g", "00"};
+const char* const kShortRows[] = {"000", "00"};
+
+TEST(ResourceGrid, ColorAlphabetWithMask) {
+    RESOURCEGRID grid{4, 2, kIconRows, 0, 0};
+    HostImage color, mask;
+    ASSERT_TRUE(DecodeColorGrid(grid, true, &color, &mask));
+    const HostPixel expectedColor[] = {0x000000, 0xFFFFFF, 0, 0xFFFFFF, 0xFF0000, 0x0000FF, 0, 0};
+    const HostPixel expectedMask[] = {0, 0, 0xFFFFFF, 0xFFFFFF, 0, 0, 0xFFFFFF, 0xFFFFFF};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(color.pixels[i], expectedColor[i]) << i;
+        EXPECT_EQ(mask.pixels[i], expectedMask[i]) << i;
+    }
+    EXPECT_FALSE(DecodeColorGrid(grid, false, &color, nullptr));  // '.' is no bitmap colour
+    EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{2, 2, kBadRows, 0, 0}, false, &color, nullptr));
+    EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{3, 2, kShortRows, 0, 0}, false, &color, nullptr));
+    EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{0, 0, nullptr, 0, 0}, false, &color, nullptr));
+    EXPECT_EQ(GridColor(7), RGB(192, 192, 192));
+}
+
+TEST(ResourceGrid, CursorAlphabet) {
+    HostCursor cursor;
+    ASSERT_TRUE(DecodeCursorGrid(RESOURCEGRID{4, 2, kCursorRows, 1, 1}, &cursor));
+    EXPECT_EQ(cursor.hotX, 1);
+    EXPECT_EQ(cursor.andMask, (std::vector<uint8_t>{1, 0, 0, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(cursor.xorMask, (std::vector<uint8_t>{0, 0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(DecodeCursorGrid(RESOURCEGRID{4, 2, kIconRows, 0, 0}, &cursor));
+}
+
+const MENUTEMPLATEITEM kMenuRows[] = {{MF_POPUP, 0, "&File"}, {0, 1, "E&xit"}, {MF_END, 0, nullptr}};
+const ACCEL kAccelRows[] = {{FVIRTKEY, 0x2E, 7}};
+
+TEST(ResourceNames, FoundByTextOrNumber) {
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(uintptr_t{0x77});
+    const RESOURCEENTRY entries[] = {
+        {ResourceKind::Menu, "TestMenu", kMenuRows, 3},
+        {ResourceKind::Accelerators, MAKEINTRESOURCE(5), kAccelRows, 1},
+    };
+    AddResources(instance, entries, 2);
+    HMENU menu = LoadMenu(instance, "TESTMENU");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 1);
+    DestroyMenu(menu);
+    EXPECT_EQ(LoadMenu(instance, "TestMenus"), nullptr);
+    EXPECT_EQ(LoadMenu(instance, MAKEINTRESOURCE(5)), nullptr);  // a menu is no accelerator table
+    EXPECT_NE(LoadAccelerators(instance, MAKEINTRESOURCE(5)), nullptr);
+    EXPECT_EQ(LoadAccelerators(instance, "5"), nullptr);
+    EXPECT_EQ(LoadAccelerators(instance, nullptr), nullptr);
+}
+
+TEST(SystemIcons, TheMessageBoxIconsExistAndDiffer) {
+    LPCSTR names[] = {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK, IDI_APPLICATION};
+    std::vector<HICON> icons;
+    for (LPCSTR name : names) {
+        HICON icon = LoadIcon(nullptr, name);
+        ASSERT_NE(icon, nullptr);
+        IconRecord* record = IconFromHandle(icon);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->color.width, 32);
+        EXPECT_EQ(record->mask.pixels[0], 0xFFFFFFu);           // the corner shows the screen
+        EXPECT_EQ(record->mask.pixels[16 * 32 + 16], 0u);       // the middle is drawn
+        EXPECT_EQ(LoadIcon(nullptr, name), icon);               // made once
+        icons.push_back(icon);
+    }
+    EXPECT_EQ(IconFromHandle(icons[2])->color.pixels[8 * 32 + 8], 0xFFFF00u);  // yellow exclamation
+    EXPECT_EQ(IconFromHandle(icons[0])->color.pixels[6 * 32 + 16], 0xFF0000u); // red stop sign
+    EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(1)), nullptr);
+}
+
+}  // namespace

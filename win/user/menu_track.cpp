@@ -1,0 +1,344 @@
+// Menu tracking: the modal loop that runs while a menu bar item or a pop-up is lit. The
+// mouse (held by the owner's capture) lights and opens items and chooses on a release; the
+// keyboard moves with the arrows (wrapping, over separators), opens with Down and Enter,
+// chooses with Enter or a mnemonic, and leaves with Escape, Alt or F10. WM_INITMENU and
+// WM_INITMENUPOPUP come before anything shows; the chosen item's WM_COMMAND is posted after
+// the loop ends.
+#include "win/user/ui_internal.h"
+#include "win/user/window_internal.h"
+
+const char kPopupMenuClass[] = "#32768";
+
+namespace {
+
+MenuTracking* g_tracking = nullptr;
+
+POINT ScreenPoint(const MSG* msg) {
+    POINT p{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+    ClientToScreen(msg->hwnd, &p);
+    return p;
+}
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+PopupLayout LayoutOf(HMENU popup) {
+    MenuRecord* record = MenuFromHandle(popup);
+    if (!record) return {};
+    HDC dc = CreateCompatibleDC(nullptr);
+    PopupLayout layout = LayoutPopup(*record, MenuMeasure(dc));
+    DeleteDC(dc);
+    return layout;
+}
+
+void RedrawPopup(MenuTracking& t) {
+    if (t.popupWindow) InvalidateRect(t.popupWindow, nullptr, FALSE), UpdateWindow(t.popupWindow);
+}
+
+void ClosePopup(MenuTracking& t) {
+    if (t.popupWindow && IsWindow(t.popupWindow)) DestroyWindow(t.popupWindow);
+    t.popupWindow = nullptr;
+    t.popup = nullptr;
+    t.popupItem = -1;
+}
+
+// Shows a pop-up with its top-left corner at a screen point, kept on the screen.
+void ShowPopup(MenuTracking& t, HMENU popup, POINT at, int position) {
+    ClosePopup(t);
+    if (!MenuFromHandle(popup)) return;
+    SendMessage(t.owner, WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(position, 0));
+    PopupLayout layout = LayoutOf(popup);
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    at.x = std::max(0, std::min(at.x, sw - static_cast<int>(layout.size.cx)));
+    at.y = std::max(0, std::min(at.y, sh - static_cast<int>(layout.size.cy)));
+    t.popup = popup;
+    t.popupWindow = CreateWindow(kPopupMenuClass, "", WS_POPUP, at.x, at.y, layout.size.cx, layout.size.cy, t.owner,
+                                 nullptr, nullptr, nullptr);
+    if (t.popupWindow) ShowWindow(t.popupWindow, SW_SHOWNOACTIVATE), UpdateWindow(t.popupWindow);
+}
+
+void LightBarItem(MenuTracking& t, int item, bool open) {
+    MenuRecord* bar = MenuFromHandle(t.bar);
+    if (!bar || item < 0 || item >= static_cast<int>(bar->items.size())) return;
+    bool changed = item != t.barItem;
+    t.barItem = item;
+    if (changed || !open) ClosePopup(t);
+    if (changed) DrawMenuBar(t.owner);
+    if (open && !t.popup && bar->items[item].popup) {
+        std::vector<RECT> items = MenuBarItemsOnScreen(t.owner);
+        POINT at{items[item].left, items[item].bottom};
+        ShowPopup(t, bar->items[item].popup, at, item);
+    }
+}
+
+void Choose(MenuTracking& t, const MenuItem& item) {
+    if (!MenuItemChoosable(item) || item.popup) return;
+    t.chosen = item.id;
+    t.choose = true;
+    t.done = true;
+}
+
+void LightPopupItem(MenuTracking& t, int item) {
+    if (item == t.popupItem) return;
+    t.popupItem = item;
+    RedrawPopup(t);
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+int BarItemAt(const MenuTracking& t, POINT p) {
+    return t.bar ? MenuItemAt(MenuBarItemsOnScreen(t.owner), p) : -1;
+}
+
+int PopupItemAt(const MenuTracking& t, POINT p, bool* inPopup) {
+    *inPopup = false;
+    if (!t.popupWindow) return -1;
+    RECT r;
+    GetWindowRect(t.popupWindow, &r);
+    if (!Inside(r, p)) return -1;
+    *inPopup = true;
+    int at = MenuItemAt(LayoutOf(t.popup).items, POINT{p.x - r.left, p.y - r.top});
+    const MenuRecord* record = MenuFromHandle(t.popup);
+    return at >= 0 && record && !(record->items[at].flags & MF_SEPARATOR) ? at : -1;
+}
+
+void MouseMessage(MenuTracking& t, const MSG* msg) {
+    POINT p = ScreenPoint(msg);
+    bool inPopup;
+    int popupItem = PopupItemAt(t, p, &inPopup);
+    int barItem = inPopup ? -1 : BarItemAt(t, p);
+    switch (msg->message) {
+    case WM_MOUSEMOVE:
+        if (inPopup) LightPopupItem(t, popupItem);
+        else if (barItem >= 0 && barItem != t.barItem && (t.buttonDown || t.popup)) LightBarItem(t, barItem, true);
+        else if (t.buttonDown) LightPopupItem(t, -1);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        t.buttonDown = true;
+        if (inPopup) LightPopupItem(t, popupItem);
+        else if (barItem >= 0 && barItem == t.barItem && t.popup) t.done = true;  // a click on the open title closes
+        else if (barItem >= 0) LightBarItem(t, barItem, true);
+        else t.done = true;  // a click outside the menu closes it
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        t.buttonDown = false;
+        if (inPopup && popupItem >= 0) Choose(t, MenuFromHandle(t.popup)->items[popupItem]);
+        else if (barItem >= 0 && !MenuFromHandle(t.bar)->items[barItem].popup) Choose(t, MenuFromHandle(t.bar)->items[barItem]);
+        else if (!inPopup && barItem < 0) t.done = true;
+        break;
+    default: break;
+    }
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+void StepBar(MenuTracking& t, int direction) {
+    MenuRecord* bar = MenuFromHandle(t.bar);
+    if (!bar) return;
+    bool open = t.popup != nullptr;
+    LightBarItem(t, MenuStep(*bar, t.barItem, direction), open);
+    if (open && t.popup) LightPopupItem(t, MenuStep(*MenuFromHandle(t.popup), -1, 1));
+}
+
+void OpenLit(MenuTracking& t) {
+    MenuRecord* bar = MenuFromHandle(t.bar);
+    if (!bar || t.barItem < 0) return;
+    const MenuItem& item = bar->items[t.barItem];
+    if (!item.popup) return Choose(t, item);
+    LightBarItem(t, t.barItem, true);
+    if (t.popup) LightPopupItem(t, MenuStep(*MenuFromHandle(t.popup), -1, 1));
+}
+
+void KeyMessage(MenuTracking& t, WPARAM vk) {
+    MenuRecord* popup = MenuFromHandle(t.popup);
+    switch (vk) {
+    case VK_MENU:
+    case VK_F10: t.done = true; break;
+    case VK_ESCAPE:
+        if (popup && t.bar) ClosePopup(t);
+        else t.done = true;
+        break;
+    case VK_LEFT: StepBar(t, -1); break;
+    case VK_RIGHT: StepBar(t, 1); break;
+    case VK_UP:
+    case VK_DOWN:
+        if (popup) LightPopupItem(t, MenuStep(*popup, t.popupItem, vk == VK_DOWN ? 1 : -1));
+        else OpenLit(t);
+        break;
+    case VK_RETURN:
+        if (popup && t.popupItem >= 0) Choose(t, popup->items[t.popupItem]);
+        else if (!popup) OpenLit(t);
+        break;
+    default: break;
+    }
+}
+
+void CharMessage(MenuTracking& t, WPARAM ch) {
+    if (MenuRecord* popup = MenuFromHandle(t.popup)) {
+        int at = MenuFindMnemonic(*popup, static_cast<char>(ch), t.popupItem);
+        if (at < 0) return MessageBeep(0);
+        LightPopupItem(t, at);
+        // A letter that several items share only moves among them.
+        if (MenuFindMnemonic(*popup, static_cast<char>(ch), at) == at) Choose(t, popup->items[at]);
+        return;
+    }
+    MenuRecord* bar = MenuFromHandle(t.bar);
+    int at = bar ? MenuFindMnemonic(*bar, static_cast<char>(ch), t.barItem) : -1;
+    if (at < 0) return MessageBeep(0);
+    t.barItem = -1;
+    LightBarItem(t, at, false);
+    OpenLit(t);
+}
+
+bool TrackFilter(MSG* msg, void* data) {
+    MenuTracking& t = *static_cast<MenuTracking*>(data);
+    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) return MouseMessage(t, msg), true;
+    switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        TranslateMessage(msg);  // letters become the characters that choose by mnemonic
+        KeyMessage(t, msg->wParam);
+        return true;
+    case WM_CHAR:
+    case WM_SYSCHAR: CharMessage(t, msg->wParam); return true;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return true;
+    default: return false;
+    }
+}
+
+// Runs the loop from the state Begin and the caller set up; posts the chosen command.
+void Track(MenuTracking& t) {
+    SetCapture(t.owner);
+    if (!t.done) RunModalLoop(&t.done, TrackFilter, &t);
+    if (GetCapture() == t.owner) ReleaseCapture();
+    ClosePopup(t);
+    t.barItem = -1;
+    g_tracking = nullptr;
+    if (t.bar && IsWindow(t.owner)) DrawMenuBar(t.owner);
+    if (t.choose && IsWindow(t.owner)) PostMessage(t.owner, WM_COMMAND, t.chosen, 0);
+}
+
+// Makes t the menu being tracked (drawn lit from now on); false when none can start.
+bool Begin(MenuTracking& t, HWND window) {
+    if (g_tracking || !IsWindow(window) || !IsWindowEnabled(window)) return false;
+    t.owner = window;
+    t.bar = GetMenu(window);
+    if (!t.bar) return false;
+    SendMessage(window, WM_INITMENU, (WPARAM)t.bar, 0);
+    if (!MenuFromHandle(t.bar)) return false;  // the program may have taken the menu away
+    g_tracking = &t;
+    return true;
+}
+
+}  // namespace
+
+const MenuTracking* CurrentMenuTracking() { return g_tracking; }
+
+void MenuBarMouse(HWND window, POINT screen) {
+    MenuTracking t;
+    if (!Begin(t, window)) return;
+    int item = BarItemAt(t, screen);
+    if (item < 0) return void(g_tracking = nullptr);
+    t.buttonDown = true;
+    LightBarItem(t, item, true);
+    Track(t);
+}
+
+BOOL MenuBarKey(HWND window, UINT vk) {
+    HMENU bar = GetMenu(window);
+    MenuRecord* record = MenuFromHandle(bar);
+    if (!record || g_tracking) return FALSE;
+    int item = 0;
+    if (vk != VK_MENU && vk != VK_F10) {
+        item = MenuFindMnemonic(*record, static_cast<char>(vk));
+        if (item < 0) return FALSE;
+    } else if (record->items.empty()) {
+        return FALSE;
+    }
+    MenuTracking t;
+    if (!Begin(t, window)) return FALSE;
+    LightBarItem(t, item, false);
+    if (vk != VK_MENU && vk != VK_F10) OpenLit(t);
+    Track(t);
+    return TRUE;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) {
+    if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return FALSE;
+    MenuTracking t;
+    t.owner = owner;
+    SendMessage(owner, WM_INITMENU, (WPARAM)menu, 0);
+    g_tracking = &t;
+    SIZE size = LayoutOf(menu).size;
+    if (flags & TPM_RIGHTALIGN) x -= size.cx;
+    else if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
+    ShowPopup(t, menu, POINT{x, y}, 0);
+    t.buttonDown = (GetKeyState(VK_LBUTTON) < 0);
+    Track(t);
+    return TRUE;
+}
+
+// ---- The pop-up window -----------------------------------------------------------------------
+
+static void DrawCheck(HDC dc, int x, int y, COLORREF color) {
+    static const char* kMark[] = {"......#", ".....##", "#...##.", "##.##..", ".###...", "..#...."};
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 7; ++col)
+            if (kMark[row][col] == '#') SetPixel(dc, x + col, y + row, color);
+}
+
+static void DrawPopupItem(HDC dc, const MenuItem& item, const RECT& r, int keyColumn, bool lit) {
+    if (item.flags & MF_SEPARATOR) {
+        int y = (r.top + r.bottom) / 2;
+        FillColor(dc, RECT{r.left, y, r.right, y + 1}, GetSysColor(COLOR_MENUTEXT));
+        return;
+    }
+    FillColor(dc, r, lit ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_MENU));
+    bool gray = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+    COLORREF ink = gray ? GetSysColor(COLOR_GRAYTEXT) : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
+    SetTextColor(dc, ink);
+    SetBkMode(dc, TRANSPARENT);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    int check = 2 * tm.tmAveCharWidth;
+    if (item.flags & MF_CHECKED) DrawCheck(dc, r.left + (check - 7) / 2, (r.top + r.bottom) / 2 - 3, ink);
+    size_t tab = item.text.find('\t');
+    std::string left = item.text.substr(0, tab);
+    RECT text{r.left + check, r.top, r.right, r.bottom};
+    DrawText(dc, left.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (tab != std::string::npos) {
+        std::string right = item.text.substr(tab + 1);
+        RECT keys{keyColumn, r.top, r.right, r.bottom};
+        DrawText(dc, right.c_str(), -1, &keys, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+void PaintPopup(HWND popupWindow, HDC dc) {
+    RECT r;
+    GetClientRect(popupWindow, &r);
+    FillColor(dc, r, GetSysColor(COLOR_MENU));
+    FrameColor(dc, r, GetSysColor(COLOR_WINDOWFRAME));
+    if (!g_tracking || g_tracking->popupWindow != popupWindow) return;
+    MenuRecord* record = MenuFromHandle(g_tracking->popup);
+    if (!record) return;
+    PopupLayout layout = LayoutPopup(*record, MenuMeasure(dc));
+    for (size_t i = 0; i < record->items.size(); ++i)
+        DrawPopupItem(dc, record->items[i], layout.items[i], layout.keyColumn, static_cast<int>(i) == g_tracking->popupItem);
+}
+
+LRESULT CALLBACK PopupMenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        PaintPopup(window, dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}

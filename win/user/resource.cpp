@@ -1,0 +1,128 @@
+// The program's resources: the tables a program adds at start, found by kind and by name
+// (a text matched without regard to case, or a MAKEINTRESOURCE number), and the Load calls
+// that turn them into menus, accelerator tables, bitmaps and icons.
+#include "win/gdi/dc_internal.h"
+#include "win/user/ui_internal.h"
+
+#include <memory>
+
+namespace {
+
+struct AddedResource {
+    HINSTANCE instance;
+    RESOURCEENTRY entry;
+};
+
+std::vector<AddedResource>& Registry() {
+    static std::vector<AddedResource> registry;
+    return registry;
+}
+
+std::vector<std::unique_ptr<IconRecord>>& IconTable() {
+    static std::vector<std::unique_ptr<IconRecord>> table(1);
+    return table;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
+bool SameResourceName(LPCSTR a, LPCSTR b) {
+    if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return a == b;
+    for (; *a && *b; ++a, ++b)
+        if (Lower(*a) != Lower(*b)) return false;
+    return *a == *b;
+}
+
+void AddResources(HINSTANCE instance, const RESOURCEENTRY* entries, int count) {
+    auto& registry = Registry();
+    for (int i = 0; entries && i < count; ++i) {
+        bool replaced = false;
+        for (AddedResource& added : registry) {
+            if (added.instance == instance && added.entry.kind == entries[i].kind &&
+                SameResourceName(added.entry.name, entries[i].name)) {
+                added.entry = entries[i];
+                replaced = true;
+            }
+        }
+        if (!replaced) registry.push_back(AddedResource{instance, entries[i]});
+    }
+}
+
+const RESOURCEENTRY* FindResource(HINSTANCE instance, ResourceKind kind, LPCSTR name) {
+    if (!name) return nullptr;
+    for (const AddedResource& added : Registry())
+        if ((!instance || added.instance == instance) && added.entry.kind == kind &&
+            SameResourceName(added.entry.name, name) && added.entry.data)
+            return &added.entry;
+    return nullptr;
+}
+
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
+    const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Menu, name);
+    if (!entry) return nullptr;
+    return LoadMenuIndirect(static_cast<const MENUTEMPLATEITEM*>(entry->data), entry->count);
+}
+
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
+    const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Accelerators, name);
+    if (!entry) return nullptr;
+    return CreateAcceleratorTable(static_cast<const ACCEL*>(entry->data), entry->count);
+}
+
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+    const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Bitmap, name);
+    if (!entry) return nullptr;
+    HostImage image;
+    if (!DecodeColorGrid(*static_cast<const RESOURCEGRID*>(entry->data), false, &image, nullptr)) return nullptr;
+    return GdiCreateBitmapFromImage(image);
+}
+
+// ---- Icons ---------------------------------------------------------------------------------
+
+HICON IconNew(const HostImage& color, const HostImage& mask) {
+    auto& table = IconTable();
+    table.push_back(std::make_unique<IconRecord>(IconRecord{color, mask}));
+    return reinterpret_cast<HICON>(table.size() - 1);
+}
+
+IconRecord* IconFromHandle(HICON icon) {
+    auto& table = IconTable();
+    size_t slot = reinterpret_cast<uintptr_t>(icon);
+    return slot < table.size() ? table[slot].get() : nullptr;
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (!instance) return SystemIcon(name);
+    const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Icon, name);
+    if (!entry) return nullptr;
+    // Icons are shared: loading the same one again gives the same handle.
+    static std::vector<std::pair<const void*, HICON>> loaded;
+    for (const auto& [data, handle] : loaded)
+        if (data == entry->data) return handle;
+    HostImage color, mask;
+    if (!DecodeColorGrid(*static_cast<const RESOURCEGRID*>(entry->data), true, &color, &mask)) return nullptr;
+    HICON icon = IconNew(color, mask);
+    loaded.emplace_back(entry->data, icon);
+    return icon;
+}
+
+BOOL DestroyIcon(HICON icon) { return IconFromHandle(icon) != nullptr; }  // shared icons stay
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    IconRecord* record = IconFromHandle(icon);
+    if (!record || !DcFromHandle(dc)) return FALSE;
+    HBITMAP mask = GdiCreateBitmapFromImage(record->mask);
+    HBITMAP color = GdiCreateBitmapFromImage(record->color);
+    HDC memory = CreateCompatibleDC(dc);
+    int w = record->color.width, h = record->color.height;
+    HGDIOBJ previous = SelectObject(memory, (HGDIOBJ)mask);
+    BitBlt(dc, x, y, w, h, memory, 0, 0, SRCAND);
+    SelectObject(memory, (HGDIOBJ)color);
+    BitBlt(dc, x, y, w, h, memory, 0, 0, SRCINVERT);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject((HGDIOBJ)mask);
+    DeleteObject((HGDIOBJ)color);
+    return TRUE;
+}
