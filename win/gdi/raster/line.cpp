@@ -1,7 +1,10 @@
-// Thin and wide lines.
+// Thin lines, exact to the half pixel, and wide lines: the band of the pen's width along
+// the segment, sampled at whole pixels, capped by the pen's round tip.
 #include "win/gdi/raster/raster.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -82,14 +85,70 @@ void MergeSpans(std::vector<Span>& spans, std::vector<Span>& out)
     }
 }
 
+namespace {
+
+// The body of a wide line: the band of half the pen's width either side of the segment,
+// between the perpendiculars through its ends, sampled at each pixel (an odd pen half a
+// pixel to the left of it), in doubled coordinates so that the samples are whole numbers.
+struct Band {
+    int64_t x1, y1, dx, dy, len2, shift;
+    __int128 reach2;  // (width * |d|)^2: the band's edge, squared
+
+    bool Holds(int64_t x, int64_t y) const
+    {
+        int64_t px = 2 * (x - x1) - shift, py = 2 * (y - y1);
+        int64_t along = dx * px + dy * py;
+        if (along < 0 || along > 2 * len2) return false;
+        __int128 cross = static_cast<__int128>(dx) * py - static_cast<__int128>(dy) * px;
+        return cross > 0 ? cross * cross <= reach2 : cross * cross < reach2;
+    }
+};
+
+void AppendBand(Point from, Point to, int width, Box within, std::vector<Span>& out)
+{
+    Band band{from.x, from.y, to.x - from.x, to.y - from.y, 0, width & 1, 0};
+    band.len2 = band.dx * band.dx + band.dy * band.dy;
+    band.reach2 = static_cast<__int128>(width) * width * band.len2;
+    if (band.len2 == 0) return;
+    // The band stops where the pen's tip does: as far beyond the ends' box as half the pen,
+    // and for the narrow pens one pixel.
+    int reach = std::max(1, width / 2);
+    int top = std::max(std::min(from.y, to.y) - reach, within.top - reach);
+    int bottom = std::min(std::max(from.y, to.y) + reach, within.bottom + reach);
+    int left = std::max(std::min(from.x, to.x) - reach, within.left - reach);
+    int right = std::min(std::max(from.x, to.x) + reach, within.right + reach);
+    double slope = band.dy ? static_cast<double>(band.dx) / band.dy : 0;
+    for (int y = top; y <= bottom; ++y) {
+        // The band crosses row y near the segment's x there; look a pen's width around it.
+        int x0 = left, x1 = right;
+        if (band.dy && std::abs(band.dx) <= std::abs(band.dy)) {
+            double cx = from.x + (y - from.y) * slope;
+            double spread = width * std::sqrt(static_cast<double>(band.len2)) / std::abs(band.dy) + 2;
+            x0 = std::max(left, static_cast<int>(std::floor(cx - spread)));
+            x1 = std::min(right, static_cast<int>(std::ceil(cx + spread)));
+        }
+        int start = INT_MIN;
+        for (int x = x0; x <= x1 + 1; ++x) {
+            bool in = x <= x1 && band.Holds(x, y);
+            if (in && start == INT_MIN) start = x;
+            if (!in && start != INT_MIN) {
+                out.push_back({y, start, x - 1});
+                start = INT_MIN;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box within)
 {
-    std::vector<Point> path;
-    AppendThinLine(from, to, path);
-    path.push_back(to);
     std::vector<Span> spans;
-    for (const Point& p : path) spans.push_back({p.y, p.x, p.x});
-    StampPen(spans, width, out, within);
+    AppendBand(from, to, width, within, spans);
+    std::vector<Span> ends = {{from.y, from.x, from.x}, {to.y, to.x, to.x}}, caps;
+    StampPen(ends, width, caps, within);
+    spans.insert(spans.end(), caps.begin(), caps.end());
+    MergeSpans(spans, out);
 }
 
 void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out, Box within)
