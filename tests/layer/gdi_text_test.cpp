@@ -299,4 +299,36 @@ TEST(GdiText, ExtTextOutFillsAndClipsToItsRectangle)
     EXPECT_GE(cols.second, 20) << "the third character starts 20 pixels in";
 }
 
+TEST(GdiText, TextAlignmentPlacesTheCell)
+{
+    HDC probe = CreateCompatibleDC(nullptr);
+    TEXTMETRIC tm;
+    GetTextMetrics(probe, &tm);
+    int w = LOWORD(GetTextExtent(probe, "Hi", 2));
+    DeleteDC(probe);
+    struct Case {
+        UINT align;
+        int left, top;  // of the opaque cell, for the reference point (40, 20)
+    } cases[] = {
+        {TA_LEFT | TA_TOP, 40, 20},
+        {TA_RIGHT | TA_TOP, 40 - w, 20},
+        {TA_CENTER | TA_BOTTOM, 40 - w / 2, 20 - tm.tmHeight},
+        {TA_LEFT | TA_BASELINE, 40, 20 - tm.tmAscent},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(80, 40);
+        SetBkColor(cv.dc, RGB(0, 0, 255));
+        EXPECT_EQ(SetTextAlign(cv.dc, c.align), (UINT)(TA_LEFT | TA_TOP));
+        TextOut(cv.dc, 40, 20, "Hi", 2);
+        EXPECT_EQ(GetPixel(cv.dc, c.left, c.top), RGB(0, 0, 255)) << c.align;
+        EXPECT_NE(GetPixel(cv.dc, c.left - 1, c.top), RGB(0, 0, 255)) << c.align;
+        EXPECT_NE(GetPixel(cv.dc, c.left, c.top - 1), RGB(0, 0, 255)) << c.align;
+    }
+    Canvas cv(80, 40);
+    SetTextAlign(cv.dc, TA_UPDATECP);
+    MoveTo(cv.dc, 3, 4);
+    TextOut(cv.dc, 0, 0, "Hi", 2);
+    EXPECT_EQ(GetCurrentPosition(cv.dc), (DWORD)MAKELONG(3 + w, 4)) << "the current position moves past the text";
+}
+
 }  // namespace

@@ -78,6 +78,7 @@ struct DeviceContext {
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
     int stretchMode = BLACKONWHITE;
 
     RECT damage{};  // device rectangle bounding every pixel written since the last GdiTakeDamage

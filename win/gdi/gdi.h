@@ -257,6 +257,15 @@ typedef TEXTMETRIC* LPTEXTMETRIC;
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
 
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
 
@@ -403,6 +412,8 @@ HFONT CreateFontIndirect(const LOGFONT* font);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 int GetTextFace(HDC hdc, int count, LPSTR face);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);  // cx low, cy high
+UINT SetTextAlign(HDC hdc, UINT align);  // returns the previous alignment
+UINT GetTextAlign(HDC hdc);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx);
 // count -1: the text ends at its NUL. Returns the height of the text drawn (or measured).

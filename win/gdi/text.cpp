@@ -141,12 +141,42 @@ DWORD GetTextExtent(HDC hdc, LPCSTR text, int count)
     return (DWORD)MAKELONG(w + (count ? f->tm.tmOverhang : 0), f->tm.tmHeight);
 }
 
+UINT SetTextAlign(HDC hdc, UINT align)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc) return 0;
+    UINT previous = dc->textAlign;
+    dc->textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+    return previous;
+}
+
+UINT GetTextAlign(HDC hdc)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    return dc ? dc->textAlign : 0;
+}
+
+// Draws a run placed by the context's text alignment: the reference point (x, y), or the
+// current position, is its left, right or centre and its top, baseline or bottom.
+static void AlignedRun(DeviceContext* dc, GdiFontFace* f, int x, int y, const Run& run)
+{
+    UINT a = dc->textAlign;
+    if (a & TA_UPDATECP) x = dc->position.x, y = dc->position.y;
+    const UINT h = a & TA_CENTER, v = a & TA_BASELINE;
+    int w = RunWidth(f, run);
+    int left = h == TA_CENTER ? x - w / 2 : h == TA_RIGHT ? x - w : x;
+    int top = v == TA_BASELINE ? y - f->tm.tmAscent : v == TA_BOTTOM ? y - f->tm.tmHeight : y;
+    DrawRun(dc, f, left, top, run);
+    // The current position moves past the text (to its left end when aligned right).
+    if (a & TA_UPDATECP) dc->position.x = h == TA_RIGHT ? left : h == TA_LEFT ? left + w : x;
+}
+
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
 {
     DeviceContext* dc = DcFromHandle(hdc);
     GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
     if (!f || !text || count < 0) return FALSE;
-    DrawRun(dc, f, x, y, {text, count});
+    AlignedRun(dc, f, x, y, {text, count});
     return TRUE;
 }
 
@@ -162,7 +192,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     }
     if (rect && (options & ETO_OPAQUE))
         for (int r = rect->top; r < rect->bottom; ++r) CopySpan(dc, r, rect->left, rect->right - 1, dc->bkColor);
-    if (count) DrawRun(dc, f, x, y, {text, (int)count, nullptr, dx});
+    if (count) AlignedRun(dc, f, x, y, {text, (int)count, nullptr, dx});
     if (saved) RestoreDC(hdc, saved);
     return TRUE;
 }

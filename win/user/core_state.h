@@ -29,6 +29,19 @@ struct CursorRecord {
     bool system = false;
 };
 
+// A context handed out by GetDC or BeginPaint, and the top-level it draws on.
+struct OutstandingDc {
+    HDC hdc;
+    HWND top;
+    RECT bounds;  // framebuffer coordinates
+};
+
+// The framebuffer of a destroyed top-level with contexts still out.
+struct RetiredFramebuffer {
+    HWND top;
+    std::unique_ptr<HostFramebuffer> framebuffer;
+};
+
 struct UserState {
     // Windows: a slot per window; a handle holds its slot and the slot's generation, so that
     // a handle of a destroyed window never finds the window that reuses the slot.
@@ -58,6 +71,12 @@ struct UserState {
     DWORD lastClickTime = 0;
     POINT lastClickPos{};
     UINT doubleClickTime = 500;
+    UINT lastSysKeyDown = 0;  // Alt released with no key between enters the menu bar
+    unsigned beeps = 0;
+
+    // Painting.
+    std::vector<OutstandingDc> outstanding;
+    std::vector<RetiredFramebuffer> retired;
     bool swapButtons = false;
 
     // Cursors.

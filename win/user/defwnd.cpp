@@ -127,7 +127,7 @@ LRESULT SysKey(Window* w, UINT message, WPARAM vk, LPARAM lParam)
     HWND hwnd = w->handle;
     Window* top = TopLevelOf(w);
     if (!top) return 0;
-    static UINT lastDown = 0;
+    UINT& lastDown = User().lastSysKeyDown;
     if (message == WM_SYSKEYDOWN) {
         bool repeat = ((DWORD)lParam >> 30) & 1;
         if (!repeat) lastDown = (UINT)vk;

@@ -133,9 +133,8 @@ void ResetSysColors()
 }
 
 // Beeps are counted for the tests to read; no host makes a sound.
-static unsigned beeps = 0;
-void MessageBeep(UINT) { ++beeps; }
-unsigned UserBeepCount() { return beeps; }
+void MessageBeep(UINT) { ++User().beeps; }
+unsigned UserBeepCount() { return User().beeps; }
 
 DWORD GetTickCount() { return HasHost() ? Host().TickCount() : 0; }
 DWORD GetCurrentTime() { return GetTickCount(); }

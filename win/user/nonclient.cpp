@@ -124,8 +124,8 @@ void PaintNonClient(Window* w)
     if (l.frame == 0 && IsRectEmpty(&l.caption) && IsRectEmpty(&l.menuBar)) return;
     HDC hdc = WindowContext(w, true);
     if (!hdc) return;
-    if (w->style & WS_THICKFRAME) PaintSizingFrame(hdc, w, width, height, l.frame);
-    else PaintPlainFrame(hdc, width, height, l.frame);
+    if (l.frame && (w->style & WS_THICKFRAME)) PaintSizingFrame(hdc, w, width, height, l.frame);
+    else if (l.frame) PaintPlainFrame(hdc, width, height, l.frame);
     if (!IsRectEmpty(&l.caption)) PaintCaption(hdc, w, l);
     if (!IsRectEmpty(&l.menuBar)) MenuBarPaint(w->handle, hdc, l.menuBar);
     ReleaseDC(w->handle, hdc);

@@ -78,35 +78,16 @@ POINT FramebufferOrigin(const Window* top)
     return {top->rect.left + top->extents.left, top->rect.top + top->extents.top};
 }
 
-// Contexts handed out by GetDC and BeginPaint, and the window each belongs to.
-struct OutstandingDc {
-    HDC hdc;
-    HWND top;
-    RECT bounds;  // framebuffer coordinates
-};
-std::vector<OutstandingDc>& Outstanding()
-{
-    static std::vector<OutstandingDc> list;
-    return list;
-}
+std::vector<OutstandingDc>& Outstanding() { return User().outstanding; }
 
-// Framebuffers of destroyed windows with contexts still out, and how many.
-struct Retired {
-    HWND top;
-    std::unique_ptr<HostFramebuffer> framebuffer;
-};
-std::vector<Retired>& Graveyard()
-{
-    static std::vector<Retired> list;
-    return list;
-}
+std::vector<RetiredFramebuffer>& Graveyard() { return User().retired; }
 
 void BuryIfUnused(HWND top)
 {
     auto& list = Outstanding();
     if (std::any_of(list.begin(), list.end(), [&](const OutstandingDc& d) { return d.top == top; })) return;
     auto& g = Graveyard();
-    g.erase(std::remove_if(g.begin(), g.end(), [&](const Retired& r) { return r.top == top; }), g.end());
+    g.erase(std::remove_if(g.begin(), g.end(), [&](const RetiredFramebuffer& r) { return r.top == top; }), g.end());
 }
 
 HDC ContextFor(Window* w, bool whole, const RECT* limitScreen)
@@ -121,11 +102,15 @@ HDC ContextFor(Window* w, bool whole, const RECT* limitScreen)
         list.swap(cut);
     }
     POINT fo = FramebufferOrigin(top);
-    RECT bounds{0, 0, 0, 0};
-    for (RECT& r : list) {
+    RECT bounds{0, 0, 0, 0}, surface{0, 0, top->framebuffer->width, top->framebuffer->height};
+    RectList inside;
+    for (RECT r : list) {
         OffsetRect(&r, -fo.x, -fo.y);
+        if (!IntersectRect(&r, &r, &surface)) continue;  // the host's own frame, or off the buffer
+        inside.push_back(r);
         UnionRect(&bounds, &bounds, &r);
     }
+    list.swap(inside);
     if (list.empty()) list.push_back({0, 0, 0, 0});
     POINT o = whole ? WindowOrigin(w) : ClientOrigin(w);
     HDC hdc = GdiCreateFramebufferDC(top->framebuffer.get(), {o.x - fo.x, o.y - fo.y}, list.data(), (int)list.size());

@@ -18,6 +18,27 @@ static int FrameWidth(const Window* w)
     return 0;
 }
 
+// A window manager's frame: it draws the frame and the caption in its extents; the menu
+// bar and the client area share what is inside them.
+static NonClientLayout LayoutInsideHostFrame(const Window* w, int width, int height)
+{
+    NonClientLayout l;
+    const RECT& e = w->extents;
+    int top = e.top;
+    if (w->menu) {
+        int mh = MenuBarHeight(w->handle, std::max(0, width - (int)e.left - (int)e.right));
+        l.menuBar = {e.left, top, width - e.right, top + mh};
+        top += mh;
+    }
+    l.client = {e.left, top, std::max((int)e.left, width - (int)e.right), std::max(top, height - (int)e.bottom)};
+    return l;
+}
+
+static bool HostFramed(const Window* w)
+{
+    return IsTopLevel(w) && (w->extents.left || w->extents.top || w->extents.right || w->extents.bottom);
+}
+
 NonClientLayout LayoutNonClient(const Window* w, int width, int height)
 {
     NonClientLayout l;
@@ -25,6 +46,7 @@ NonClientLayout LayoutNonClient(const Window* w, int width, int height)
         l.client = {0, 0, width, height};
         return l;
     }
+    if (HostFramed(w)) return LayoutInsideHostFrame(w, width, height);
     int f = l.frame = FrameWidth(w);
     int top = f;
     if (HasCaption(w)) {
