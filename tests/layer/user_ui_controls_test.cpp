@@ -222,6 +222,9 @@ TEST_F(ControlsTest, ListBoxSelectsByMouseAndKeys) {
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT shown;
+    GetClientRect(list, &shown);
+    EXPECT_EQ(shown.bottom % h, 0) << "a list box shows whole rows";
     PushClickIn(list, 20, h + h / 2);  // the second row
     RunUntilIdle();
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);

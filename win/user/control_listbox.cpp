@@ -327,7 +327,11 @@ LRESULT CALLBACK ListBoxWndProc(HWND list, UINT message, WPARAM wParam, LPARAM l
     case WM_CHAR: Char(list, wParam); return 0;
     case WM_SETFOCUS: FocusChanged(list, true); return 0;
     case WM_KILLFOCUS: FocusChanged(list, false); return 0;
-    case WM_SETFONT: SetControlFont(list, (HFONT)wParam); if (LOWORD(lParam)) Redraw(list); return 0;
+    case WM_SETFONT:
+        SetControlFont(list, (HFONT)wParam);
+        if (!(Style(list) & LBS_NOINTEGRALHEIGHT)) FitWholeRows(list);
+        if (LOWORD(lParam)) Redraw(list);
+        return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFont(list));
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ENABLE: Redraw(list); return 0;
