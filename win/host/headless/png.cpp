@@ -8,6 +8,8 @@
 
 bool WritePng(const std::string& path, const HostImage& image)
 {
+    // An image whose pixels do not fill its size is refused rather than read beyond them.
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < (size_t)image.width * image.height) return false;
     png_image out{};
     out.version = PNG_IMAGE_VERSION;
     out.width = image.width;
