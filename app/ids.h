@@ -15,3 +15,8 @@ constexpr int IDC_COLOR0 = 1024;  // colour button i is IDC_COLOR0 + i
 
 // Tools: tool button t is IDT_LINE + t.
 constexpr int IDT_LINE = 1280;
+
+constexpr int IDM_CUT = 270;
+constexpr int IDM_COPY = 271;
+constexpr int IDM_PASTE = 272;
+constexpr int IDT_SELECT = 1285;

@@ -19,7 +19,10 @@ extern char HelpPath[MAX_PATH_CHARS];
 HWND ChildWindow(int child);
 
 // Start-up, size notifications, the minimum/maximum query and closing.
-BOOL InitPlacement();
+void InitPlacement();
 void Relayout(WPARAM sizeType, int width, int height);
 void SetMinTrackSize(MINMAXINFO* info);
 void SavePlacement(HWND mainWindow);
+// Closing the main window keeps its placement only when it is neither minimized nor
+// maximized: a maximized window leaves the last restored placement in the file.
+void SavePlacementIfRestored(HWND mainWindow);

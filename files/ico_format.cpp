@@ -48,6 +48,14 @@ void ComposeIconFile(BYTE* file, const BYTE* header, const BYTE* bits)
     BYTE* image = file + ICO_IMAGE_OFFSET;
     std::memcpy(image, header, ICON_HEADER_BYTES);
     SetHeaderDword(image, HDR_HEIGHT, 2 * 32);
+    // The file always carries 16 palette entries: a colour count read from another file
+    // that says otherwise would make other programs decode the image wrongly, and the
+    // reserved byte of every entry must be zero.
+    DWORD colorsUsed = HeaderDword(image, HDR_CLRUSED);
+    if (colorsUsed != 0 && colorsUsed != 16)
+        SetHeaderDword(image, HDR_CLRUSED, 0);
+    for (int i = 0; i < 16; ++i)
+        image[HDR_PALETTE + 4 * i + 3] = 0;
     BYTE* planes = image + ICON_HEADER_BYTES;
     std::memcpy(planes, bits, ICON_BITS_BYTES);
     for (int y = 0; y < ICON_SIDE; ++y)

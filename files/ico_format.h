@@ -30,5 +30,7 @@ void SetHeaderSizeFromEntry(BYTE* header, const BYTE* entry);
 
 // The whole file for an image held in memory: the directory for one 32 x 32 16-colour
 // image at offset 22, the header with biHeight 64 (both planes), the colour plane with 0
-// under every transparent pixel, and the mask.
+// under every transparent pixel, and the mask. The header keeps every field it was given,
+// but a colour count other than 0 or 16 is written as 0 and the palette's reserved bytes
+// as 0: the file always holds 16 entries.
 void ComposeIconFile(BYTE* file, const BYTE* header, const BYTE* bits);

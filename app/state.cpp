@@ -1,0 +1,53 @@
+// The program-wide records and the warning box.
+#include "app/state.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+EditorStateRecord InitialEditorState()
+{
+    EditorStateRecord initial{};
+    initial.CurrentTool = 1282;  // the pencil
+    initial.SelectedSlot = 2;
+    initial.CheckedLineItem = 275;  // thin
+    initial.LeftColor = 0;
+    initial.RightColor = 15;
+    initial.ScreenColor = 7;
+    initial.LeftRGB = 0x000000;
+    initial.RightRGB = 0xFFFFFF;
+    initial.ScreenRGB = 0x808080;
+    return initial;
+}
+
+}  // namespace
+
+EditorStateRecord EditorState = InitialEditorState();
+HINSTANCE AppInstance;
+HWND MainWindow, EditWindow, SampleWindow, ScreenWindow;
+HPEN DottedPen;
+
+void ResetEditorState()
+{
+    EditorStateRecord initial = InitialEditorState();
+    initial.LeftBrush = EditorState.LeftBrush;
+    initial.RightBrush = EditorState.RightBrush;
+    initial.ScreenBrush = EditorState.ScreenBrush;
+    EditorState = initial;
+}
+
+// The text is composed to its full length: a message never cuts the path it shows.
+void ReportError(LPCSTR format, ...)
+{
+    va_list args, count;
+    va_start(args, format);
+    va_copy(count, args);
+    int length = std::vsnprintf(nullptr, 0, format, count);
+    va_end(count);
+    std::string text(length > 0 ? (size_t)length : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    MessageBox(MainWindow, text.c_str(), "Morvane", MB_OK | MB_ICONEXCLAMATION);
+}

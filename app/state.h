@@ -1,0 +1,35 @@
+// The program-wide records of the editor: the editor state, the windows the program keeps,
+// and its one warning box.
+#pragma once
+
+#include "win/windows.h"
+
+struct EditorStateRecord {
+    SHORT CurrentTool, SelectedSlot, CaptureReturnSlot;
+    SHORT LineWidth, CheckedLineItem;
+    SHORT LeftColor, RightColor, ScreenColor;
+    SHORT ScreenMode;
+    COLORREF LeftRGB, RightRGB, ScreenRGB;
+    HBRUSH LeftBrush, RightBrush, ScreenBrush;
+    SHORT LeftButtonDown, RightButtonDown;
+    SHORT RubberBand[4];
+    SHORT DragButton, SelectionShown;
+    SHORT PasteMode;
+    SHORT CaptureMode;
+};
+
+extern EditorStateRecord EditorState;
+// The values every field holds when the message loop starts, the brushes aside.
+void ResetEditorState();
+
+// The windows of the program: the main window owns every message box.
+extern HINSTANCE AppInstance;
+extern HWND MainWindow;
+extern HWND EditWindow, SampleWindow, ScreenWindow;
+// The dotted pen of the selection marquee, made at start-up.
+extern HPEN DottedPen;
+
+// The program's one warning box: formats printf-style (%s and %d) and shows the text with
+// the caption "Morvane" until the user presses OK. A text already composed is passed as
+// the argument of "%s" and is never taken as a format again.
+void ReportError(LPCSTR format, ...);

@@ -1,0 +1,65 @@
+// Opening and saving an icon: ReadIconFile and WriteIconFile through the KERNEL's files.
+#include "app/state.h"
+#include "files/files.h"
+#include "image/image.h"
+#include "win/host/headless/headless.h"
+#include "win/windows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Dos(const std::string& host)
+{
+    std::string dos;
+    HostPathToDos(host, &dos);
+    return dos;
+}
+
+void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    SetHost(HeadlessStart());
+    KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
+    CreateBlankImage();
+}
+
+std::string CorpusFile(const char* name)
+{
+    char real[PATH_MAX];
+    std::string path = std::string(MORVANE_SHARED_DIR) + "/ico-corpus/files/" + name;
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+}  // namespace
+
+static void BM_ReadIconFile(benchmark::State& state)
+{
+    Start();
+    std::string path = Dos(CorpusFile("checker.ico"));
+    for (auto _ : state) {
+        EmptyImageSlot(&SavedImage);
+        if (ReadIconFile(path.c_str()) != 0)
+            state.SkipWithError("the corpus icon was refused");
+    }
+}
+BENCHMARK(BM_ReadIconFile);
+
+static void BM_WriteIconFile(benchmark::State& state)
+{
+    Start();
+    std::string path = Dos("/tmp/morvane-bench-write.ico");
+    for (auto _ : state) {
+        if (WriteIconFile(path.c_str()) != 0)
+            state.SkipWithError("the icon could not be written");
+    }
+    std::remove("/tmp/morvane-bench-write.ico");
+}
+BENCHMARK(BM_WriteIconFile);

@@ -1,0 +1,34 @@
+// The icon files: the reader and the writer that move an image between a file and the
+// image model, the division of a path into directory and name, the file dialog's lasting
+// state, and the File commands.
+#pragma once
+
+#include "win/windows.h"
+
+// Each returns 0 when done and -1 when it failed, after showing its message.
+int WriteIconFile(LPCSTR path);
+int ReadIconFile(LPCSTR path);
+
+// Divides path at its last '\' or ':' into the directory (kept with that character) and
+// the file name. Both outputs hold MAX_PATH_CHARS; the path must be shorter than that.
+void SplitPath(LPSTR directory, LPSTR name, LPCSTR path);
+
+// The file dialog's record and the state it keeps from one use to the next.
+struct FilePickRecord {
+    char title[MAX_PATH_CHARS];
+    char path[MAX_PATH_CHARS];
+    char name[MAX_PATH_CHARS];
+};
+extern FilePickRecord FilePick;
+extern char FileSpec[MAX_PATH_CHARS];    // "*.ico"
+extern char DefaultExt[MAX_PATH_CHARS];  // ".ico"
+extern char CurrentDir[MAX_PATH_CHARS];  // empty: the program's current directory
+// After a file could not be opened, the next dialog starts afresh.
+void ResetFileDefaults();
+
+// Saves to the current file, or asks for a name when there is none: 1 saved, 2 not saved.
+int FileSave(HWND owner);
+int FileSaveAs(HWND owner);
+
+// The file dialog: 1 when a path was chosen (in FilePick.path), 0 when cancelled.
+int ChooseFile(HWND owner, LPCSTR caption);

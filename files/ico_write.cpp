@@ -1,0 +1,78 @@
+// Writing WorkImage to an icon file and making that state the SavedImage. The file is
+// written beside the old one and put in its place only when the whole icon is written, so
+// a failed or short write leaves the file that was there as it was.
+#include "files/files.h"
+
+#include "app/state.h"
+#include "files/current_file.h"
+#include "files/ico_format.h"
+#include "image/image.h"
+
+#include <cstring>
+
+namespace {
+
+int FailWrite(LPCSTR message, LPCSTR path)
+{
+    EmptyImageSlot(&SavedImage);
+    ReportError(message, path);
+    return -1;
+}
+
+// SavedImage gets its blocks when it has none: a header with the current palette and a
+// zero-filled bits block.
+bool GiveSavedImageBlocks(LPCSTR path)
+{
+    if (SavedImage.flags & SLOT_HAS_BUFFERS)
+        return true;
+    SavedImage.header = CreateTempHeader();
+    if (!SavedImage.header) {
+        FailWrite("Unable to allocate memory for  %s  bitmap info", path);
+        return false;
+    }
+    SavedImage.bits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ICON_BITS_BYTES);
+    if (!SavedImage.bits) {
+        FailWrite("Unable to allocate memory for  %s  bitmap", path);
+        return false;
+    }
+    SavedImage.flags |= SLOT_HAS_BUFFERS;
+    return true;
+}
+
+// The whole file in one write, checked for its full length.
+bool WriteWholeFile(HFILE file)
+{
+    BYTE bytes[ICO_FILE_BYTES];
+    {
+        LockedBlock header(WorkImage.header), bits(WorkImage.bits);
+        ComposeIconFile(bytes, header.bytes, bits.bytes);
+    }
+    return _lwrite(file, bytes, ICO_FILE_BYTES) == ICO_FILE_BYTES;
+}
+
+}  // namespace
+
+int WriteIconFile(LPCSTR path)
+{
+    if (!GiveSavedImageBlocks(path))
+        return -1;
+    CopyImageSlot(&SavedImage, &WorkImage);
+    if (std::strlen(path) >= MAX_PATH_CHARS) {
+        ResetFileDefaults();
+        return FailWrite("Unable to save file:  %s", path);
+    }
+    SplitPath(SavedImage.dir, SavedImage.name, path);
+    HFILE file = KernelCreateReplacement(path);
+    if (file == HFILE_ERROR) {
+        ResetFileDefaults();
+        return FailWrite("Unable to save file:  %s", path);
+    }
+    if (!WriteWholeFile(file)) {
+        KernelAbandonReplacement(file);
+        return FailWrite("Unable to save file:  %s", path);
+    }
+    if (!KernelCommitReplacement(file))
+        return FailWrite("Unable to save file:  %s", path);
+    ShowCurrentFile();
+    return 0;
+}

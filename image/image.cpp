@@ -1,0 +1,76 @@
+// The image slots and the operations that make their blocks.
+#include "image/image.h"
+
+#include "app/state.h"
+
+#include <cstring>
+
+IconImage WorkImage;
+IconImage SavedImage;
+HGLOBAL UndoBits;
+
+void RecolorTransparent()
+{
+    LockedBlock bits(WorkImage.bits);
+    if (bits.bytes)
+        RecolorTransparentBits(bits.bytes, EditorState.ScreenColor);
+}
+
+BOOL CreateBlankImage()
+{
+    WorkImage.bits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ICON_BITS_BYTES);
+    if (!WorkImage.bits) {
+        ReportError("Unable to allocate memory for icon bitmap array");
+        return FALSE;
+    }
+    {
+        LockedBlock bits(WorkImage.bits);
+        FillBlankBits(bits.bytes);
+    }
+    WorkImage.header = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ICON_HEADER_BYTES);
+    if (!WorkImage.header) {
+        ReportError("Unable to allocate memory for icon bitmap info");
+        return FALSE;
+    }
+    LockedBlock header(WorkImage.header);
+    FillIconHeader(header.bytes, DefaultColorTable);
+    return TRUE;
+}
+
+HGLOBAL CreateTempHeader()
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ICON_HEADER_BYTES);
+    if (!block) {
+        ReportError("Unable to allocate memory for temp bitmap info");
+        return 0;
+    }
+    LockedBlock header(block);
+    FillIconHeader(header.bytes, ColorTable);
+    return block;
+}
+
+void EmptyImageSlot(IconImage* slot)
+{
+    if (slot->bits)
+        GlobalFree(slot->bits);
+    if (slot->header)
+        GlobalFree(slot->header);
+    slot->bits = 0;
+    slot->header = 0;
+    slot->flags = 0;
+    slot->name[0] = '\0';
+    slot->dir[0] = '\0';
+}
+
+void RepaintImage(bool paletteChanged)
+{
+    if (paletteChanged) {
+        if (MainWindow)
+            InvalidateRect(MainWindow, nullptr, FALSE);
+        return;
+    }
+    if (EditWindow)
+        InvalidateRect(EditWindow, nullptr, FALSE);
+    if (SampleWindow)
+        InvalidateRect(SampleWindow, nullptr, FALSE);
+}

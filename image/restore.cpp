@@ -1,0 +1,67 @@
+// Restore to the image as last loaded or saved, and the test for unsaved changes.
+#include "image/image.h"
+
+#include "app/state.h"
+#include "files/files.h"
+#include "palette/palette.h"
+
+#include <cstring>
+
+// Restore takes no undo copy and leaves the undo state and the selection alone.
+void RestoreImage()
+{
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
+        return;
+    bool paletteChanged = false;
+    {
+        LockedBlock to(WorkImage.header), from(SavedImage.header);
+        std::memcpy(to.bytes, from.bytes, ICON_HEADER_BYTES);
+        for (int i = 0; i < 16; ++i) {
+            COLORREF color = HeaderColor(to.bytes, i);
+            if (ColorTable[i] != color) {
+                ColorTable[i] = color;
+                paletteChanged = true;
+            }
+        }
+    }
+    CopyBits(WorkImage.bits, SavedImage.bits);
+    RecolorTransparent();
+    if (paletteChanged)
+        ReapplyColors();
+    RepaintImage(paletteChanged);
+}
+
+int CompareWithSaved()
+{
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
+        return 0;
+    LockedBlock workBits(WorkImage.bits), savedBits(SavedImage.bits);
+    if (std::memcmp(workBits.bytes, savedBits.bytes, ICON_BITS_BYTES) != 0)
+        return 1;
+    LockedBlock workHeader(WorkImage.header), savedHeader(SavedImage.header);
+    return std::memcmp(workHeader.bytes, savedHeader.bytes, ICON_HEADER_BYTES) != 0;
+}
+
+namespace {
+
+// An untitled image is changed unless it is blank; its header is not looked at.
+bool ImageChanged()
+{
+    if (SavedImage.flags & SLOT_HAS_BUFFERS)
+        return CompareWithSaved() == 1;
+    LockedBlock bits(WorkImage.bits);
+    return !IsBlankBits(bits.bytes);
+}
+
+}  // namespace
+
+int QuerySaveChanges()
+{
+    if (!ImageChanged())
+        return 1;
+    int answer = MessageBox(MainWindow, "Do you wish to save changes ?", "Morvane",
+                            MB_YESNOCANCEL | MB_ICONSTOP);
+    if (answer == IDYES)
+        return FileSave(MainWindow);
+    return answer == IDNO ? IDNO : IDCANCEL;
+}

@@ -1,0 +1,183 @@
+// What the icon model's integration tests share: the headless host with the KERNEL started
+// on it, a fresh program-wide image, the corpus table, and message boxes answered by input.
+#pragma once
+
+#include "app/state.h"
+#include "files/files.h"
+#include "image/image.h"
+#include "tools/icoprobe/answer_boxes.h"
+#include "win/host/headless/headless.h"
+#include "win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace model_test {
+
+inline std::string CorpusDir()
+{
+    char real[PATH_MAX];
+    std::string dir = std::string(MORVANE_SHARED_DIR) + "/ico-corpus";
+    return realpath(dir.c_str(), real) ? std::string(real) : dir;
+}
+
+// A fresh folder for the running test alone (tests run in parallel processes).
+inline std::string FreshTestDir()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = std::string("/tmp/morvane-model-test/") + test->test_suite_name() + "." + test->name() +
+                      "-" + std::to_string(getpid());
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+    return dir;
+}
+
+inline std::string DosPath(const std::string& host)
+{
+    std::string dos;
+    HostPathToDos(host, &dos);
+    return dos;
+}
+
+// A fresh host and a fresh program-wide image: blank, untitled, default palette and colours.
+inline void StartModel()
+{
+    SetHost(HeadlessStart());
+    char cwd[PATH_MAX];
+    KernelStartup("/tmp/morvane-model-test/morvane", getcwd(cwd, sizeof cwd) ? cwd : "/");
+    EmptyImageSlot(&SavedImage);
+    EmptyImageSlot(&WorkImage);
+    if (UndoBits)
+        GlobalFree(UndoBits);
+    UndoBits = 0;
+    std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
+    ResetEditorState();
+    ResetFileDefaults();
+    MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
+    CreateBlankImage();
+}
+
+// The image as the corpus writes it: 32 rows top-down, a hex digit for an opaque pixel's
+// colour index and '.' for a transparent one.
+inline std::vector<std::string> GridOf(HGLOBAL bitsBlock)
+{
+    std::vector<std::string> rows;
+    LockedBlock bits(bitsBlock);
+    for (int y = 0; y < 32; ++y) {
+        std::string row;
+        for (int x = 0; x < 32; ++x)
+            row += GetMaskBit(x, y, bits.bytes) ? '.' : "0123456789abcdef"[GetColorIndex(x, y, bits.bytes)];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+inline std::string PaletteText()
+{
+    std::string text;
+    char entry[8];
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(entry, sizeof entry, "%s%06X", i ? " " : "", (unsigned)ColorTable[i]);
+        text += entry;
+    }
+    return text;
+}
+
+inline std::vector<BYTE> Bytes(HGLOBAL block, size_t size)
+{
+    LockedBlock b(block);
+    return std::vector<BYTE>(b.bytes, b.bytes + size);
+}
+
+inline std::vector<BYTE> FileBytes(const std::string& hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct CorpusRow {
+    std::string file, outcome, message, grid, nibbles, mask, palette, kind;
+};
+
+inline std::vector<CorpusRow> CorpusRows()
+{
+    std::ifstream in(CorpusDir() + "/expected.tsv");
+    std::vector<CorpusRow> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("file\t", 0) == 0)
+            continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, '\t'))
+            f.push_back(field);
+        f.resize(8);
+        rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
+    }
+    return rows;
+}
+
+inline std::vector<std::string> SplitRows(const std::string& joined)
+{
+    std::vector<std::string> rows;
+    std::stringstream s(joined);
+    std::string row;
+    while (std::getline(s, row, '/'))
+        rows.push_back(row);
+    return rows;
+}
+
+inline std::string Expand(const std::string& message, const std::string& path)
+{
+    std::string out = message;
+    size_t at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, path);
+    return out;
+}
+
+using ::AnswerBoxes;
+
+// A main window for the model's tests: a plain overlapped window, shown, with a menu of
+// the two items the model enables and grays (Undo 259 and Restore 261, both grayed).
+inline HWND MakeMainWindow(int x = 20, int y = 10, int width = 400, int height = 350)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = KernelProgramInstance();
+    wc.lpszClassName = "MorvaneModelTest";
+    RegisterClass(&wc);
+    HMENU menu = CreateMenu();
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 259, "&Undo");
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 261, "&Restore");
+    HWND window = CreateWindow("MorvaneModelTest", "Morvane", WS_OVERLAPPEDWINDOW, x, y, width, height,
+                               nullptr, menu, KernelProgramInstance(), nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    MainWindow = window;
+    return window;
+}
+
+inline bool Grayed(UINT item)
+{
+    return (GetMenuState(GetMenu(MainWindow), item, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+inline std::string Title()
+{
+    char text[256] = "";
+    GetWindowText(MainWindow, text, sizeof text);
+    return text;
+}
+
+}  // namespace model_test

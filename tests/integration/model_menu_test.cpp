@@ -1,0 +1,88 @@
+// The Undo and Restore items and the title follow the undo copy and the current file, on a
+// test window with a menu of those two items.
+#include "model_harness.h"
+
+#include "app/ids.h"
+
+#include <gtest/gtest.h>
+
+using namespace model_test;
+
+namespace {
+
+
+struct MenuTest : ::testing::Test {
+    std::string dir;
+    void SetUp() override
+    {
+        dir = FreshTestDir();
+        StartModel();
+        MakeMainWindow();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(MainWindow);
+        MainWindow = 0;
+    }
+};
+
+struct Step {
+    const char* name;
+    void (*run)();
+    bool undoGrayed;
+};
+
+void FailingSaveUndo()
+{
+    KernelFailAllocationsOfSize(640);
+    AnswerBoxes(SaveUndo);
+    KernelResetAllocationFailures();
+}
+
+TEST_F(MenuTest, UndoItemFollowsTheUndoCopy)
+{
+    const Step steps[] = {
+        {"a failed first undo copy keeps it grayed", FailingSaveUndo, true},
+        {"an undo copy enables it", SaveUndo, false},
+        {"a newer copy keeps it enabled", SaveUndo, false},
+        {"Undo grays it", UndoEdit, true},
+        {"a second Undo leaves it grayed", UndoEdit, true},
+        {"a copy again", SaveUndo, false},
+        {"a failed newer copy keeps it enabled", FailingSaveUndo, false},
+        {"Restore with no file keeps it", RestoreImage, false},
+        {"Clear keeps it", ClearImage, false},
+        {"New discards the copy and grays it", DiscardUndo, true},
+    };
+    EXPECT_TRUE(Grayed(IDM_UNDO));
+    for (const Step& s : steps) {
+        s.run();
+        EXPECT_EQ(Grayed(IDM_UNDO), s.undoGrayed) << s.name;
+    }
+}
+
+TEST_F(MenuTest, RestoreItemAndTitleFollowTheCurrentFile)
+{
+    EXPECT_TRUE(Grayed(IDM_RESTORE));
+    EXPECT_EQ(Title(), "Morvane");
+    std::string good = DosPath(CorpusDir() + "/files/checker.ico");
+    ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(good.c_str()); }).empty());
+    EXPECT_FALSE(Grayed(IDM_RESTORE));
+    EXPECT_EQ(Title(), "Morvane - checker.ico");
+
+    // A failed read or write leaves the title and the item as they were.
+    std::string bad = DosPath(CorpusDir() + "/files/ico-b8-32x32.ico");
+    EXPECT_EQ(AnswerBoxes([&] { ReadIconFile(bad.c_str()); }).size(), 1u);
+    EXPECT_FALSE(Grayed(IDM_RESTORE));
+    EXPECT_EQ(Title(), "Morvane - checker.ico");
+    std::string nowhere = DosPath(dir) + "\\no\\such.ico";
+    EXPECT_EQ(AnswerBoxes([&] { WriteIconFile(nowhere.c_str()); }).size(), 1u);
+    EXPECT_EQ(Title(), "Morvane - checker.ico");
+    EXPECT_EQ(SavedImage.flags, 0);
+
+    std::string target = DosPath(dir + "/Saved.ico");
+    ASSERT_TRUE(AnswerBoxes([&] { WriteIconFile(target.c_str()); }).empty());
+    EXPECT_FALSE(Grayed(IDM_RESTORE));
+    EXPECT_EQ(Title(), "Morvane - Saved.ico");
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Message boxes answered by input, as a person answers them: while an operation runs, the
+// headless host calls back whenever the program waits for input; a message box on top is
+// then read (its caption and the text of its static children) and its button pressed.
+#pragma once
+
+#include "win/host/headless/headless.h"
+#include "win/windows.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace answer_boxes {
+
+inline std::vector<std::string>* texts = nullptr;
+inline unsigned key = 0x0D;
+inline int idleWithoutBox = 0;
+
+inline BOOL CALLBACK CollectText(HWND child, LPARAM data)
+{
+    char className[32] = "";
+    GetClassName(child, className, sizeof className);
+    int length = GetWindowTextLength(child);
+    if (lstrcmpi(className, "Static") != 0 || length <= 0)
+        return TRUE;
+    std::string text((size_t)length + 1, '\0');
+    GetWindowText(child, text.data(), length + 1);
+    text.resize((size_t)length);
+    std::string* out = (std::string*)data;
+    if (out->empty())
+        *out = text;
+    return TRUE;
+}
+
+// The window on top that waits for an answer: the active window, or the one that holds the
+// focus; a message box is a popup window with a text of its own.
+inline HWND BoxOnTop()
+{
+    HWND candidates[2] = {GetActiveWindow(), GetFocus() ? GetParent(GetFocus()) : nullptr};
+    for (HWND window : candidates) {
+        std::string text;
+        if (window && IsWindowVisible(window)) {
+            EnumChildWindows(window, CollectText, (LPARAM)&text);
+            if (!text.empty())
+                return window;
+        }
+    }
+    return nullptr;
+}
+
+inline void OnIdle()
+{
+    HWND box = BoxOnTop();
+    if (!box) {
+        // Nothing to answer: after a long wait press the key anyway, so a box that cannot be
+        // read still ends, and the run reports it.
+        if (++idleWithoutBox < 1000)
+            return;
+        texts->push_back("<a message box that could not be read>");
+        idleWithoutBox = 0;
+        HeadlessPressKey(key);
+        return;
+    }
+    std::string text;
+    EnumChildWindows(box, CollectText, (LPARAM)&text);
+    texts->push_back(text);
+    idleWithoutBox = 0;
+    HeadlessPressKey(key);
+}
+
+}  // namespace answer_boxes
+
+// Runs operation; every message box shown meanwhile is read and answered by pressing key
+// (Enter presses the default button, Escape cancels). Returns the boxes' texts in order.
+inline std::vector<std::string> AnswerBoxes(const std::function<void()>& operation, unsigned key = 0x0D)
+{
+    std::vector<std::string> texts;
+    answer_boxes::texts = &texts;
+    answer_boxes::key = key;
+    answer_boxes::idleWithoutBox = 0;
+    HeadlessSetIdleHook(answer_boxes::OnIdle);
+    operation();
+    HeadlessSetIdleHook(nullptr);
+    answer_boxes::texts = nullptr;
+    return texts;
+}
