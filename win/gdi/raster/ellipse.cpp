@@ -104,8 +104,7 @@ void WideEllipse(Box box, int width, Figure& out, Box within)
         MergeSpans(ring, out.outline);
         return;
     }
-    EllipseFigure(path, 1, thin);
-    StampPen(thin.outline, width, ring, within);
+    StampRows(ThinEllipseRows(path), width, within, ring);
     std::vector<Span> inside;
     FillBetweenOutline(ring, inside);
     if (2 * width < std::min(box.right - box.left, box.bottom - box.top)) {

@@ -27,6 +27,14 @@ OutlineRows ThinEllipseRows(Box box);
 // The thin outline of a rounded rectangle with corners from an ew x eh ellipse.
 OutlineRows ThinRoundRectRows(Box box, int ew, int eh);
 
+// The round tip of a pen of `width`: per row of the tip, its offset dy from the pixel it is
+// set on (as y) and its columns (x0, x1) relative to that pixel.
+std::vector<Span> PenTip(int width);
+
+// What the pen's tip covers when set on every pixel of the outline, left out beyond
+// `within` but for a stand-in pixel per run; sorted, disjoint spans.
+void StampRows(const OutlineRows& path, int width, Box within, std::vector<Span>& out);
+
 // The figure of a box one pixel thick, whatever its pen: the pen runs along it and back.
 void FlatFigure(Box box, Figure& out);
 

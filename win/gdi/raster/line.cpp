@@ -1,6 +1,6 @@
 // Thin lines, exact to the half pixel, and wide lines: the band of the pen's width along
 // the segment, sampled at whole pixels, capped by the pen's round tip.
-#include "win/gdi/raster/raster.h"
+#include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
 #include <climits>
@@ -48,8 +48,6 @@ bool DotPainted(long k)
     return (m < 0 ? m + 6 : m) < 3;
 }
 
-namespace {
-
 // The round tip of a pen of width w stamped at a pixel: rows dy with columns x0 .. x1
 // relative to it. An odd pen is centred on the pixel; an even one on its top-left corner,
 // so a pen of 2 covers the pixel and its neighbours to the left and above. Measured in half
@@ -70,13 +68,15 @@ std::vector<Span> PenTip(int w)
     return rows;
 }
 
+namespace {
+
+bool RowOrder(const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; }
+
 }  // namespace
 
 void MergeSpans(std::vector<Span>& spans, std::vector<Span>& out)
 {
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
+    if (!std::is_sorted(spans.begin(), spans.end(), RowOrder)) std::sort(spans.begin(), spans.end(), RowOrder);
     for (const Span& s : spans) {
         if (!out.empty() && out.back().y == s.y && s.x0 <= out.back().x1 + 1)
             out.back().x1 = std::max(out.back().x1, s.x1);
@@ -153,15 +153,29 @@ void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box
 
 void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out, Box within)
 {
+    std::vector<Span> sorted;
+    const std::vector<Span>* in = &path;
+    if (!std::is_sorted(path.begin(), path.end(), RowOrder)) {
+        sorted = path;
+        std::sort(sorted.begin(), sorted.end(), RowOrder);
+        in = &sorted;
+    }
+    // Each row of the tip moves the whole path by the same amount, so its stamps come out in
+    // row order; the blocks are merged rather than sorted.
     std::vector<Span> tip = PenTip(width), stamps;
+    stamps.reserve(in->size() * tip.size());
     int reach = width / 2 + 1;
-    for (const Span& s : path) {
-        if (s.y + reach < within.top || s.y - reach >= within.bottom) continue;
-        // Off to a side, a span keeps one stand-in pixel there, so that the rows still show
-        // where the figure's inside begins and ends.
-        int lo = within.left - reach, hi = within.right + reach;
-        int x0 = std::clamp(s.x0, lo, hi), x1 = std::clamp(s.x1, lo, hi);
-        for (const Span& t : tip) stamps.push_back({s.y + t.y, x0 + t.x0, x1 + t.x1});
+    for (const Span& t : tip) {
+        size_t block = stamps.size();
+        for (const Span& s : *in) {
+            if (s.y + reach < within.top || s.y - reach >= within.bottom) continue;
+            // Off to a side, a span keeps one stand-in pixel there, so that the rows still
+            // show where the figure's inside begins and ends.
+            int lo = within.left - reach, hi = within.right + reach;
+            int x0 = std::clamp(s.x0, lo, hi), x1 = std::clamp(s.x1, lo, hi);
+            stamps.push_back({s.y + t.y, x0 + t.x0, x1 + t.x1});
+        }
+        std::inplace_merge(stamps.begin(), stamps.begin() + block, stamps.end(), RowOrder);
     }
     MergeSpans(stamps, out);
 }

@@ -58,4 +58,40 @@ void RingFigure(const OutlineRows& outer, const OutlineRows& inner, Figure& out)
     }
 }
 
+// Runs on neighbouring rows of a thin outline touch at least at a corner, and the tip's
+// rows are contiguous, so what the tip covers on each side of a row is one run: the reach
+// of the tip over the path's rows near it.
+void StampRows(const OutlineRows& path, int width, Box within, std::vector<Span>& out)
+{
+    std::vector<Span> tip = PenTip(width);
+    int reach = width / 2 + 1, n = static_cast<int>(path.row.size());
+    int lo = within.left - reach, hi = within.right + reach;
+    int first = std::max(path.top - reach, within.top - reach);
+    int last = std::min(path.top + n + reach, within.bottom + reach);
+    for (int y = first; y <= last; ++y) {
+        RowRuns side;
+        for (const Span& t : tip) {
+            int i = y - t.y - path.top;
+            if (i < 0 || i >= n) continue;
+            const RowRuns& r = path.row[i];
+            if (r.left <= r.leftEnd) {
+                side.left = std::min(side.left, std::clamp(r.left, lo, hi) + t.x0);
+                side.leftEnd = std::max(side.leftEnd, std::clamp(r.leftEnd, lo, hi) + t.x1);
+            }
+            if (r.rightStart <= r.right) {
+                side.rightStart = std::min(side.rightStart, std::clamp(r.rightStart, lo, hi) + t.x0);
+                side.right = std::max(side.right, std::clamp(r.right, lo, hi) + t.x1);
+            }
+        }
+        if (!Reached(side)) continue;
+        int g0, g1;
+        if (!Gap(side, g0, g1)) {
+            out.push_back({y, Leftmost(side), std::max(side.right, side.leftEnd)});
+            continue;
+        }
+        out.push_back({y, side.left, side.leftEnd});
+        out.push_back({y, side.rightStart, side.right});
+    }
+}
+
 }  // namespace raster

@@ -55,10 +55,15 @@ void RectangleFigure(Box box, int width, Figure& out)
 
 void FillBetweenOutline(const std::vector<Span>& outline, std::vector<Span>& interior)
 {
-    std::vector<Span> sorted(outline);
-    std::sort(sorted.begin(), sorted.end(), [](const Span& a, const Span& b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
+    auto rowOrder = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
+    std::vector<Span> copy;
+    const std::vector<Span>* rows = &outline;
+    if (!std::is_sorted(outline.begin(), outline.end(), rowOrder)) {
+        copy = outline;
+        std::sort(copy.begin(), copy.end(), rowOrder);
+        rows = &copy;
+    }
+    const std::vector<Span>& sorted = *rows;
     for (size_t i = 0; i < sorted.size();) {
         int y = sorted[i].y, reach = sorted[i].x1;
         for (++i; i < sorted.size() && sorted[i].y == y; ++i) {
