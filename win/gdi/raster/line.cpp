@@ -145,9 +145,8 @@ void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box
 {
     std::vector<Span> spans;
     AppendBand(from, to, width, within, spans);
-    std::vector<Span> ends = {{from.y, from.x, from.x}, {to.y, to.x, to.x}}, caps;
-    StampPen(ends, width, caps, within);
-    spans.insert(spans.end(), caps.begin(), caps.end());
+    for (const Span& t : PenTip(width))
+        for (const Point& end : {from, to}) spans.push_back({end.y + t.y, end.x + t.x0, end.x + t.x1});
     MergeSpans(spans, out);
 }
 
