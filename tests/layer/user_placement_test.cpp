@@ -140,4 +140,70 @@ TEST_F(UserPlacement, SystemColourChangeReachesTopLevelsAndRepaintsTheFrame)
     EXPECT_EQ(HeadlessScreenPixel(r.left + 200, r.top + 6), 0x008000u);
 }
 
+TEST_F(UserPlacement, TheSystemMenuOffersWhatTheStateAllows)
+{
+    struct Case {
+        unsigned key;
+        bool closed, minimized;
+    } cases[] = {{VK_ESCAPE, false, false}, {'N', false, true}, {'C', true, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        HeadlessPressKey(VK_SPACE, HostAlt);
+        HeadlessPressKey(c.key);
+        ASSERT_TRUE(HeadlessRunUntilIdle());
+        EXPECT_EQ(!IsWindow(w), c.closed) << c.key;
+        EXPECT_EQ(IsWindow(w) && IsIconic(w), c.minimized) << c.key;
+    }
+}
+
+TEST_F(UserPlacement, ADoubleClickOnTheSystemBoxCloses)
+{
+    RECT r;
+    GetWindowRect(w, &r);
+    HeadlessDoubleClick(r.left + 4 + 9, r.top + 4 + 9);
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(UserPlacement, DraggingTheFrameSizesWithinTheTrackingLimitsAndTheCaptionMoves)
+{
+    // The window is at (20, 10), 400 x 350.
+    struct Case {
+        POINT from, to;
+        RECT want;
+    } cases[] = {
+        {{20 + 399, 10 + 349}, {20 + 500, 10 + 400}, {20, 10, 20 + 501, 10 + 401}},  // bottom-right corner
+        {{20 + 399, 10 + 349}, {30, 20}, {20, 10, 20 + 300, 10 + 180}},              // no smaller than the minimum
+        {{20 + 1, 10 + 200}, {20 - 50, 10 + 200}, {-31, 10, 420, 360}},              // the left edge
+        {{20 + 200, 10 + 10}, {20 + 230, 10 + 50}, {50, 50, 450, 400}},              // the caption moves it
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        HeadlessMoveMouse(c.from.x, c.from.y);
+        HeadlessPressButton();
+        HeadlessMoveMouse(c.to.x, c.to.y);
+        HeadlessReleaseButton();
+        ASSERT_TRUE(HeadlessRunUntilIdle());
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_TRUE(EqualRect(&r, &c.want)) << "from " << c.from.x << "," << c.from.y << ": " << r.left << ","
+                                             << r.top << "," << r.right << "," << r.bottom;
+    }
+}
+
+TEST_F(UserPlacement, EscapeCancelsADrag)
+{
+    HeadlessMoveMouse(20 + 200, 10 + 10);
+    HeadlessPressButton();
+    HeadlessMoveMouse(300, 300);
+    HeadlessPressKey(VK_ESCAPE);
+    HeadlessReleaseButton();
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace

@@ -122,14 +122,7 @@ TEST_F(DialogTest, MnemonicsOfButtonsAndLabels) {
 }
 
 TEST_F(DialogTest, TheCloseBoxIsCancel) {
-    struct Closer {
-        static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-            if (message == WM_USER) SendMessage(TopModalWindow(), WM_CLOSE, 0, 0);
-            return DefWindowProc(window, message, wParam, lParam);
-        }
-    };
-    SetWindowProc(owner, Closer::Proc);
-    PostMessage(owner, WM_USER, 0, 0);
+    Then([] { HeadlessRequestClose(WindowFromHandle(TopModalWindow())->surface); });
     EXPECT_EQ(Run(), IDCANCEL);
 }
 
@@ -174,6 +167,23 @@ TEST_F(DialogTest, DialogUnitsFollowTheFont) {
     RECT client;
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, (170 * state->units.baseX + 2) / 4);
+    struct Case {
+        const char* text;
+        BOOL isSigned;
+        UINT value;
+        BOOL translated;
+    } cases[] = {{"42", FALSE, 42, TRUE}, {"-5", TRUE, static_cast<UINT>(-5), TRUE}, {"-5", FALSE, 0, FALSE},
+                 {"70000", FALSE, 0, FALSE}, {"12ab", TRUE, 0, FALSE}, {"", TRUE, 0, FALSE}, {" 7 ", TRUE, 7, TRUE}};
+    for (const Case& c : cases) {
+        SetDlgItemText(dialog, 10, c.text);
+        BOOL translated = -1;
+        EXPECT_EQ(GetDlgItemInt(dialog, 10, &translated, c.isSigned), c.value) << c.text;
+        EXPECT_EQ(translated, c.translated) << c.text;
+    }
+    SetDlgItemInt(dialog, 10, static_cast<UINT>(-3), TRUE);
+    char text[16];
+    GetDlgItemText(dialog, 10, text, sizeof text);
+    EXPECT_STREQ(text, "-3");
     DestroyWindow(dialog);
 }
 

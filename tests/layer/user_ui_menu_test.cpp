@@ -151,6 +151,17 @@ TEST_F(MenuTest, GrayedItemsSilenceTheirAccelerators) {
     DestroyAcceleratorTable(table);
 }
 
+TEST_F(MenuTest, TrackPopupMenuChoosesByKeys) {
+    HMENU edit = GetSubMenu(menu, 1);
+    PushKey(VK_DOWN);  // Undo, grayed
+    PushKey(VK_DOWN);  // Copy
+    PushKey(VK_RETURN, '\r');
+    EXPECT_TRUE(TrackPopupMenu(edit, TPM_LEFTALIGN, 100, 100, 0, frame, nullptr));
+    RunUntilIdle();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0", "command 21 0"}));
+    EXPECT_FALSE(TrackPopupMenu(reinterpret_cast<HMENU>(uintptr_t{777777}), 0, 0, 0, 0, frame, nullptr));
+}
+
 TEST_F(MenuTest, SetMenuChangesTheClientArea) {
     RECT with, without;
     GetClientRect(frame, &with);

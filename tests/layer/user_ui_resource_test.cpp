@@ -6,10 +6,10 @@
 
 namespace {
 
-const char* const kIconRows[] = {"0f.x", "9c.."};
-const char* const kCursorRows[] = {".#ox", "##.."};
-const char* const kBadRows[] = {"0g", "00"};
-const char* const kShortRows[] = {"000", "00"};
+constexpr const char* kIconRows[] = {"0f.x", "9c.."};
+constexpr const char* kCursorRows[] = {".#ox", "##.."};
+constexpr const char* kBadRows[] = {"0g", "00"};
+constexpr const char* kShortRows[] = {"000", "00"};
 
 TEST(ResourceGrid, ColorAlphabetWithMask) {
     RESOURCEGRID grid{4, 2, kIconRows, 0, 0};
@@ -27,6 +27,12 @@ TEST(ResourceGrid, ColorAlphabetWithMask) {
     EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{0, 0, nullptr, 0, 0}, false, &color, nullptr));
     EXPECT_EQ(GridColor(7), RGB(192, 192, 192));
 }
+
+static_assert(GridIsValid(kIconRows, 4, GridAlphabet::Icon));
+static_assert(!GridIsValid(kIconRows, 4, GridAlphabet::Bitmap));  // '.' is no bitmap colour
+static_assert(!GridIsValid(kShortRows, 3, GridAlphabet::Bitmap));
+static_assert(!GridIsValid(kBadRows, 2, GridAlphabet::Bitmap));
+static_assert(GridIsValid(kCursorRows, 4, GridAlphabet::Cursor));
 
 TEST(ResourceGrid, CursorAlphabet) {
     HostCursor cursor;

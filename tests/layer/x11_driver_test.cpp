@@ -132,6 +132,17 @@ TEST(X11Start, MissingDisplayIsRefusedWithAClearMessage)
     EXPECT_NE(error.find("cannot open the X display \":987654\""), std::string::npos) << error;
 }
 
+TEST(X11Start, NoDisplayNamedIsRefusedWithAClearMessage)
+{
+    const char* saved = std::getenv("DISPLAY");
+    std::string keep = saved ? saved : "";
+    unsetenv("DISPLAY");
+    std::string error;
+    EXPECT_EQ(X11Start(nullptr, &error), nullptr);
+    EXPECT_EQ(error, "Morvane needs an X display, and DISPLAY names none.");
+    if (saved) setenv("DISPLAY", keep.c_str(), 1);
+}
+
 TEST(X11Start, LostConnectionEndsTheProgramWithAMessage)
 {
     XvfbServer server;

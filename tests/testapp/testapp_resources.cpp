@@ -63,6 +63,10 @@ const DLGTEMPLATE kDialog = {
     kDialogItems, static_cast<int>(std::size(kDialogItems)),
 };
 
+static_assert(GridIsValid(kIconRows, 32, GridAlphabet::Icon));
+static_assert(GridIsValid(kBitmapRows, 32, GridAlphabet::Bitmap));
+static_assert(GridIsValid(kCursorRows, 32, GridAlphabet::Cursor));
+
 const RESOURCEGRID kIcon{32, 32, kIconRows, 0, 0};
 const RESOURCEGRID kBitmap{32, 32, kBitmapRows, 0, 0};
 const RESOURCEGRID kCursor{32, 32, kCursorRows, 15, 15};

@@ -71,7 +71,8 @@ struct UserState {
     DWORD lastClickTime = 0;
     POINT lastClickPos{};
     UINT doubleClickTime = 500;
-    UINT lastSysKeyDown = 0;  // Alt released with no key between enters the menu bar
+    UINT lastSysKeyDown = 0;
+    HWND sysMenuRelay = nullptr;  // the hidden owner of the tracked system menu  // Alt released with no key between enters the menu bar
     unsigned beeps = 0;
 
     // Painting.
@@ -130,3 +131,8 @@ void DrainHostEvents();
 // A brush of a system colour, kept by USER (rebuilt when the colours change).
 HBRUSH SysColorBrush(int index);
 void ResetSysColors();
+// The caption box's menu, tracked at once.
+void ShowSystemMenu(Window* w, bool byMouse);
+// Moves (HTCAPTION) or sizes (the frame's hit codes) a top-level by the mouse, from a press
+// at a screen point, until the button is released.
+void TrackMoveSize(Window* w, int hit, POINT from);

@@ -87,7 +87,10 @@ LRESULT SysCommand(Window* w, UINT command, LPARAM lParam)
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
-    case SC_KEYMENU: MenuBarKey(hwnd, lParam ? UpperKey((char)lParam) : VK_MENU); break;
+    case SC_KEYMENU:
+        if (lParam == ' ') ShowSystemMenu(w, false);
+        else MenuBarKey(hwnd, lParam ? UpperKey((char)lParam) : VK_MENU);
+        break;
     case SC_MOUSEMENU: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         MenuBarMouse(hwnd, p);
@@ -107,6 +110,9 @@ LRESULT NcButtonDown(Window* w, int hit, LPARAM lParam)
     case HTMINBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
     case HTMAXBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
     case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
+    case HTSYSMENU: ShowSystemMenu(w, true); break;
+    default:
+        if (IsTopLevel(w)) TrackMoveSize(w, hit, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     }
     return 0;
 }
@@ -140,7 +146,7 @@ LRESULT SysKey(Window* w, UINT message, WPARAM vk, LPARAM lParam)
         SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     }
-    if (message == WM_SYSCHAR && ((DWORD)lParam >> 29 & 1) && vk != ' ') {
+    if (message == WM_SYSCHAR && ((DWORD)lParam >> 29 & 1)) {
         SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)(BYTE)vk);
     }
     (void)hwnd;

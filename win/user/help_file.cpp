@@ -106,43 +106,49 @@ int HelpFindTopic(const HelpFile& file, std::string_view id) {
     return -1;
 }
 
+namespace {
+
+// Lays one paragraph out word by word, breaking lines where the next word does not fit.
+void LayoutParagraph(const HelpParagraph& paragraph, int width, const TextMeasure& measure,
+                     std::vector<HelpLine>& lines) {
+    const int space = measure.width(" ");
+    const int left = paragraph.bullet ? 2 * measure.averageWidth : 0;
+    HelpLine line;
+    int x = left;
+    if (paragraph.bullet) line.pieces.push_back(HelpLinePiece{0, "\x95", ""});
+    for (const HelpSpan& span : paragraph.spans) {
+        size_t at = 0;
+        while (at < span.text.size()) {
+            size_t blank = span.text.find(' ', at);
+            std::string word = span.text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+            at = blank == std::string::npos ? span.text.size() : blank + 1;
+            int w = word.empty() ? 0 : measure.width(word);
+            if (!word.empty() && x > left && x + w > width) {
+                lines.push_back(line);
+                line = HelpLine{};
+                x = left;
+            }
+            if (!word.empty()) line.pieces.push_back(HelpLinePiece{x, word, span.link});
+            x += w;
+            if (blank != std::string::npos && x > left) x += space;
+        }
+    }
+    lines.push_back(line);
+}
+
+}  // namespace
+
 std::vector<HelpLine> LayoutHelpTopic(const HelpTopic& topic, int width, const TextMeasure& measure) {
     std::vector<HelpLine> lines;
     HelpLine title;
     title.title = true;
     title.pieces.push_back(HelpLinePiece{0, topic.title, ""});
     lines.push_back(title);
-    int space = measure.width(" ");
-    const int indent = 2 * measure.averageWidth;
     for (size_t p = 0; p < topic.paragraphs.size(); ++p) {
         const HelpParagraph& paragraph = topic.paragraphs[p];
         // A blank line before each paragraph, but not between the items of a list.
         if (!(paragraph.bullet && p > 0 && topic.paragraphs[p - 1].bullet)) lines.push_back(HelpLine{});
-        HelpLine line;
-        int left = paragraph.bullet ? indent : 0, x = left;
-        if (paragraph.bullet) line.pieces.push_back(HelpLinePiece{0, "\x95", ""});
-        for (const HelpSpan& span : paragraph.spans) {
-            size_t at = 0;
-            while (at < span.text.size()) {
-                size_t blank = span.text.find(' ', at);
-                std::string word = span.text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-                at = blank == std::string::npos ? span.text.size() : blank + 1;
-                if (word.empty()) {
-                    if (x > left) x += space;
-                    continue;
-                }
-                int w = measure.width(word);
-                if (x > left && x + w > width) {
-                    lines.push_back(line);
-                    line = HelpLine{};
-                    x = left;
-                }
-                line.pieces.push_back(HelpLinePiece{x, word, span.link});
-                x += w;
-                if (blank != std::string::npos) x += space;
-            }
-        }
-        lines.push_back(line);
+        LayoutParagraph(paragraph, width, measure, lines);
     }
     return lines;
 }

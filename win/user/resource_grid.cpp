@@ -47,9 +47,9 @@ bool DecodeColorGrid(const RESOURCEGRID& grid, bool icon, HostImage* color, Host
         for (int x = 0; x < grid.width; ++x) {
             char c = grid.rows[y][x];
             size_t at = static_cast<size_t>(y) * grid.width + x;
+            if (!GridCharIsValid(c, icon ? GridAlphabet::Icon : GridAlphabet::Bitmap)) return false;
             int index = HexDigit(c);
             bool see = icon && (c == '.' || c == 'x');
-            if (index < 0 && !see) return false;
             color->pixels[at] = see ? (c == 'x' ? 0xFFFFFF : 0) : PixelOf(kGridColors[index]);
             if (mask) mask->pixels[at] = see ? 0xFFFFFF : 0;
         }
@@ -73,7 +73,7 @@ bool DecodeCursorGrid(const RESOURCEGRID& grid, HostCursor* cursor) {
             case '#': cursor->andMask[at] = 0; break;
             case 'o': cursor->andMask[at] = 0, cursor->xorMask[at] = 1; break;
             case 'x': cursor->xorMask[at] = 1; break;
-            default: return false;
+            default: return false;  // outside the cursor alphabet
             }
         }
     }

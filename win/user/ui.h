@@ -406,6 +406,25 @@ struct RESOURCEGRID {
     int hotX, hotY;  // cursors only
 };
 
+// Checks a grid while the program is compiled, so that a wrong character or a short row
+// stops the build: static_assert(GridIsValid(kPencilRows, 32, GridAlphabet::Cursor)).
+enum class GridAlphabet { Bitmap, Icon, Cursor };
+constexpr bool GridCharIsValid(char c, GridAlphabet alphabet) {
+    if (alphabet == GridAlphabet::Cursor) return c == '.' || c == '#' || c == 'o' || c == 'x';
+    bool colour = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return colour || (alphabet == GridAlphabet::Icon && (c == '.' || c == 'x'));
+}
+template <size_t Height>
+constexpr bool GridIsValid(const char* const (&rows)[Height], int width, GridAlphabet alphabet) {
+    for (const char* row : rows) {
+        int n = 0;
+        for (; row[n]; ++n)
+            if (!GridCharIsValid(row[n], alphabet)) return false;
+        if (n != width) return false;
+    }
+    return true;
+}
+
 enum class ResourceKind { Menu, Accelerators, Dialog, Bitmap, Cursor, Icon };
 
 // One entry of a program's resources: its kind, its name (a text, matched without regard to

@@ -175,7 +175,11 @@ const HostDriver* X11Start(const char* display, std::string* error)
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
     const char* name = display ? display : XDisplayName(nullptr);
-    Display* d = XOpenDisplay(display);
+    if (!name || !*name) {
+        *error = "Morvane needs an X display, and DISPLAY names none.";
+        return nullptr;
+    }
+    Display* d = XOpenDisplay(name);
     if (!d) {
         *error = std::string("Morvane cannot open the X display \"") + (name ? name : "") +
                  "\". Check that an X server runs there and that DISPLAY names it.";
