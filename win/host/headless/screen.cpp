@@ -34,7 +34,8 @@ static HostPixel ScreenPixel(int x, int y)
         if (x < r.left || y < r.top || x >= r.right || y >= r.bottom) continue;
         const HostFramebuffer& fb = *s->framebuffer;
         int fx = x - r.left, fy = y - r.top;
-        if (fx < fb.width && fy < fb.height) return fb.pixels[(size_t)fy * fb.width + fx];
+        size_t at = (size_t)fy * fb.width + fx;
+        if (fx < fb.width && fy < fb.height && at < fb.pixels.size()) return fb.pixels[at];
     }
     return HeadlessDesktopPixel(x, y);
 }
