@@ -49,12 +49,9 @@ inline std::string DosPath(const std::string& host)
     return dos;
 }
 
-// A fresh host and a fresh program-wide image: blank, untitled, default palette and colours.
-inline void StartModel()
+// A fresh program-wide image: blank, untitled, no undo copy, default palette and colours.
+inline void ResetImage()
 {
-    SetHost(HeadlessStart());
-    char cwd[PATH_MAX];
-    KernelStartup("/tmp/morvane-model-test/morvane", getcwd(cwd, sizeof cwd) ? cwd : "/");
     EmptyImageSlot(&SavedImage);
     EmptyImageSlot(&WorkImage);
     if (UndoBits)
@@ -63,8 +60,17 @@ inline void StartModel()
     std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
     ResetEditorState();
     ResetFileDefaults();
-    MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
     CreateBlankImage();
+}
+
+// A fresh host and a fresh program-wide image: blank, untitled, default palette and colours.
+inline void StartModel()
+{
+    SetHost(HeadlessStart());
+    char cwd[PATH_MAX];
+    KernelStartup("/tmp/morvane-model-test/morvane", getcwd(cwd, sizeof cwd) ? cwd : "/");
+    MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
+    ResetImage();
 }
 
 // The image as the corpus writes it: 32 rows top-down, a hex digit for an opaque pixel's

@@ -178,6 +178,7 @@ TEST_F(UndoTest, ChangeTestAsksExactlyWhenTheImageChanged)
         std::vector<std::string> boxes = AnswerBoxes([&] { result = QuerySaveChanges(); }, 'N');
         if (c.asks) {
             EXPECT_EQ(boxes, std::vector<std::string>{"Do you wish to save changes ?"}) << c.name;
+            EXPECT_EQ(answer_boxes::captions, std::vector<std::string>{"Morvane"}) << c.name;
             EXPECT_EQ(result, IDNO) << c.name;
         } else {
             EXPECT_TRUE(boxes.empty()) << c.name;

@@ -106,6 +106,7 @@ void ExpectFailedWrite(const std::vector<std::string>& boxes, const std::string&
 {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Unable to save file:  " + path);
+    EXPECT_EQ(answer_boxes::captions, std::vector<std::string>{"Morvane"});
     EXPECT_EQ(SavedImage.flags, 0);
     EXPECT_EQ(SavedImage.bits, nullptr);
     EXPECT_EQ(SavedImage.header, nullptr);

@@ -370,4 +370,17 @@ TEST_F(UserInput, CursorsFromPlanesAndShowCursorReachTheHost)
     EXPECT_EQ(SystemCursor(MAKEINTRESOURCE(1)), nullptr);
 }
 
+TEST_F(UserInput, AnOwnedWindowStaysAboveItsOwnerWhenTheOwnerIsActivated)
+{
+    HWND tool = CreateWindow("Log", "Tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 100, 100, 80, main, nullptr,
+                             nullptr, nullptr);
+    Run();
+    ASSERT_EQ(GetActiveWindow(), tool);
+    HeadlessClick(kClientX + 250, kClientY + 150);  // on the owner, away from the tool window
+    Run();
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(WindowFromPoint({160, 150}), tool);
+    EXPECT_EQ(HeadlessScreenPixel(150, 140), 0x000000u);  // the tool's frame shows over the owner's white
+}
+
 }  // namespace

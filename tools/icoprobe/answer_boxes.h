@@ -13,6 +13,7 @@
 namespace answer_boxes {
 
 inline std::vector<std::string>* texts = nullptr;
+inline std::vector<std::string> captions;  // the captions of the boxes of the last run
 inline unsigned key = 0x0D;
 inline int idleWithoutBox = 0;
 
@@ -64,6 +65,9 @@ inline void OnIdle()
     std::string text;
     EnumChildWindows(box, CollectText, (LPARAM)&text);
     texts->push_back(text);
+    char caption[256] = "";
+    GetWindowText(box, caption, sizeof caption);
+    captions.push_back(caption);
     idleWithoutBox = 0;
     HeadlessPressKey(key);
 }
@@ -78,6 +82,7 @@ inline std::vector<std::string> AnswerBoxes(const std::function<void()>& operati
     answer_boxes::texts = &texts;
     answer_boxes::key = key;
     answer_boxes::idleWithoutBox = 0;
+    answer_boxes::captions.clear();
     HeadlessSetIdleHook(answer_boxes::OnIdle);
     operation();
     HeadlessSetIdleHook(nullptr);

@@ -277,8 +277,22 @@ static void Restack(Window* w, HWND insertAfter)
         auto at = std::find(list->begin(), list->end(), insertAfter);
         list->insert(insertAfter == HWND_TOP || at == list->end() ? list->begin() : at + 1, w->handle);
     }
-    if (IsTopLevel(w) && w->surface && insertAfter == HWND_TOP) Host().RaiseSurface(w->surface);
-    InvalidateTree(w);
+    if (!IsTopLevel(w)) {
+        InvalidateTree(w);  // what it covers and what covers it change
+        return;
+    }
+    if (insertAfter != HWND_TOP) return;
+    if (w->surface) Host().RaiseSurface(w->surface);
+    // The windows it owns stay above it, in their order.
+    std::vector<HWND> owned;
+    for (HWND t : *list)
+        if (Window* tw = WindowFromHandle(t); tw && tw->owner == w->handle) owned.push_back(t);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        list->erase(std::remove(list->begin(), list->end(), *it), list->end());
+        list->insert(list->begin(), *it);
+    }
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        if (Window* tw = WindowFromHandle(*it); tw && tw->surface) Host().RaiseSurface(tw->surface);
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)

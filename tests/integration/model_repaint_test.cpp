@@ -1,0 +1,113 @@
+// Which windows an operation asks to repaint: the edit and sample windows when only the
+// pixels changed, the whole main window with every child when the palette changed (the
+// colour buttons show it), none when nothing did.
+#include "model_harness.h"
+
+#include "app/ids.h"
+#include "app/layout.h"
+#include "palette/palette.h"
+
+#include <gtest/gtest.h>
+
+using namespace model_test;
+
+namespace {
+
+struct RepaintTest : ::testing::Test {
+    void SetUp() override
+    {
+        StartModel();
+        MakeMainWindow();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = KernelProgramInstance();
+        wc.lpszClassName = "MorvaneModelPane";
+        RegisterClass(&wc);
+        HWND* panes[] = {&EditWindow, &SampleWindow, &ScreenWindow};
+        for (int i = 0; i < 3; ++i)
+            *panes[i] = CreateWindow("MorvaneModelPane", "", WS_CHILD | WS_VISIBLE, 10 + 70 * i, 10, 60, 60,
+                                     MainWindow, nullptr, KernelProgramInstance(), nullptr);
+        LayoutMetrics.CellSize = 6;
+    }
+    void TearDown() override
+    {
+        DestroyWindow(MainWindow);
+        MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
+    }
+    void ValidateAll()
+    {
+        for (HWND w : {MainWindow, EditWindow, SampleWindow, ScreenWindow})
+            ValidateRect(w, nullptr);
+    }
+    static bool Invalid(HWND window)
+    {
+        RECT r{};
+        return GetUpdateRect(window, &r, FALSE) != 0;
+    }
+    void Load(const char* file)
+    {
+        std::string path = DosPath(CorpusDir() + "/files/" + file);
+        ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(path.c_str()); }).empty());
+    }
+};
+
+struct RepaintCase {
+    const char* name;
+    void (*prepare)(RepaintTest&);
+    void (*operation)();
+    bool main, edit, sample, screen;
+};
+
+const RepaintCase kCases[] = {
+    {"Clear on the default palette", [](RepaintTest&) {}, ClearImage, false, true, true, false},
+    {"Clear after a file with a palette of its own", [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); },
+     ClearImage, true, true, true, true},
+    {"Restore after a flip of a loaded image", [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); FlipVertical(); },
+     RestoreImage, false, true, true, false},
+    {"Restore after Clear of an image with its own palette",
+     [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); ClearImage(); }, RestoreImage, true, true, true, true},
+    {"a fill that changes nothing", [](RepaintTest&) {}, [] { FloodFill(0, 0, 15); }, false, false, false, false},
+    {"a fill", [](RepaintTest&) {}, [] { FloodFill(0, 0, 3); }, false, true, true, false},
+    {"a fill released outside the grid", [](RepaintTest&) {}, [] { FloodFill(500, 0, 3); }, false, false, false, false},
+    {"a rotation", [](RepaintTest&) {}, RotateLeft, false, true, true, false},
+    {"Undo", [](RepaintTest&) { SaveUndo(); }, UndoEdit, false, true, true, false},
+    {"a new screen colour", [](RepaintTest&) {}, [] { SetScreenColor(IDC_COLOR0 + 9); }, false, true, true, true},
+};
+
+TEST_F(RepaintTest, EachOperationAsksForItsRepaint)
+{
+    for (const RepaintCase& c : kCases) {
+        ResetImage();
+        c.prepare(*this);
+        ValidateAll();
+        c.operation();
+        EXPECT_EQ(Invalid(MainWindow), c.main) << c.name;
+        EXPECT_EQ(Invalid(EditWindow), c.edit) << c.name;
+        EXPECT_EQ(Invalid(SampleWindow), c.sample) << c.name;
+        EXPECT_EQ(Invalid(ScreenWindow), c.screen) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Clear hides a shown marquee whatever the tool; Undo forgets it, the repaint drawing the
+// image without it.
+TEST_F(RepaintTest, ClearAndUndoEndAShownMarquee)
+{
+    struct { const char* name; void (*operation)(); } cases[] = {{"Clear", ClearImage}, {"Undo", UndoEdit}};
+    for (auto& c : cases) {
+        ResetImage();
+        SaveUndo();
+        EditorState.SelectionShown = 1;
+        EditorState.RubberBand[0] = 1;
+        EditorState.RubberBand[1] = 2;
+        EditorState.RubberBand[2] = 40;
+        EditorState.RubberBand[3] = 30;
+        c.operation();
+        EXPECT_EQ(EditorState.SelectionShown, 0) << c.name;
+    }
+}
+
+}  // namespace
