@@ -19,6 +19,7 @@ const DLGTEMPLATE kDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME 
                              "Testing", "Helv", 8, kItems, static_cast<int>(std::size(kItems))};
 
 struct Record {
+    bool destroyInstead = false;  // the procedure destroys the dialog instead of ending it
     bool initFalse = false;  // WM_INITDIALOG sets the focus on OK and answers FALSE
     bool endTwice = false;
     int limit = 0;
@@ -50,6 +51,7 @@ BOOL CALLBACK TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             g_record.one = IsDlgButtonChecked(dialog, 12);
             g_record.two = IsDlgButtonChecked(dialog, 13);
             g_record.focusAtEnd = GetDlgCtrlID(GetFocus());
+            if (g_record.destroyInstead) return DestroyWindow(dialog), TRUE;
             EndDialog(dialog, id);
             if (g_record.endTwice) {
                 EXPECT_TRUE(EndDialog(dialog, 99));
@@ -141,6 +143,14 @@ TEST_F(DialogTest, EndDialogTwiceKeepsTheFirstResult) {
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_FALSE(EndDialog(owner, 1));  // not a dialog
     EXPECT_FALSE(EndDialog(nullptr, 1));
+}
+
+TEST_F(DialogTest, ADialogDestroyedInsteadOfEndedEndsItsLoop) {
+    g_record.destroyInstead = true;
+    PushKey(VK_ESCAPE, 27);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(TopModalWindow(), nullptr);
 }
 
 TEST_F(DialogTest, BadTemplatesAndNamesFail) {

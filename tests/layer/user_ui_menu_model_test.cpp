@@ -103,6 +103,30 @@ TEST(MenuHandles, StaleAndMadeUpHandlesFindNothing) {
     EXPECT_FALSE(AppendMenu(nullptr, MF_STRING, 1, "x"));
 }
 
+TEST_F(MenuFixture, InsertModifyAndDeleteItems) {
+    HMENU file = GetSubMenu(menu, 0);
+    EXPECT_TRUE(InsertMenu(file, 0, MF_BYPOSITION | MF_STRING, 9, "&First"));
+    EXPECT_EQ(GetMenuItemID(file, 0), 9u);
+    EXPECT_TRUE(InsertMenu(file, 12, MF_BYCOMMAND | MF_STRING, 8, "Before E&xit"));  // before the item 12
+    EXPECT_EQ(GetMenuItemID(file, 4), 8u);
+    EXPECT_EQ(GetMenuItemID(file, 5), 12u);
+    EXPECT_TRUE(ModifyMenu(menu, 10, MF_BYCOMMAND | MF_STRING | MF_GRAYED, 15, "&Renamed"));
+    char text[16];
+    GetMenuString(menu, 15, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Renamed");
+    EXPECT_EQ(GetMenuState(menu, 15, MF_BYCOMMAND), static_cast<UINT>(MF_GRAYED));
+    EXPECT_FALSE(ModifyMenu(menu, 10, MF_BYCOMMAND, 16, "gone"));  // 10 is no more
+    int before = MenuLiveCount();
+    EXPECT_TRUE(DeleteMenu(menu, 1, MF_BYPOSITION));  // the Edit pop-up, freed with it
+    EXPECT_EQ(MenuLiveCount(), before - 1);
+    EXPECT_EQ(GetMenuItemCount(menu), 1);
+    EXPECT_TRUE(RemoveMenu(file, 8, MF_BYCOMMAND));
+    EXPECT_FALSE(DeleteMenu(menu, 5, MF_BYPOSITION));
+    char small[4];
+    EXPECT_EQ(GetMenuString(menu, 15, small, sizeof small, MF_BYCOMMAND), 3);  // cut to the buffer, terminated
+    EXPECT_STREQ(small, "&Re");
+}
+
 TEST(MenuText, PrefixesAndTabs) {
     struct Case {
         const char* text;

@@ -233,6 +233,23 @@ TEST_F(X11Fixture, KeysBecomeVirtualKeysAndCharacters)
     EXPECT_EQ(mods[14], 0u);
 }
 
+TEST_F(X11Fixture, AltMovedToAnotherModifierIsStillAlt)
+{
+    StartOn(24);
+    if (!HaveProgram("xmodmap")) GTEST_SKIP() << "xmodmap is missing";
+    HostFramebuffer fb = Solid(100, 100, 0x808080);
+    ShowMain(fb, "Morvane mapping");
+    // Alt leaves Mod1 for Mod3; the server announces it with MappingNotify.
+    ASSERT_TRUE(RunTool({"xmodmap", "-e", "clear mod1", "-e", "clear mod3", "-e", "add mod3 = Alt_L"}));
+    Drain(200);
+    ASSERT_TRUE(RunTool({"xdotool", "search", "--sync", "--name", "Morvane mapping", "windowfocus", "--sync", "key",
+                         "alt+x"}));
+    std::vector<unsigned> mods;
+    for (const HostEvent& e : Drain(300))
+        if (e.type == HostEventType::KeyDown && e.vk == 'X') mods.push_back(e.modifiers);
+    EXPECT_EQ(mods, std::vector<unsigned>{HostAlt});
+}
+
 // ---- the pointer ----
 
 TEST_F(X11Fixture, WarpAndQueryAgree)

@@ -18,7 +18,7 @@ MenuBarLayout BarLayout(HMENU menu, int width) {
 void DrawBarItem(HDC dc, const MenuItem& item, const RECT& r, bool lit) {
     COLORREF back = lit ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_MENU);
     FillColor(dc, r, back);
-    bool gray = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+    bool gray = (item.flags & MF_GRAYED) != 0;  // disabled alone looks normal
     SetTextColor(dc, gray ? GetSysColor(COLOR_GRAYTEXT) : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT));
     SetBkMode(dc, TRANSPARENT);
     RECT text = r;

@@ -296,7 +296,7 @@ static void DrawPopupItem(HDC dc, const MenuItem& item, const RECT& r, int keyCo
         return;
     }
     FillColor(dc, r, lit ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_MENU));
-    bool gray = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+    bool gray = (item.flags & MF_GRAYED) != 0;  // disabled alone looks normal, but cannot be chosen
     COLORREF ink = gray ? GetSysColor(COLOR_GRAYTEXT) : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
     SetTextColor(dc, ink);
     SetBkMode(dc, TRANSPARENT);
