@@ -89,3 +89,25 @@ TEST_F(RepaintTest, EachOperationAsksForItsRepaint)
 }
 
 }  // namespace
+
+namespace {
+
+// Clear hides a shown marquee whatever the tool; Undo forgets it, the repaint drawing the
+// image without it.
+TEST_F(RepaintTest, ClearAndUndoEndAShownMarquee)
+{
+    struct { const char* name; void (*operation)(); } cases[] = {{"Clear", ClearImage}, {"Undo", UndoEdit}};
+    for (auto& c : cases) {
+        ResetImage();
+        SaveUndo();
+        EditorState.SelectionShown = 1;
+        EditorState.RubberBand[0] = 1;
+        EditorState.RubberBand[1] = 2;
+        EditorState.RubberBand[2] = 40;
+        EditorState.RubberBand[3] = 30;
+        c.operation();
+        EXPECT_EQ(EditorState.SelectionShown, 0) << c.name;
+    }
+}
+
+}  // namespace

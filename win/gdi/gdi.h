@@ -315,6 +315,8 @@ int GetDeviceCaps(HDC hdc, int index);
 // ---- Objects ---------------------------------------------------------------------------
 HGDIOBJ GetStockObject(int object);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);  // returns the previous object, 0 on failure
+// Stock objects are never deleted. An object still selected into a context dies as a handle
+// at once and is freed when the last context lets it go, so no context draws with freed memory.
 BOOL DeleteObject(HGDIOBJ object);
 int GetObject(HGDIOBJ object, int size, void* out);
 
@@ -343,8 +345,10 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // One plane of 1 bit (monochrome) or 24 bits (colour); bits as GetBitmapBits gives them.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
-// Colour for a screen or window context and for a memory context holding a colour bitmap;
-// monochrome for a memory context holding its first 1 × 1 monochrome bitmap.
+// Colour for the screen, a window context, no context at all, or a memory context holding a
+// colour bitmap; monochrome for a memory context holding a monochrome bitmap (the 1 × 1 one
+// every memory context starts with included). A zero width or height gives a 1 × 1
+// monochrome bitmap.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // Rows top-down, each bmWidthBytes long (word-aligned). Monochrome: the leftmost pixel in the
 // highest bit, 1 = white. Colour: 3 bytes per pixel, blue, green, red.
