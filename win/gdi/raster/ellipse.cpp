@@ -1,9 +1,10 @@
 // Ellipses inscribed in a box. The thin outline is traced with A. Zingl's integer algorithm
 // for an ellipse inscribed in a rectangle ("A Rasterizing Algorithm for Drawing Curves",
-// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines;
-// like GDI's, our tracing takes a step in x only where the error term itself calls for one,
-// so that a diagonal step never skips the pixel GDI paints. A wider pen is a round tip run
-// along the thin ellipse of the box inset by the tip's reach.
+// 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines.
+// It steps in x only when the doubled error reaches the x increment (the published loop
+// also steps when the error left after a y step exceeds the y increment): GDI's ellipses
+// take such a corner as a step down, then one across. A wider pen is a round tip run along
+// the thin ellipse of the box inset by the tip's reach.
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>

@@ -145,9 +145,13 @@ void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box
 {
     std::vector<Span> spans;
     AppendBand(from, to, width, within, spans);
-    std::vector<Span> ends = {{from.y, from.x, from.x}, {to.y, to.x, to.x}}, caps;
-    StampPen(ends, width, caps, within);
-    spans.insert(spans.end(), caps.begin(), caps.end());
+    int reach = width / 2 + 1;
+    for (const Point& end : {from, to}) {
+        if (end.y + reach < within.top || end.y - reach >= within.bottom || end.x + reach < within.left ||
+            end.x - reach >= within.right)
+            continue;  // this cap lies wholly beyond the limit
+        for (const Span& t : PenTip(width)) spans.push_back({end.y + t.y, end.x + t.x0, end.x + t.x1});
+    }
     MergeSpans(spans, out);
 }
 

@@ -67,7 +67,9 @@ void RectangleFigure(Box box, int width, Figure& out);
 // A wide pen runs along the thin ellipse of the box inset by its reach, so that it stays
 // inside the box.
 void EllipseFigure(Box box, int width, Figure& out, Box within = kEverywhere);
-// A rectangle whose corners are quadrants of an ellipse of ew x eh pixels.
+// A rectangle whose corners are quadrants of an ellipse of ew x eh pixels (square corners
+// when either is 2 or less). A wide pen paints everything between the outline and the
+// inside of the rounded rectangle inset by its extra width, corners shrunk alike.
 void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out);
 
 // A figure drawn without a pen fills the box one pixel smaller on the right and bottom.
