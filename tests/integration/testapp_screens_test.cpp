@@ -106,3 +106,31 @@ TEST_F(Screens, MainWindowMenuDialogMessageBoxAndHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The icons and the word wrap of message boxes as the program shows them.
+TEST_F(Screens, MessageBoxesWithTheirIcons) {
+    struct Case {
+        const char* name;
+        const char* text;
+        UINT style;
+    } cases[] = {
+        {"box_stop", "Overwrite existing file ?", MB_OKCANCEL | MB_ICONSTOP},
+        {"box_exclamation",
+         "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located in the same directory "
+         "as Morvane. Copy it there again from the program's disk.",
+         MB_OK | MB_ICONEXCLAMATION},
+        {"box_information", "Version 1.5", MB_OK | MB_ICONINFORMATION},
+        {"box_plain", "No filename specified.", MB_OK},
+    };
+    for (const Case& c : cases) {
+        Then([&] {
+            Check(c.name, Crop(HeadlessScreenshot(), WindowRect(TopModalWindow())));
+            PushKey(VK_RETURN, '\r');
+        });
+        EXPECT_EQ(MessageBox(nullptr, c.text, c.style & MB_ICONMASK ? "Morvane" : nullptr, c.style), IDOK) << c.name;
+    }
+}
+
+}  // namespace

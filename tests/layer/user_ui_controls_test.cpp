@@ -304,3 +304,32 @@ TEST_F(ControlsTest, DlgDirListAndDlgDirSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls given what is not there answer as Windows does, with an error value.
+TEST_F(ControlsTest, BadHandlesAndArgumentsGiveErrorReturns) {
+    HWND list = Make("listbox", "", LBS_STANDARD, 4, 10, 10, 120, 100);
+    DestroyWindow(list);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);  // a message to a destroyed window
+    EXPECT_EQ(SendDlgItemMessage(parent, 4, LB_GETCOUNT, 0, 0), 0);
+    char text[8] = "x";
+    EXPECT_EQ(GetDlgItemText(parent, 4, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(DlgDirList(parent, text, 4, 0, 0));
+    EXPECT_FALSE(DlgDirSelect(parent, text, 4));
+    EXPECT_FALSE(CheckDlgButton(parent, 4, 1));
+    EXPECT_EQ(LoadBitmap(nullptr, "NoSuchBitmap"), nullptr);
+    EXPECT_EQ(LoadIcon(reinterpret_cast<HINSTANCE>(uintptr_t{5}), "NoSuchIcon"), nullptr);
+    EXPECT_EQ(LoadCursor(reinterpret_cast<HINSTANCE>(uintptr_t{5}), "NoSuchCursor"), nullptr);
+    HDC dc = GetDC(parent);
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, reinterpret_cast<HICON>(uintptr_t{4444})));
+    ReleaseDC(parent, dc);
+    EXPECT_EQ(TranslateAccelerator(parent, nullptr, nullptr), 0);
+    EXPECT_FALSE(IsDialogMessage(nullptr, nullptr));
+    EXPECT_EQ(GetMenu(nullptr), nullptr);
+    EXPECT_FALSE(SetMenu(reinterpret_cast<HWND>(uintptr_t{0x77770001}), nullptr));
+    EXPECT_FALSE(WinHelp(parent, nullptr, 0x7777, 0));
+}
+
+}  // namespace
