@@ -1,0 +1,104 @@
+// The colour state: choosing the left, right and screen colours by their buttons' IDs.
+#include "model_harness.h"
+
+#include "app/ids.h"
+#include "palette/palette.h"
+
+#include <gtest/gtest.h>
+
+using namespace model_test;
+
+namespace {
+
+struct ColorsTest : ::testing::Test {
+    void SetUp() override
+    {
+        StartModel();
+        MakeMainWindow();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = KernelProgramInstance();
+        wc.lpszClassName = "MorvaneModelIndicator";
+        RegisterClass(&wc);
+        HWND* windows[] = {&LeftIndicator, &RightIndicator, &ScreenIndicator};
+        for (int i = 0; i < 3; ++i)
+            *windows[i] = CreateWindow("MorvaneModelIndicator", "", WS_CHILD | WS_VISIBLE, 10 + 40 * i, 10, 32,
+                                       18, MainWindow, nullptr, KernelProgramInstance(), nullptr);
+        CreateColorBrushes();
+    }
+    void TearDown() override
+    {
+        DeleteColorBrushes();
+        DestroyWindow(MainWindow);
+        MainWindow = LeftIndicator = RightIndicator = ScreenIndicator = 0;
+    }
+    static bool Invalid(HWND window)
+    {
+        RECT r{};
+        return GetUpdateRect(window, &r, FALSE) != 0;
+    }
+};
+
+struct Choice {
+    const char* name;
+    void (*choose)(int);
+    SHORT EditorStateRecord::*index;
+    COLORREF EditorStateRecord::*rgb;
+    HBRUSH EditorStateRecord::*brush;
+    HWND* indicator;
+};
+
+TEST_F(ColorsTest, ChoosingAColourTakesItsEntryAndANewBrush)
+{
+    const Choice choices[] = {
+        {"left", SetLeftColor, &EditorStateRecord::LeftColor, &EditorStateRecord::LeftRGB,
+         &EditorStateRecord::LeftBrush, &LeftIndicator},
+        {"right", SetRightColor, &EditorStateRecord::RightColor, &EditorStateRecord::RightRGB,
+         &EditorStateRecord::RightBrush, &RightIndicator},
+        {"screen", SetScreenColor, &EditorStateRecord::ScreenColor, &EditorStateRecord::ScreenRGB,
+         &EditorStateRecord::ScreenBrush, &ScreenIndicator},
+    };
+    for (const Choice& c : choices)
+        for (int index : {9, 9, 0, 15}) {  // the colour in use again still replaces the brush
+            for (HWND w : {LeftIndicator, RightIndicator, ScreenIndicator})
+                ValidateRect(w, nullptr);
+            HBRUSH before = EditorState.*c.brush;
+            c.choose(IDC_COLOR0 + index);
+            EXPECT_EQ(EditorState.*c.index, index) << c.name;
+            EXPECT_EQ(EditorState.*c.rgb, ColorTable[index]) << c.name;
+            EXPECT_NE(EditorState.*c.brush, nullptr) << c.name;
+            EXPECT_NE(EditorState.*c.brush, before) << c.name;
+            EXPECT_TRUE(Invalid(*c.indicator)) << c.name << " " << index;
+        }
+}
+
+TEST_F(ColorsTest, ScreenColourRecoloursEveryTransparentPixel)
+{
+    {
+        LockedBlock bits(WorkImage.bits);
+        SetMaskBit(0, 0, bits.bytes, 1);
+        SetColorIndex(0, 0, bits.bytes, 7);
+        SetMaskBit(31, 31, bits.bytes, 1);
+        SetColorIndex(31, 31, bits.bytes, 7);
+    }
+    SetScreenColor(IDC_COLOR0 + 12);
+    LockedBlock bits(WorkImage.bits);
+    EXPECT_EQ(GetColorIndex(0, 0, bits.bytes), 12);
+    EXPECT_EQ(GetColorIndex(31, 31, bits.bytes), 12);
+    EXPECT_EQ(GetColorIndex(1, 0, bits.bytes), 15);
+    EXPECT_EQ(EditorState.LeftColor, 0);
+    EXPECT_EQ(EditorState.RightColor, 15);
+}
+
+TEST_F(ColorsTest, AFilesPaletteReachesTheColoursInUse)
+{
+    SetLeftColor(IDC_COLOR0 + 4);
+    std::string path = DosPath(CorpusDir() + "/files/im-custom-opaque.ico");
+    ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(path.c_str()); }).empty());
+    EXPECT_EQ(EditorState.LeftColor, 4);
+    EXPECT_EQ(EditorState.LeftRGB, 0xC86432u);
+    EXPECT_EQ(EditorState.RightRGB, 0x030201u);
+    EXPECT_EQ(EditorState.ScreenRGB, 0xFA05FAu);
+}
+
+}  // namespace
