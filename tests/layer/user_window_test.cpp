@@ -277,4 +277,21 @@ TEST_F(UserWindow, InvalidateWithoutEraseSkipsTheBackground)
     EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
 }
 
+TEST_F(UserWindow, OverlappingSiblingsPaintTopFirstSoTheLowerOneShowsLast)
+{
+    // As a backdrop created before the smaller window set inside it: neither clips the other,
+    // and the one created later (lower in the stack) is painted after, over it.
+    HWND w = CreateWindow("Record", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND backdrop = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 60, w, (HMENU)1, nullptr, nullptr);
+    HWND inside = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 20, 20, w, (HMENU)2, nullptr, nullptr);
+    SetWindowWord(backdrop, 0, 2);
+    SetWindowWord(inside, 0, 1);
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    EXPECT_EQ(HeadlessScreenPixel(30, 30), 0x00FF00u);
+    EXPECT_EQ(HeadlessScreenPixel(20, 20), 0x000000u);  // its border
+    EXPECT_EQ(HeadlessScreenPixel(15, 15), 0x0000FFu);
+    EXPECT_EQ(GetWindow(w, GW_CHILD), backdrop);  // creation order is the stacking order
+    EXPECT_EQ(GetWindow(backdrop, GW_HWNDNEXT), inside);
+}
+
 }  // namespace
