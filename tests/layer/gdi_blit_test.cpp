@@ -155,6 +155,13 @@ TEST(GdiBlit, SourcePixelsBeyondTheSourceAreNotRead)
     EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 4, 4, nullptr, 0, 0, SRCCOPY)) << "a source operation needs a source";
     EXPECT_TRUE(PatBlt(dst.dc, 0, 0, 1, 1, WHITENESS));
     EXPECT_FALSE(PatBlt(dst.dc, 0, 0, 1, 1, SRCCOPY));
+    HGDIOBJ old = SelectObject(dst.dc, GetStockObject(NULL_BRUSH));
+    dst.Draw({"....", "...."});
+    EXPECT_TRUE(PatBlt(dst.dc, 0, 0, 4, 1, PATCOPY));
+    EXPECT_EQ(dst.Row(0, 4), "....") << "a hollow brush lays down nothing";
+    EXPECT_TRUE(PatBlt(dst.dc, 0, 0, 4, 1, DSTINVERT));
+    EXPECT_EQ(dst.Row(0, 4), "####") << "an operation without the pattern still runs";
+    SelectObject(dst.dc, old);
 }
 
 TEST(GdiBlit, FillFrameAndInvertRectangles)

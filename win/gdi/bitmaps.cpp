@@ -104,10 +104,15 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits)
 {
     GdiObject* b = Bitmap(bitmap);
     if (!b || !bits || count <= 0) return 0;
+    size_t stride = (size_t)WidthBytes(b->width, b->mono), total = stride * b->height;
+    if ((size_t)count >= total) {  // the whole bitmap: packed straight into the caller's buffer
+        uint8_t* out = static_cast<uint8_t*>(bits);
+        for (int y = 0; y < b->height; ++y) PackRow(&b->pixels[(size_t)y * b->width], b->width, b->mono, out + y * stride);
+        return (LONG)total;
+    }
     std::vector<uint8_t> bytes = Pack(*b);
-    size_t n = std::min(bytes.size(), (size_t)count);
-    std::memcpy(bits, bytes.data(), n);
-    return (LONG)n;
+    std::memcpy(bits, bytes.data(), (size_t)count);
+    return count;
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits)

@@ -404,6 +404,9 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 {
     if (RopUsesSource(rop)) return FALSE;
+    // A hollow brush has no pattern to lay down.
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (dc && dc->brush.null && UsesPattern(RopTable(rop))) return TRUE;
     return StretchBlt(hdc, x, y, w, h, nullptr, 0, 0, w, h, rop);
 }
 

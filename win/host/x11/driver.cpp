@@ -3,6 +3,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <sys/ipc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -167,6 +168,26 @@ X11ShmImage::~X11ShmImage()
         XDestroyImage(image);
     }
     if (info.shmaddr) shmdt(info.shmaddr);
+}
+
+std::unique_ptr<X11ShmImage> X11MakeShmImage(int width, int height)
+{
+    X11State& x = *state;
+    auto shm = std::make_unique<X11ShmImage>();
+    shm->image = XShmCreateImage(x.display, x.visual, x.depth, ZPixmap, nullptr, &shm->info, width, height);
+    if (!shm->image) return nullptr;
+    shm->info.shmid = shmget(IPC_PRIVATE, (size_t)shm->image->bytes_per_line * height, IPC_CREAT | 0600);
+    if (shm->info.shmid < 0) return nullptr;
+    void* address = shmat(shm->info.shmid, nullptr, 0);
+    shmctl(shm->info.shmid, IPC_RMID, nullptr);  // freed by the system once both sides let go
+    if (address == (void*)-1) return nullptr;
+    shm->info.shmaddr = shm->image->data = static_cast<char*>(address);
+    shm->info.readOnly = False;
+    X11ErrorTrap trap;  // a display on another machine cannot attach our memory
+    XShmAttach(x.display, &shm->info);
+    if (trap.Failed()) return nullptr;
+    shm->attached = true;
+    return shm;
 }
 
 const HostDriver* X11Start(const char* display, std::string* error)

@@ -17,26 +17,6 @@ int HostByteOrder()
 
 int BytesPerPixel() { return X11().format.bitsPerPixel / 8; }
 
-std::unique_ptr<X11ShmImage> MakeShm(const HostFramebuffer& fb)
-{
-    X11State& x = X11();
-    auto shm = std::make_unique<X11ShmImage>();
-    shm->image = XShmCreateImage(x.display, x.visual, x.depth, ZPixmap, nullptr, &shm->info, fb.width, fb.height);
-    if (!shm->image) return nullptr;
-    shm->info.shmid = shmget(IPC_PRIVATE, (size_t)shm->image->bytes_per_line * fb.height, IPC_CREAT | 0600);
-    if (shm->info.shmid < 0) return nullptr;
-    void* address = shmat(shm->info.shmid, nullptr, 0);
-    shmctl(shm->info.shmid, IPC_RMID, nullptr);  // freed by the system once both sides let go
-    if (address == (void*)-1) return nullptr;
-    shm->info.shmaddr = shm->image->data = static_cast<char*>(address);
-    shm->info.readOnly = False;
-    X11ErrorTrap trap;
-    XShmAttach(x.display, &shm->info);
-    if (trap.Failed()) return nullptr;
-    shm->attached = true;
-    return shm;
-}
-
 // Shared memory the size of the framebuffer, made on first need; false when the server
 // cannot attach it (a remote display), which turns shared memory off for the connection.
 bool EnsureShm(X11Surface& s, const HostFramebuffer& fb)
@@ -45,8 +25,8 @@ bool EnsureShm(X11Surface& s, const HostFramebuffer& fb)
     if (s.shm[0] && s.shm[0]->image->width == fb.width && s.shm[0]->image->height == fb.height) return true;
     X11ReleaseSurfaceImages(s);
     if (ImageByteOrder(x.display) != HostByteOrder()) return x.shm = false;
-    s.shm[0] = MakeShm(fb);
-    s.shm[1] = s.shm[0] ? MakeShm(fb) : nullptr;
+    s.shm[0] = X11MakeShmImage(fb.width, fb.height);
+    s.shm[1] = s.shm[0] ? X11MakeShmImage(fb.width, fb.height) : nullptr;
     if (!s.shm[1]) {
         X11ReleaseSurfaceImages(s);
         return x.shm = false;

@@ -1,8 +1,6 @@
 // Reading the screen: the root window, clipped to the screen, one request per area.
 #include "win/host/x11/x11_state.h"
 
-#include <sys/ipc.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -14,23 +12,10 @@ bool EnsureReader(int width, int height)
     X11ScreenReader& r = x.reader;
     if (r.shm && r.width >= width && r.height >= height) return true;
     r.shm.reset();
-    width = std::max(width, 64);
-    height = std::max(height, 64);
-    auto shm = std::make_unique<X11ShmImage>();
-    shm->image = XShmCreateImage(x.display, x.visual, x.depth, ZPixmap, nullptr, &shm->info, width, height);
-    if (!shm->image) return false;
-    shm->info.shmid = shmget(IPC_PRIVATE, (size_t)shm->image->bytes_per_line * height, IPC_CREAT | 0600);
-    if (shm->info.shmid < 0) return false;
-    void* address = shmat(shm->info.shmid, nullptr, 0);
-    shmctl(shm->info.shmid, IPC_RMID, nullptr);
-    if (address == (void*)-1) return false;
-    shm->info.shmaddr = shm->image->data = static_cast<char*>(address);
-    shm->info.readOnly = False;
-    X11ErrorTrap trap;
-    XShmAttach(x.display, &shm->info);
-    if (trap.Failed()) return false;
-    shm->attached = true;
-    r.shm = std::move(shm);
+    width = std::max({width, r.width, 64});
+    height = std::max({height, r.height, 64});
+    r.shm = X11MakeShmImage(width, height);
+    if (!r.shm) return x.shm = false;  // reads go by XGetImage from now on
     r.width = width;
     r.height = height;
     return true;

@@ -124,6 +124,9 @@ X11Surface* X11Find(HostSurface id);
 X11Surface* X11FindWindow(Window window);
 
 // Traps X protocol errors around a few requests that may fail on some servers.
+// A shared-memory image of the screen's format; nullptr when the server cannot attach it.
+std::unique_ptr<X11ShmImage> X11MakeShmImage(int width, int height);
+
 struct X11ErrorTrap {
     X11ErrorTrap();
     ~X11ErrorTrap();
@@ -153,7 +156,7 @@ void X11SharedPutDone(XEvent& event);
 // The clipboard's side of the event loop.
 void X11AnswerSelectionRequest(const XSelectionRequestEvent& request);
 void X11SelectionCleared(const XSelectionClearEvent& event);
-void X11SelectionOwnerChanged();
+void X11SelectionOwnerChanged(Window owner);
 void X11ForeignPropertyChanged(const XPropertyEvent& event);
 void X11InitClipboard();
 
