@@ -210,3 +210,21 @@ TEST(RasterCalls, BadHandlesDrawNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A dotted rectangle counts its dots round the frame from the top-left corner, clockwise.
+TEST(RasterCalls, ADottedRectangleCountsRoundItsFrame)
+{
+    Canvas c;
+    SetBkMode(c.dc, TRANSPARENT);
+    c.Pen(PS_DOT, 1, kInk);
+    c.Brush(GetStockObject(NULL_BRUSH));
+    Rectangle(c.dc, 0, 0, 8, 4);
+    Rectangle(c.dc, 10, 10, 11, 11);  // a 1 x 1 box is its one pixel
+    std::vector<std::string> want = {"###...##", "#......#", "#.......", "...###.."};
+    EXPECT_EQ(c.Rows(4, 8), want);
+    EXPECT_EQ(c.Rows(11, 11)[10].substr(10), "#");
+}
+
+}  // namespace

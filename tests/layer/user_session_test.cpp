@@ -121,7 +121,13 @@ TEST_F(UserSession, AFailedCheckEndsTheRunAndSaysWhatWasExpectedAndSeen)
 TEST_F(UserSession, TheWindowManagersCloseEndsTheProgramAfterTheLastLine)
 {
     std::string errors;
-    EXPECT_EQ(RunScript("window \"Tiny\" close\n", &errors), 0) << errors;
+    EXPECT_EQ(RunScript("window \"Tiny\" place 100 50 300 200\n"
+                        "check pixel 410 100 36F4FE\n"  // the desktop where the window was
+                        "check pixel 110 100 FFFFFF\n"
+                        "window \"Tiny\" close\n",
+                        &errors),
+              0)
+        << errors;
 }
 
 TEST_F(UserSession, EndingTheSessionAsksTheProgramWhichMayRefuse)

@@ -277,4 +277,60 @@ TEST_F(UserWindow, InvalidateWithoutEraseSkipsTheBackground)
     EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
 }
 
+TEST_F(UserWindow, OverlappingSiblingsPaintTopFirstSoTheLowerOneShowsLast)
+{
+    // As a backdrop created before the smaller window set inside it: neither clips the other,
+    // and the one created later (lower in the stack) is painted after, over it.
+    HWND w = CreateWindow("Record", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND backdrop = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 60, w, (HMENU)1, nullptr, nullptr);
+    HWND inside = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 20, 20, w, (HMENU)2, nullptr, nullptr);
+    SetWindowWord(backdrop, 0, 2);
+    SetWindowWord(inside, 0, 1);
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    EXPECT_EQ(HeadlessScreenPixel(30, 30), 0x00FF00u);
+    EXPECT_EQ(HeadlessScreenPixel(20, 20), 0x000000u);  // its border
+    EXPECT_EQ(HeadlessScreenPixel(15, 15), 0x0000FFu);
+    EXPECT_EQ(GetWindow(w, GW_CHILD), backdrop);  // creation order is the stacking order
+    EXPECT_EQ(GetWindow(backdrop, GW_HWNDNEXT), inside);
+}
+
+// A window that destroys itself on one message, in the middle of the system's own handling.
+UINT destroyOn = 0;
+LRESULT CALLBACK SelfDestroyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == destroyOn) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(UserWindow, AWindowDestroyingItselfMidwayThroughInputOrStateChangesIsSafe)
+{
+    for (UINT m : {WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_NCACTIVATE, WM_ACTIVATE,
+                   WM_SETFOCUS, WM_KILLFOCUS, WM_SHOWWINDOW, WM_SIZE, WM_MOVE, WM_GETMINMAXINFO, WM_ERASEBKGND,
+                   WM_NCPAINT, WM_SYSCOMMAND, WM_CLOSE}) {
+        SetUp();
+        Register("SelfDestroy", SelfDestroyProc, (HBRUSH)GetStockObject(WHITE_BRUSH), 0);
+        HWND other = CreateWindow("Record", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+        destroyOn = 0;
+        HWND w = CreateWindow("SelfDestroy", "w", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, nullptr, nullptr, nullptr,
+                              nullptr);
+        ASSERT_TRUE(w);
+        destroyOn = m;
+        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWMAXIMIZED);
+        ShowWindow(w, SW_RESTORE);
+        SetFocus(other);
+        HeadlessClick(100, 100);
+        HeadlessClick(10 + 200 - 10, 10 + 12);  // the maximise box
+        HeadlessPressKey(VK_F4, HostAlt);  // the active window closes, whichever it is now
+        EXPECT_TRUE(HeadlessRunUntilIdle()) << m;
+        if (IsWindow(w)) DestroyWindow(w);
+        EXPECT_FALSE(IsWindow(w));
+    }
+    destroyOn = 0;
+}
+
 }  // namespace

@@ -123,6 +123,17 @@ void FillWithoutPen(DeviceContext* dc, const ShapeCall& call)
     for (const raster::Span& s : once) DcBrushSpan(dc, s.y, s.x0, s.x1);
 }
 
+// A thin styled pen runs round a rectangle's frame from its top-left corner, right along the
+// top, down, back along the bottom and up, its pattern counted on from corner to corner.
+void StyledFrame(DeviceContext* dc, raster::Box box)
+{
+    int l = box.left, t = box.top, r = box.right - 1, b = box.bottom - 1, count = 0;
+    if (l > r || t > b) return;
+    if (l == r && t == b) return DcPaintPixel(dc, l, t, dc->pen.color);
+    const POINT corners[] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+    for (int i = 1; i < 5; ++i) DrawSegment(dc, corners[i - 1], corners[i], count);
+}
+
 BOOL DrawShape(HDC hdc, ShapeCall call)
 {
     DeviceContext* dc = DcFromHandle(hdc);
@@ -134,6 +145,7 @@ BOOL DrawShape(HDC hdc, ShapeCall call)
     raster::Figure figure = Outline(call, FrameBox(dc->pen, call.box), PenWidth(dc->pen), Visible(dc));
     if (!dc->brush.null)
         for (const raster::Span& s : figure.interior) DcBrushSpan(dc, s.y, s.x0, s.x1);
+    if (call.shape == Shape::Rectangle && Styled(dc->pen)) return StyledFrame(dc, call.box), TRUE;
     for (const raster::Span& s : figure.outline) DcPaintSpan(dc, s.y, s.x0, s.x1, dc->pen.color);
     return TRUE;
 }

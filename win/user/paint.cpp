@@ -210,9 +210,11 @@ static HWND PaintScan(HWND hwnd)
         if (!(w = WindowFromHandle(hwnd))) return nullptr;
     }
     if (!IsRectEmpty(&w->update)) return hwnd;
+    // Children in stacking order, the top one first, as Windows asks them: where siblings
+    // overlap without clipping each other, the lower one paints last.
     std::vector<HWND> children = w->children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (HWND found = PaintScan(*it)) return found;
+    for (HWND child : children)
+        if (HWND found = PaintScan(child)) return found;
     return nullptr;
 }
 
@@ -239,7 +241,7 @@ void UpdateWindow(HWND hwnd)
     }
     if (!(w = WindowFromHandle(hwnd))) return;
     std::vector<HWND> children = w->children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) UpdateWindow(*it);
+    for (HWND child : children) UpdateWindow(child);
     PresentAll();
 }
 

@@ -67,7 +67,7 @@ struct CommandShape {
 
 const CommandShape kCommands[] = {
     {"move", 2, 5},     {"press", 0, 1},       {"release", 0, 1}, {"click", 2, 6},  {"doubleclick", 2, 6},
-    {"key", 1, 1},      {"type", 1, 1},        {"wait", 0, 1},    {"window", 2, 2}, {"check", 2, 6},
+    {"key", 1, 1},      {"type", 1, 1},        {"wait", 0, 1},    {"window", 2, 6}, {"check", 2, 6},
     {"screenshot", 1, 1}, {"endsession", 0, 0},
 };
 
@@ -216,11 +216,16 @@ bool WindowCommand(const Line& line)
     for (const HeadlessSurface& hs : Headless().surfaces)
         if (hs.desc.title == line.words[1]) s = hs.id;
     const std::string& what = line.words[2];
-    if (what == "close") HeadlessRequestClose(s);
+    long v[4];
+    bool placed = what == "place" && line.words.size() == 7;
+    for (int i = 0; placed && i < 4; ++i) placed = Number(line.words[3 + i], &v[i]);
+    if (what == "place" && !placed) return Fail(line, "place X Y WIDTH HEIGHT", "something else"), false;
+    if (placed) HeadlessRequestMove(s, {(int)v[0], (int)v[1], (int)(v[0] + v[2]), (int)(v[1] + v[3])});
+    else if (what == "close") HeadlessRequestClose(s);
     else if (what == "minimize") HeadlessRequestState(s, HostShowState::Minimized);
     else if (what == "maximize") HeadlessRequestState(s, HostShowState::Maximized);
     else if (what == "restore") HeadlessRequestState(s, HostShowState::Normal);
-    else return Fail(line, "close, minimize, maximize or restore", Quoted(what)), false;
+    else return Fail(line, "close, minimize, maximize, restore or place", Quoted(what)), false;
     return true;
 }
 
