@@ -203,6 +203,21 @@ TEST(GdiContexts, DamageBoundsWhatWasDrawn)
     SetPixel(dc, 15, 15, 0xFFFFFF);
     DcPaintSpan(DcFromHandle(dc), 12, 0, 5, 0);
     EXPECT_FALSE(GdiTakeDamage(dc, &d)) << "outside the clip nothing is drawn";
+    // A restored state and clipped text keep what was drawn in the damage.
+    int saved = SaveDC(dc);
+    SetPixel(dc, 0, 6, 0xFFFFFF);
+    RestoreDC(dc, saved);
+    ASSERT_TRUE(GdiTakeDamage(dc, &d));
+    EXPECT_EQ(d.left, 2);
+    EXPECT_EQ(d.top, 9);
+    EXPECT_EQ(d.right, 3);
+    RECT box = {0, 0, 4, 4};
+    DrawText(dc, "x", 1, &box, DT_SINGLELINE);
+    ASSERT_TRUE(GdiTakeDamage(dc, &d));
+    EXPECT_EQ(d.left, 2);
+    EXPECT_EQ(d.top, 3);
+    EXPECT_LE(d.right, 6) << "within the text's rectangle";
+    EXPECT_LE(d.bottom, 7);
     DeleteDC(dc);
 }
 

@@ -329,6 +329,15 @@ TEST(GdiText, TextAlignmentPlacesTheCell)
     MoveTo(cv.dc, 3, 4);
     TextOut(cv.dc, 0, 0, "Hi", 2);
     EXPECT_EQ(GetCurrentPosition(cv.dc), (DWORD)MAKELONG(3 + w, 4)) << "the current position moves past the text";
+    RECT clip = {0, 0, 80, 40};
+    ExtTextOut(cv.dc, 0, 0, ETO_CLIPPED, &clip, "Hi", 2, nullptr);
+    EXPECT_EQ(GetCurrentPosition(cv.dc), (DWORD)MAKELONG(3 + 2 * w, 4)) << "also when clipped";
+    RECT outside = {70, 0, 80, 40};
+    EXPECT_EQ(IntersectClipRect(cv.dc, 0, 0, 60, 40), SIMPLEREGION);
+    ExtTextOut(cv.dc, 0, 0, ETO_CLIPPED, &outside, "Hi", 2, nullptr);
+    RECT box;
+    GetClipBox(cv.dc, &box);
+    EXPECT_EQ(box.right, 60) << "the program's clip comes back after the call";
 }
 
 }  // namespace

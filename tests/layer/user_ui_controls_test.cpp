@@ -258,6 +258,7 @@ TEST_F(ControlsTest, DlgDirListAndDlgDirSelect) {
     fs::create_directories(root / "Icons");
     std::ofstream(root / "one.ico") << "x";
     std::ofstream(root / "two.txt") << "x";
+    std::ofstream(root / ".hidden.ico") << "x";
     ASSERT_TRUE(KernelMapDrive('D', root.string()));
     ASSERT_TRUE(KernelSetCurrentDrive('D'));
     ASSERT_TRUE(KernelSetCurrentDirectory("D:\\"));
@@ -267,8 +268,11 @@ TEST_F(ControlsTest, DlgDirListAndDlgDirSelect) {
     char spec[64] = "*.ico";
     EXPECT_TRUE(DlgDirList(parent, spec, 20, 22, 0));
     EXPECT_STREQ(spec, "*.ico");
-    EXPECT_EQ(SendMessage(files, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(files, LB_GETCOUNT, 0, 0), 1);  // hidden names stay hidden
     EXPECT_EQ(TextOf(where), "D:\\");
+    char withHidden[8] = "*.ico";
+    EXPECT_TRUE(DlgDirList(parent, withHidden, 20, 0, DDL_HIDDEN));
+    EXPECT_EQ(SendMessage(files, LB_GETCOUNT, 0, 0), 2);
     char all[8] = "*.*";
     EXPECT_TRUE(DlgDirList(parent, all, 21, 0, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY));
     char text[64];

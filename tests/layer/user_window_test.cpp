@@ -294,4 +294,43 @@ TEST_F(UserWindow, OverlappingSiblingsPaintTopFirstSoTheLowerOneShowsLast)
     EXPECT_EQ(GetWindow(backdrop, GW_HWNDNEXT), inside);
 }
 
+// A window that destroys itself on one message, in the middle of the system's own handling.
+UINT destroyOn = 0;
+LRESULT CALLBACK SelfDestroyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == destroyOn) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(UserWindow, AWindowDestroyingItselfMidwayThroughInputOrStateChangesIsSafe)
+{
+    for (UINT m : {WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_NCACTIVATE, WM_ACTIVATE,
+                   WM_SETFOCUS, WM_KILLFOCUS, WM_SHOWWINDOW, WM_SIZE, WM_MOVE, WM_GETMINMAXINFO, WM_ERASEBKGND,
+                   WM_NCPAINT, WM_SYSCOMMAND, WM_CLOSE}) {
+        SetUp();
+        Register("SelfDestroy", SelfDestroyProc, (HBRUSH)GetStockObject(WHITE_BRUSH), 0);
+        HWND other = CreateWindow("Record", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+        destroyOn = 0;
+        HWND w = CreateWindow("SelfDestroy", "w", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, nullptr, nullptr, nullptr,
+                              nullptr);
+        ASSERT_TRUE(w);
+        destroyOn = m;
+        ShowWindow(w, SW_SHOWNORMAL);
+        ShowWindow(w, SW_SHOWMAXIMIZED);
+        ShowWindow(w, SW_RESTORE);
+        SetFocus(other);
+        HeadlessClick(100, 100);
+        HeadlessClick(10 + 200 - 10, 10 + 12);  // the maximise box
+        HeadlessPressKey(VK_F4, HostAlt);  // the active window closes, whichever it is now
+        EXPECT_TRUE(HeadlessRunUntilIdle()) << m;
+        if (IsWindow(w)) DestroyWindow(w);
+        EXPECT_FALSE(IsWindow(w));
+    }
+    destroyOn = 0;
+}
+
 }  // namespace

@@ -155,7 +155,8 @@ TEST_F(X11Clipboard, ASilentOwnerCostsOnlyTheDeadline)
 TEST_F(X11Clipboard, AnotherOwnerReplacesOursAndWeHear)
 {
     host->OfferImage(Picture(2, 2));
-    Drain(50);
+    for (const HostEvent& e : Drain(100))  // our own offer is no news
+        EXPECT_NE(e.type, HostEventType::ClipboardChanged);
     OfferFromXclip({'x'}, "UTF8_STRING");
     EXPECT_FALSE(host->HasImage());
     host->ClearClipboard();

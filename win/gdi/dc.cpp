@@ -249,6 +249,7 @@ BOOL RestoreDC(HDC hdc, int saved)
     s.bitmapRecord = dc->bitmapRecord;
     s.framebuffer = dc->framebuffer;
     s.visible = dc->visible;
+    s.damage = dc->damage;  // what was drawn stays drawn
     s.saved = std::move(dc->saved);
     *dc = std::move(s);  // the saved copy's references pass to the context
     DcUpdateClip(dc);

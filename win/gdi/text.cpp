@@ -14,6 +14,30 @@ const LOGFONT* DcLogFont(DeviceContext* dc)
     return o && o->type == GdiType::Font ? &o->logFont : nullptr;
 }
 
+// Narrows a context's clip to a logical rectangle for the length of one call, and puts the
+// program's own clip back afterwards (nothing else of the context changes).
+struct ClipFor {
+    DeviceContext* dc;
+    bool had;
+    std::vector<RECT> userClip;
+    ClipFor(DeviceContext* d, const RECT* r) : dc(r ? d : nullptr), had(d->hasUserClip), userClip(d->userClip)
+    {
+        if (!dc) return;
+        RECT dev = {DevX(d, r->left), DevY(d, r->top), DevX(d, r->right), DevY(d, r->bottom)};
+        d->userClip = had ? RectsIntersect(userClip, {dev}) : std::vector<RECT>{dev};
+        if (RectEmpty(dev)) d->userClip.clear();
+        d->hasUserClip = true;
+        DcUpdateClip(d);
+    }
+    ~ClipFor()
+    {
+        if (!dc) return;
+        dc->hasUserClip = had;
+        dc->userClip = std::move(userClip);
+        DcUpdateClip(dc);
+    }
+};
+
 // Paints a device-independent run with the raster operation set aside.
 void CopySpan(DeviceContext* dc, int y, int x0, int x1, COLORREF color)
 {
@@ -185,15 +209,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     DeviceContext* dc = DcFromHandle(hdc);
     GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
     if (!f || (count && !text)) return FALSE;
-    int saved = 0;
-    if (rect && (options & ETO_CLIPPED)) {
-        saved = SaveDC(hdc);
-        IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
-    }
+    ClipFor clip(dc, rect && (options & ETO_CLIPPED) ? rect : nullptr);
     if (rect && (options & ETO_OPAQUE))
         for (int r = rect->top; r < rect->bottom; ++r) CopySpan(dc, r, rect->left, rect->right - 1, dc->bkColor);
     if (count) AlignedRun(dc, f, x, y, {text, (int)count, nullptr, dx});
-    if (saved) RestoreDC(hdc, saved);
     return TRUE;
 }
 
@@ -324,17 +343,12 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format)
         rect->bottom = rect->top + lineHeight * (int)lines.size();
         return rect->bottom - rect->top;
     }
-    int saved = 0;
-    if (!(format & DT_NOCLIP)) {
-        saved = SaveDC(hdc);
-        IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
-    }
+    ClipFor clip(dc, (format & DT_NOCLIP) ? nullptr : rect);
     int y = FirstLineTop(*rect, format, lineHeight);
     for (const TextLine& l : lines) {
         int x = LineLeft(*rect, format, LineWidth(f, l, tabs));
         DrawRun(dc, f, x, y, {l.text.data(), (int)l.text.size(), &l.underline, nullptr, tabs});
         y += lineHeight;
     }
-    if (saved) RestoreDC(hdc, saved);
     return y - rect->top;
 }

@@ -43,14 +43,15 @@ bool EnterDirectory(const std::string& directory) {
 bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>* out) {
     std::string spec = pattern && *pattern ? pattern : "*.*";
     bool exclusive = (attributes & DDL_EXCLUSIVE) != 0;
+    UINT hidden = (attributes & (DDL_HIDDEN | DDL_SYSTEM)) ? KERNEL_LIST_HIDDEN : 0;
     if (!exclusive || (attributes & ~(DDL_EXCLUSIVE | DDL_DIRECTORY | DDL_DRIVES | DDL_POSTMSGS))) {
         std::vector<KernelDirEntry> files;
-        if (!KernelListDirectory("", spec.c_str(), KERNEL_LIST_FILES, &files)) return false;
+        if (!KernelListDirectory("", spec.c_str(), KERNEL_LIST_FILES | hidden, &files)) return false;
         for (const KernelDirEntry& e : files) out->push_back(e.name);
     }
     if (attributes & DDL_DIRECTORY) {
         std::vector<KernelDirEntry> folders;
-        if (!KernelListDirectory("", "*.*", KERNEL_LIST_DIRECTORIES, &folders)) return false;
+        if (!KernelListDirectory("", "*.*", KERNEL_LIST_DIRECTORIES | hidden, &folders)) return false;
         for (const KernelDirEntry& e : folders) out->push_back("[" + e.name + "]");
     }
     if (attributes & DDL_DRIVES)

@@ -161,9 +161,10 @@ bool MouseActivate(HWND target, int hit, UINT message)
     Window* top = TopLevelOf(WindowFromHandle(target));
     if (!top || top->handle == User().active) return false;
     if (top->exStyle & WS_EX_TOPMOST) return false;
-    LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, (WPARAM)(uintptr_t)top->handle, MAKELPARAM(hit, message));
+    HWND topHandle = top->handle;
+    LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, (WPARAM)(uintptr_t)topHandle, MAKELPARAM(hit, message));
     if (answer == MA_NOACTIVATE) return false;
-    if (IsWindow(top->handle)) ActivateWindow(top->handle, WA_CLICKACTIVE);
+    if (IsWindow(topHandle)) ActivateWindow(topHandle, WA_CLICKACTIVE);
     return answer == MA_ACTIVATEANDEAT;
 }
 
@@ -194,13 +195,14 @@ void MouseEvent(const HostEvent& e, std::deque<MSG>* out)
     HWND target = WindowAtPoint(screen, &hit);
     if (!target) return;
     Window* w = WindowFromHandle(target);
+    if (!w) return;  // its hit test destroyed it
     if (!WindowAcceptsInput(w)) {
         // A disabled window: the cursor is set for an error; a press beeps and brings up the
         // popup that keeps it disabled.
+        HWND top = TopLevelOf(w)->handle;
         SendMessage(target, WM_SETCURSOR, (WPARAM)(uintptr_t)target, MAKELPARAM((WORD)HTERROR, mouseMessage));
-        if (kind == 0)
-            if (HWND popup = EnabledPopupOf(TopLevelOf(WindowFromHandle(target))->handle))
-                ActivateWindow(popup, WA_CLICKACTIVE);
+        if (kind == 0 && IsWindow(top))
+            if (HWND popup = EnabledPopupOf(top)) ActivateWindow(popup, WA_CLICKACTIVE);
         return;
     }
     if (kind == 0 && MouseActivate(target, hit, mouseMessage)) return;

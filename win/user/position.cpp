@@ -388,6 +388,7 @@ void Hide(Window* w)
     }
     if (User().focus == hwnd || IsChild(hwnd, User().focus)) SetFocus(IsTopLevel(w) ? nullptr : w->parent);
     if (User().capture == hwnd || IsChild(hwnd, User().capture)) ReleaseCapture();
+    if (!(w = WindowFromHandle(hwnd))) return;  // a focus procedure may have destroyed it
     if (User().active == hwnd) {
         HWND next = NextToActivate(w);
         if (next) ActivateWindow(next, WA_ACTIVE);

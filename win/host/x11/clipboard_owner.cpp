@@ -166,10 +166,11 @@ void X11SelectionCleared(const XSelectionClearEvent& event)
     }
 }
 
-void X11SelectionOwnerChanged()
+void X11SelectionOwnerChanged(Window owner)
 {
     X11State& x = X11();
     x.clipboard.knownForeign = false;
+    if (owner == x.utility) return;  // our own offer: USER already knows what it put there
     HostEvent e;
     e.type = HostEventType::ClipboardChanged;
     X11Queue(e);

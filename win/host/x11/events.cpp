@@ -168,7 +168,7 @@ void X11DispatchEvent(XEvent& event)
         return;
     }
     if (x.fixesEvent >= 0 && event.type == x.fixesEvent + XFixesSelectionNotify) {
-        X11SelectionOwnerChanged();
+        X11SelectionOwnerChanged(reinterpret_cast<XFixesSelectionNotifyEvent&>(event).owner);
         return;
     }
     for (const HandlerRow& row : kHandlers)

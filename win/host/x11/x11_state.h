@@ -156,7 +156,7 @@ void X11SharedPutDone(XEvent& event);
 // The clipboard's side of the event loop.
 void X11AnswerSelectionRequest(const XSelectionRequestEvent& request);
 void X11SelectionCleared(const XSelectionClearEvent& event);
-void X11SelectionOwnerChanged();
+void X11SelectionOwnerChanged(Window owner);
 void X11ForeignPropertyChanged(const XPropertyEvent& event);
 void X11InitClipboard();
 
