@@ -18,6 +18,10 @@ struct HelpTest : UiFixture {
         std::ofstream(folder / "good.hlp") << "@topic index Contents\n- {Second topic|second}\n"
                                               "@topic second The second\nBack to the {index|index}.\n";
         std::ofstream(folder / "bad.hlp") << "no topic here\n";
+        std::ofstream longFile(folder / "long.hlp");
+        longFile << "@topic index Long\n{Go to the end|end}\n";
+        for (int i = 0; i < 80; ++i) longFile << "\nParagraph " << i << ".\n";
+        longFile << "@topic end The end\nDone.\n";
         ASSERT_TRUE(KernelMapDrive('H', folder.string()));
     }
     void TearDown() override {
@@ -44,6 +48,43 @@ TEST_F(HelpTest, IndexFirstThenLinksAndBack) {
     EXPECT_EQ(HelpViewerTopicTitle(), "Contents");
     EXPECT_TRUE(WinHelp(nullptr, nullptr, HELP_QUIT, 0));
     EXPECT_EQ(HelpViewerWindow(), nullptr);
+}
+
+TEST_F(HelpTest, LongTopicsScrollByKeysAndTheScrollBar) {
+    ASSERT_TRUE(WinHelp(nullptr, "H:\\long.hlp", HELP_INDEX, 0));
+    HWND viewer = HelpViewerWindow();
+    SetFocus(viewer);
+    PushKey(VK_NEXT);
+    RunUntilIdle();
+    int page = HelpViewerScroll();
+    EXPECT_GT(page, 5);
+    PushKey(VK_UP);
+    RunUntilIdle();
+    EXPECT_EQ(HelpViewerScroll(), page - 1);
+    PushKey(VK_END);
+    PushKey(VK_END);
+    RunUntilIdle();
+    int last = HelpViewerScroll();
+    PushKey(VK_DOWN);  // nothing below the end
+    RunUntilIdle();
+    EXPECT_EQ(HelpViewerScroll(), last);
+    // Drag the scroll box from the bottom to the top of the bar.
+    RECT client;
+    GetClientRect(viewer, &client);
+    POINT box{client.right - 8, client.bottom - GetSystemMetrics(SM_CXVSCROLL) - 8}, top{client.right - 8, 0};
+    ClientToScreen(viewer, &box);
+    ClientToScreen(viewer, &top);
+    HeadlessMoveMouse(box.x, box.y);
+    HeadlessPressButton();
+    HeadlessMoveMouse(top.x, top.y);
+    HeadlessReleaseButton();
+    RunUntilIdle();
+    EXPECT_EQ(HelpViewerScroll(), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // A click on the link of the first line follows it.
+    PushClickIn(viewer, 20, 28 + 4 + 2 * 16 + 6);
+    RunUntilIdle();
+    EXPECT_EQ(HelpViewerTopicTitle(), "The end");
 }
 
 TEST_F(HelpTest, TheViewersOwnHelp) {

@@ -41,6 +41,7 @@ struct Viewer {
     std::vector<HelpLine> lines;
     int scroll = 0;   // the first line shown
     int focusLink = -1;  // the index of the marked link among the topic's links
+    int thumbGrab = -1;  // where the scroll box was taken, while it is dragged
     int layoutWidth = -1;
     HFONT bodyFont = nullptr;
 };
@@ -137,7 +138,10 @@ void DrawLine(HDC dc, const HelpLine& line, int x, int y, int height, int lineIn
         TextOut(dc, x + piece.x, y, piece.text.c_str(), static_cast<int>(piece.text.size()));
         if (!link) continue;
         int w = LOWORD(GetTextExtent(dc, piece.text.c_str(), static_cast<int>(piece.text.size())));
-        FillColor(dc, RECT{x + piece.x, y + height - 1, x + piece.x + w, y + height}, kLinkColor);
+        // The words of one link share one line under them, the spaces between included.
+        bool continues = p + 1 < line.pieces.size() && line.pieces[p + 1].link == piece.link;
+        int underlineEnd = continues ? line.pieces[p + 1].x : piece.x + w;
+        FillColor(dc, RECT{x + piece.x, y + height - 1, x + underlineEnd, y + height}, kLinkColor);
         for (const LinkPlace& place : links)
             if (place.line == lineIndex && place.piece == static_cast<int>(p) && place.ordinal == TheViewer().focusLink) {
                 RECT mark{x + piece.x, y, x + piece.x + w, y + height};
@@ -247,6 +251,11 @@ void Click(HWND window, LPARAM lParam) {
     int page = std::max(1, VisibleLines(window) - 1);
     static const int kStep[] = {-1, 1};
     if (part == 0 || part == 1) return ScrollTo(window, TheViewer().scroll + kStep[part]);
+    if (part == 5) {  // the scroll box: dragged until the button is released
+        TheViewer().thumbGrab = p.y - g.thumb.top;
+        SetCapture(window);
+        return;
+    }
     if (part == 2 || part == 3) return ScrollTo(window, TheViewer().scroll + (part == 2 ? -page : page));
     HDC dc = GetDC(window);
     SelectObject(dc, (HGDIOBJ)BodyFont());
@@ -272,6 +281,13 @@ LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE: TheViewer().layoutWidth = -1; Refresh(window); return 0;
     case WM_KEYDOWN: KeyDown(window, wParam); return 0;
     case WM_LBUTTONDOWN: SetFocus(window); Click(window, lParam); return 0;
+    case WM_MOUSEMOVE:
+        if (TheViewer().thumbGrab >= 0)
+            ScrollTo(window, VScrollPosAt(Geometry(window), 0, MaxScroll(window), GET_Y_LPARAM(lParam) - TheViewer().thumbGrab));
+        return 0;
+    case WM_LBUTTONUP:
+        if (TheViewer().thumbGrab >= 0) TheViewer().thumbGrab = -1, ReleaseCapture();
+        return 0;
     case WM_SYSCHAR:
         if (UpperAnsi(static_cast<char>(wParam)) == 'C') return ShowTopic(window, 0, true), 0;
         if (UpperAnsi(static_cast<char>(wParam)) == 'B') return Back(window), 0;
@@ -372,6 +388,7 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
 
 // For tests and scripts: the viewer's window and the topic it shows.
 HWND HelpViewerWindow() { return TheViewer().window && IsWindow(TheViewer().window) ? TheViewer().window : nullptr; }
+int HelpViewerScroll() { return HelpViewerWindow() ? TheViewer().scroll : -1; }
 std::string HelpViewerTopicTitle() {
     const Viewer& v = TheViewer();
     if (!HelpViewerWindow() || v.topic < 0 || v.topic >= static_cast<int>(v.file.topics.size())) return "";

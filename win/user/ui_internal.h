@@ -349,6 +349,7 @@ HWND TopModalWindow();
 // ---- The help viewer ----------------------------------------------------------------------------
 HWND HelpViewerWindow();
 std::string HelpViewerTopicTitle();
+int HelpViewerScroll();  // the first line shown, -1 without a viewer
 
 // ---- Menu tracking ------------------------------------------------------------------------------
 
