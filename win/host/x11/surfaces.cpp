@@ -59,22 +59,38 @@ void SetAtomProperty(Window w, Atom property, const Atom* values, int count)
                     reinterpret_cast<const unsigned char*>(values), count);
 }
 
+// Who the window belongs to: its class, the machine and the process behind it.
+void SetIdentity(X11Surface& s)
+{
+    X11State& x = X11();
+    XClassHint cls{const_cast<char*>("morvane"), const_cast<char*>("Morvane")};
+    XSetClassHint(x.display, s.window, &cls);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {  // with the pid, lets the manager find a hung program
+        char* names[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(names, 1, &machine)) {
+            XSetWMClientMachine(x.display, s.window, &machine);
+            XFree(machine.value);
+        }
+    }
+    long pid = getpid();
+    XChangeProperty(x.display, s.window, x.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
 void SetManagerProperties(X11Surface& s)
 {
     X11State& x = X11();
     const X11Atoms& a = x.atoms;
     Atom protocols[] = {a.wmDeleteWindow};
     XSetWMProtocols(x.display, s.window, protocols, 1);
-    XClassHint cls{const_cast<char*>("morvane"), const_cast<char*>("Morvane")};
-    XSetClassHint(x.display, s.window, &cls);
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
     XSetWMHints(x.display, s.window, &hints);
-    long pid = getpid();
-    XChangeProperty(x.display, s.window, a.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
+    SetIdentity(s);
     X11Surface* owner = X11Find(s.desc.owner);
     if (s.desc.kind == HostSurfaceKind::Dialog) {
         if (owner) XSetTransientForHint(x.display, s.window, owner->window);
