@@ -13,6 +13,7 @@
 namespace {
 
 int clicks = 0;
+int answer = 0;
 bool refuseEnd = false;
 int endSessions = 0;
 std::string typed;
@@ -25,6 +26,9 @@ LRESULT CALLBACK TinyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowText(hwnd, ("Tiny " + std::to_string(clicks)).c_str());
         return 0;
     case WM_CHAR: typed += (char)wParam; return 0;
+    case WM_RBUTTONDOWN:
+        answer = MessageBox(hwnd, "Save the changes?", "Tiny", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_QUERYENDSESSION: return !refuseEnd;
     case WM_ENDSESSION: endSessions += wParam ? 1 : 0; return 0;
@@ -128,6 +132,21 @@ TEST_F(UserSession, TheWindowManagersCloseEndsTheProgramAfterTheLastLine)
                         &errors),
               0)
         << errors;
+}
+
+TEST_F(UserSession, AMessageBoxIsCheckedAndAnsweredByItsKeys)
+{
+    answer = 0;
+    std::string errors;
+    EXPECT_EQ(RunScript("click in \"Tiny\" 50 50 right\n"
+                        "check dialog \"Tiny\"\n"
+                        "check text \"Save the changes?\"\n"
+                        "key N\n"
+                        "check active \"Tiny\"\n",
+                        &errors),
+              0)
+        << errors;
+    EXPECT_EQ(answer, IDNO);
 }
 
 TEST_F(UserSession, EndingTheSessionAsksTheProgramWhichMayRefuse)

@@ -124,7 +124,11 @@ void EllipseFigure(Box box, int width, Figure& out, Box within)
     if (box.right <= box.left || box.bottom <= box.top) return;
     if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatFigure(box, out);
     if (width <= 1) return ThinEllipse(box, out);
-    WideEllipse(box, width, out, within);
+    if (width % 2) return WideEllipse(box, width, out, within);
+    Figure own, taller;
+    WideEllipse(box, width, own, within);
+    WideEllipse({box.left, box.top, box.right, box.bottom + 1}, width, taller, within);
+    EvenPenFigure(box, own, taller, out);
 }
 
 }  // namespace raster

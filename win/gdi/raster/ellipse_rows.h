@@ -35,6 +35,12 @@ std::vector<Span> PenTip(int width);
 // `within` but for a stand-in pixel per run; sorted, disjoint spans.
 void StampRows(const OutlineRows& path, int width, Box within, std::vector<Span>& out);
 
+// The frame of an even pen, which reaches one pixel further up and left than down and
+// right: GDI runs it one row lower, so that its outer edge is that of the figure of the box
+// one row taller (`taller`), cut at the box's bottom, while the hole inside stays that of
+// the box's own figure (`own`).
+void EvenPenFigure(Box box, const Figure& own, const Figure& taller, Figure& out);
+
 // The figure of a box one pixel thick, whatever its pen: the pen runs along it and back.
 void FlatFigure(Box box, Figure& out);
 

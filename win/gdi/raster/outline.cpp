@@ -2,6 +2,7 @@
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace raster {
 
@@ -91,6 +92,39 @@ void StampRows(const OutlineRows& path, int width, Box within, std::vector<Span>
         }
         out.push_back({y, side.left, side.leftEnd});
         out.push_back({y, side.rightStart, side.right});
+    }
+}
+
+void EvenPenFigure(Box box, const Figure& own, const Figure& taller, Figure& out)
+{
+    int h = box.bottom - box.top;
+    std::vector<RowRuns> rows(h > 0 ? h : 0);  // per row: the outer reach, and the hole
+    auto reach = [&](const Span& s) {
+        if (s.y < box.top || s.y >= box.bottom) return;
+        RowRuns& r = rows[s.y - box.top];
+        r.left = std::min(r.left, s.x0);
+        r.right = std::max(r.right, s.x1);
+    };
+    for (const Span& s : taller.outline) reach(s);
+    for (const Span& s : taller.interior) reach(s);
+    for (const Span& s : own.interior) {
+        if (s.y < box.top || s.y >= box.bottom) continue;
+        RowRuns& r = rows[s.y - box.top];
+        r.leftEnd = s.x0 - 1;  // the hole lies between leftEnd and rightStart
+        r.rightStart = s.x1 + 1;
+    }
+    for (int i = 0; i < h; ++i) {
+        const RowRuns& r = rows[i];
+        int y = box.top + i;
+        if (r.left > r.right) continue;
+        bool hole = r.leftEnd != INT_MIN && r.leftEnd >= r.left && r.rightStart <= r.right;
+        if (!hole) {
+            out.outline.push_back({y, r.left, r.right});
+            continue;
+        }
+        out.outline.push_back({y, r.left, r.leftEnd});
+        out.outline.push_back({y, r.rightStart, r.right});
+        out.interior.push_back({y, r.leftEnd + 1, r.rightStart - 1});
     }
 }
 

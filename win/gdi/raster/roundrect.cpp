@@ -27,6 +27,15 @@ OutlineRows RectRows(Box box)
     return rows;
 }
 
+// A wide pen paints everything between the outline and the inside of the rounded rectangle
+// inset by its extra width, corners shrunk alike.
+void WideRoundRect(Box box, int ew, int eh, int width, Figure& out)
+{
+    int k = width - 1;
+    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k};
+    RingFigure(ThinRoundRectRows(box, ew, eh), ThinRoundRectRows(inner, ew - 2 * k, eh - 2 * k), out);
+}
+
 }  // namespace
 
 OutlineRows ThinRoundRectRows(Box box, int ew, int eh)
@@ -52,11 +61,12 @@ void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out)
     int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return;
     if (std::min(ew, w) <= 2 || std::min(eh, h) <= 2) return RectangleFigure(box, width, out);
-    OutlineRows outer = ThinRoundRectRows(box, ew, eh);
-    if (width <= 1) return ThinFigure(outer, out);
-    int k = width - 1;
-    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k};
-    RingFigure(outer, ThinRoundRectRows(inner, ew - 2 * k, eh - 2 * k), out);
+    if (width <= 1) return ThinFigure(ThinRoundRectRows(box, ew, eh), out);
+    if (width % 2) return WideRoundRect(box, ew, eh, width, out);
+    Figure own, taller;
+    WideRoundRect(box, ew, eh, width, own);
+    WideRoundRect({box.left, box.top, box.right, box.bottom + 1}, ew, eh, width, taller);
+    EvenPenFigure(box, own, taller, out);
 }
 
 }  // namespace raster
