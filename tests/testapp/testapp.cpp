@@ -1,5 +1,5 @@
-// The test program's window procedures and commands (what it shows is described in
-// testapp.h).
+// The test program's window procedures and commands. What it shows (title "USER Test", the
+// menu, the accelerators, the dialog) is fixed and described at the top of testapp.h.
 #include "tests/testapp/testapp.h"
 
 #include <cstdio>
