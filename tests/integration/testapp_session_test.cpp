@@ -4,6 +4,10 @@
 #include "tests/testapp/testapp.h"
 #include "tests/testapp/ui_harness.h"
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 struct TestAppRun : UiFixture {
@@ -148,6 +152,46 @@ TEST_F(TestAppRun, PicturesGoToTheHostClipboardAndBack) {
     EXPECT_EQ(GetPixel(dc, 10, 100), RGB(0, 255, 0));
     EXPECT_EQ(GetPixel(dc, 41, 131), RGB(0, 0, 255));
     ReleaseDC(TestApp.main, dc);
+}
+
+TEST_F(TestAppRun, TheFileListEntersAFolderByDoubleClick) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("testapp_files_" + std::to_string(::getpid()));
+    fs::create_directories(folder / "Icons");
+    std::ofstream(folder / "Icons" / "inside.ico") << "x";
+    ASSERT_TRUE(KernelMapDrive('C', folder.string()));
+    ASSERT_TRUE(KernelSetCurrentDrive('C'));
+    ASSERT_TRUE(KernelSetCurrentDirectory("C:\\"));
+    std::string afterClick, directory, firstEntry;
+    auto clickEntry = [](const char* entry, bool twice) {
+        HWND list = GetDlgItem(TopModalWindow(), IDC_T_FILES);
+        int index = static_cast<int>(SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(entry)));
+        int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        int row = index - static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
+        PushClickIn(list, 10, row * h + h / 2, twice);
+    };
+    PushChord(HostControl, 'D');
+    Then([&] { clickEntry("[Icons]", false); });
+    Then([&] {
+        afterClick = TextOf(GetDlgItem(TopModalWindow(), IDC_T_NAME));
+        clickEntry("[Icons]", true);
+    });
+    Then([&] {
+        HWND dialog = TopModalWindow();
+        directory = TextOf(GetDlgItem(dialog, IDC_T_DIR));
+        char text[64] = "";
+        SendDlgItemMessage(dialog, IDC_T_FILES, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        firstEntry = text;
+        PushKey(VK_ESCAPE, 27);
+    });
+    Then([] {});
+    Run();
+    EXPECT_EQ(afterClick, "Icons\\*.*");
+    EXPECT_EQ(directory, "C:\\Icons");
+    EXPECT_EQ(firstEntry, "[..]");
+    KernelSetCurrentDrive('Z');
+    KernelUnmapDrive('C');
+    fs::remove_all(folder);
 }
 
 TEST_F(TestAppRun, ExitEndsTheProgram) {

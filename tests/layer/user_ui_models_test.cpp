@@ -125,10 +125,11 @@ TEST(EditModelTest, ClicksFindTheNearestBoundary) {
 TEST(ListModelTest, SortedInsertWithoutRegardToCase) {
     ListModel list;
     list.sorted = true;
-    for (const char* text : {"pear", "Apple", "[..]", "banana", "apple", "[-c-]"}) ListAdd(list, text);
+    for (const char* text : {"pear", "[-a-]", "Apple", "[..]", "[zoo]", "banana", "apple", "[-c-]", "[Icons]"}) ListAdd(list, text);
     std::vector<std::string> order;
     for (const ListEntry& e : list.items) order.push_back(e.text);
-    EXPECT_EQ(order, (std::vector<std::string>{"[-c-]", "[..]", "Apple", "apple", "banana", "pear"}));
+    // The parent first, then the folders, the drives and the files, as directory lists show them.
+    EXPECT_EQ(order, (std::vector<std::string>{"[..]", "[Icons]", "[zoo]", "[-a-]", "[-c-]", "Apple", "apple", "banana", "pear"}));
     ListModel plain;
     ListAdd(plain, "b");
     ListAdd(plain, "a");

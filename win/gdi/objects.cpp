@@ -223,10 +223,9 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color)
     if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
     auto o = NewSolidBrush(color, false);
     o->logBrush = {BS_HATCHED, color, hatch};
+    // The hatch lines are the pattern's 0 bits, painted in the brush colour; the 1 bits
+    // between them take the background colour, or are left alone in transparent mode.
     o->brush.pattern = true;
-    o->brush.patternMono = true;
-    // A monochrome pattern paints its 0 bits in the text colour: the hatch lines are 0 and
-    // take the brush colour through hatchColor; the rest is the background.
     o->brush.hatched = true;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) o->brush.bits[y * 8 + x] = HatchBit(hatch, x, y) ? 0 : 0xFFFFFF;

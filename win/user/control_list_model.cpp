@@ -23,9 +23,20 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// Directory listings sort as their users know them: "[..]" first, then the folders, then
+// the drives "[-x-]", then the names of files.
+int EntryRank(std::string_view text) {
+    if (text == "[..]") return 0;
+    if (text.size() == 5 && text[0] == '[' && text[1] == '-' && text[3] == '-' && text[4] == ']') return 2;
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') return 1;
+    return 3;
+}
+
 }  // namespace
 
 int ListCompare(std::string_view a, std::string_view b) {
+    int rankA = EntryRank(a), rankB = EntryRank(b);
+    if (rankA != rankB) return rankA < rankB ? -1 : 1;
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         unsigned char ca = LowerAnsi(a[i]), cb = LowerAnsi(b[i]);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "win/gdi/gdi.h"
+#include "win/host/host.h"
 #include "win/user/ui.h"
 
 #include <functional>
@@ -231,8 +232,6 @@ struct HelpLine {
 std::vector<HelpLine> LayoutHelpTopic(const HelpTopic& topic, int width, const TextMeasure& measure);
 
 // ---- Resources ------------------------------------------------------------------------------
-
-#include "win/host/host.h"
 
 // The 16 colours of the grid alphabet, as COLORREF values.
 COLORREF GridColor(int index);
