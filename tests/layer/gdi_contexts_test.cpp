@@ -221,4 +221,18 @@ TEST(GdiContexts, DamageBoundsWhatWasDrawn)
     DeleteDC(dc);
 }
 
+TEST(GdiContexts, AScreenTheHostCannotReadGivesNoColour)
+{
+    static HostDriver failing = *HeadlessStart();
+    failing.ReadScreen = [](const HostRect&, HostPixel*) { return false; };
+    SetHost(&failing);
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetPixel(display, 10, 10), CLR_INVALID);
+    DeleteDC(display);
+    HeadlessStart();
+    display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetPixel(display, 10, 10), ColorFromPixel(HeadlessDesktopPixel(10, 10)));
+    DeleteDC(display);
+}
+
 }  // namespace

@@ -23,12 +23,17 @@ const MENUTEMPLATEITEM kMenu[] = {
 const ACCEL kAccel[] = {{FVIRTKEY | FALT, VK_BACK, 20}, {FVIRTKEY | FCONTROL, VK_INSERT, 21}};
 
 std::vector<std::string> g_log;
+bool g_emptyOnInit = false;  // the program empties each pop-up as it opens
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     char line[64];
     switch (message) {
     case WM_INITMENU: g_log.push_back("init"); break;
-    case WM_INITMENUPOPUP: std::snprintf(line, sizeof line, "popup %d", LOWORD(lParam)), g_log.push_back(line); break;
+    case WM_INITMENUPOPUP:
+        std::snprintf(line, sizeof line, "popup %d", LOWORD(lParam)), g_log.push_back(line);
+        while (g_emptyOnInit && DeleteMenu(reinterpret_cast<HMENU>(wParam), 0, MF_BYPOSITION)) {
+        }
+        break;
     case WM_COMMAND: std::snprintf(line, sizeof line, "command %d %d", static_cast<int>(wParam), HIWORD(lParam)), g_log.push_back(line); break;
     default: break;
     }
@@ -50,6 +55,7 @@ struct MenuTest : UiFixture {
         ASSERT_EQ(GetMenu(frame), menu);
         RunUntilIdle();
         g_log.clear();
+        g_emptyOnInit = false;
     }
     // The centre of a bar item on the screen.
     POINT BarItem(int index) {
@@ -149,6 +155,19 @@ TEST_F(MenuTest, GrayedItemsSilenceTheirAccelerators) {
     run(HostAlt, VK_BACK);
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1", "command 20 1"}));
     DestroyAcceleratorTable(table);
+}
+
+TEST_F(MenuTest, APopupEmptiedAsItOpensChoosesNothing) {
+    g_emptyOnInit = true;
+    PushChord(HostAlt, 'F', 'f');
+    PushKey(VK_DOWN);
+    PushKey(VK_RETURN, '\r');
+    PushText("x");
+    PushKey(VK_ESCAPE, 27);
+    PushKey(VK_ESCAPE, 27);
+    RunUntilIdle();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0"}));
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 0);
 }
 
 TEST_F(MenuTest, TrackPopupMenuChoosesByKeys) {

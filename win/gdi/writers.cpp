@@ -200,7 +200,10 @@ COLORREF DisplayPixel(DeviceContext* dc, int x, int y)
         r.right = std::min(w, (int)r.left + kScreenBlock);
         r.bottom = std::min(h, (int)r.top + kScreenBlock);
         dc->cache.assign((size_t)(r.right - r.left) * (r.bottom - r.top), 0);
-        Host().ReadScreen({r.left, r.top, r.right, r.bottom}, dc->cache.data());
+        if (!Host().ReadScreen({r.left, r.top, r.right, r.bottom}, dc->cache.data())) {
+            dc->cacheRect = {};  // the host could not read it: no colour, and nothing kept
+            return CLR_INVALID;
+        }
         dc->cacheRect = r;
         dc->cacheSerial = writeSerial;
     }

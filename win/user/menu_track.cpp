@@ -21,6 +21,14 @@ POINT ScreenPoint(const MSG* msg) {
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+// An item of a menu, or null when the menu or the item is no more: the program may change
+// its menus while they are tracked.
+const MenuItem* ItemOf(HMENU menu, int index) {
+    MenuRecord* record = MenuFromHandle(menu);
+    if (!record || index < 0 || index >= static_cast<int>(record->items.size())) return nullptr;
+    return &record->items[index];
+}
+
 PopupLayout LayoutOf(HMENU popup) {
     MenuRecord* record = MenuFromHandle(popup);
     if (!record) return {};
@@ -57,17 +65,16 @@ void ShowPopup(MenuTracking& t, HMENU popup, POINT at, int position) {
 }
 
 void LightBarItem(MenuTracking& t, int item, bool open) {
-    MenuRecord* bar = MenuFromHandle(t.bar);
-    if (!bar || item < 0 || item >= static_cast<int>(bar->items.size())) return;
+    const MenuItem* entry = ItemOf(t.bar, item);
+    if (!entry) return;
+    HMENU popup = entry->popup;
     bool changed = item != t.barItem;
     t.barItem = item;
     if (changed || !open) ClosePopup(t);
     if (changed) DrawMenuBar(t.owner);
-    if (open && !t.popup && bar->items[item].popup) {
-        std::vector<RECT> items = MenuBarItemsOnScreen(t.owner);
-        POINT at{items[item].left, items[item].bottom};
-        ShowPopup(t, bar->items[item].popup, at, item);
-    }
+    std::vector<RECT> items = MenuBarItemsOnScreen(t.owner);
+    if (open && !t.popup && popup && item < static_cast<int>(items.size()))
+        ShowPopup(t, popup, POINT{items[item].left, items[item].bottom}, item);
 }
 
 void Choose(MenuTracking& t, const MenuItem& item) {
@@ -123,8 +130,8 @@ void MouseMessage(MenuTracking& t, const MSG* msg) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         t.buttonDown = false;
-        if (inPopup && popupItem >= 0) Choose(t, MenuFromHandle(t.popup)->items[popupItem]);
-        else if (barItem >= 0 && !MenuFromHandle(t.bar)->items[barItem].popup) Choose(t, MenuFromHandle(t.bar)->items[barItem]);
+        if (const MenuItem* item = inPopup ? ItemOf(t.popup, popupItem) : nullptr) Choose(t, *item);
+        else if (const MenuItem* title = ItemOf(t.bar, barItem); title && !title->popup) Choose(t, *title);
         else if (!inPopup && barItem < 0) t.done = true;
         break;
     default: break;
@@ -142,10 +149,9 @@ void StepBar(MenuTracking& t, int direction) {
 }
 
 void OpenLit(MenuTracking& t) {
-    MenuRecord* bar = MenuFromHandle(t.bar);
-    if (!bar || t.barItem < 0) return;
-    const MenuItem& item = bar->items[t.barItem];
-    if (!item.popup) return Choose(t, item);
+    const MenuItem* title = ItemOf(t.bar, t.barItem);
+    if (!title) return;
+    if (!title->popup) return Choose(t, *title);
     LightBarItem(t, t.barItem, true);
     if (t.popup) LightPopupItem(t, MenuStep(*MenuFromHandle(t.popup), -1, 1));
 }
@@ -167,7 +173,7 @@ void KeyMessage(MenuTracking& t, WPARAM vk) {
         else OpenLit(t);
         break;
     case VK_RETURN:
-        if (popup && t.popupItem >= 0) Choose(t, popup->items[t.popupItem]);
+        if (const MenuItem* item = popup ? ItemOf(t.popup, t.popupItem) : nullptr) Choose(t, *item);
         else if (!popup) OpenLit(t);
         break;
     default: break;

@@ -70,6 +70,8 @@ void PutShared(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
     X11State& x = X11();
     int i = s.shmNext;
     s.shmNext = 1 - i;
+    XEvent done;  // take the server's word on earlier puts, so that none piles up unread
+    while (s.shmBusy[i] && XCheckTypedEvent(x.display, x.shmCompletion, &done)) X11SharedPutDone(done);
     if (s.shmBusy[i]) WaitUntilRead(s, i);
     XImage* image = s.shm[i]->image;
     int w = r.right - r.left;
