@@ -206,4 +206,37 @@ TEST_F(UserPlacement, EscapeCancelsADrag)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// While the box is held, the program waits in its tracking loop: the host's idle hook looks
+// at the screen then, as a person would, and lets go.
+HostPixel heldPixel = 0;
+POINT heldAt{};
+void LookThenRelease()
+{
+    heldPixel = HeadlessScreenPixel(heldAt.x, heldAt.y);
+    HeadlessSetIdleHook(nullptr);
+    HeadlessReleaseButton();
+}
+
+TEST_F(UserPlacement, ABoxActsOnlyWhenReleasedOverIt)
+{
+    RECT r;
+    GetWindowRect(w, &r);
+    POINT box{r.right - 4 - 9, r.top + 4 + 9};
+    HeadlessMoveMouse(box.x, box.y);
+    HeadlessPressButton();
+    HeadlessMoveMouse(box.x - 100, box.y + 100);  // slides off: the box comes back up
+    HeadlessReleaseButton();
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    EXPECT_FALSE(IsZoomed(w));
+    EXPECT_EQ(GetCapture(), nullptr);
+    heldAt = {box.x, r.top + 4};  // the box's top edge: the shadow when pressed, white when up
+    EXPECT_EQ(HeadlessScreenPixel(heldAt.x, heldAt.y), 0xFFFFFFu);
+    HeadlessSetIdleHook(LookThenRelease);
+    HeadlessMoveMouse(box.x, box.y);  // soon after the first press: a double click, a press all the same
+    HeadlessPressButton();
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    EXPECT_EQ(heldPixel, 0x808080u);
+    EXPECT_TRUE(IsZoomed(w));
+}
+
 }  // namespace

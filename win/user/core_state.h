@@ -136,3 +136,7 @@ void ShowSystemMenu(Window* w, bool byMouse);
 // Moves (HTCAPTION) or sizes (the frame's hit codes) a top-level by the mouse, from a press
 // at a screen point, until the button is released.
 void TrackMoveSize(Window* w, int hit, POINT from);
+// Tracks a press on the minimise or maximise box; true when it was released on the box.
+bool TrackBoxPress(Window* w, int hit);
+// Draws the box of a hit code (HTMINBUTTON, HTMAXBUTTON) pressed in or raised.
+void PaintBoxPressed(Window* w, int hit, bool pressed);

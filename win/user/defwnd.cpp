@@ -107,8 +107,13 @@ LRESULT NcButtonDown(Window* w, int hit, LPARAM lParam)
     if (top && top->handle != User().active && IsTopLevel(w)) ActivateWindow(top->handle, WA_CLICKACTIVE);
     if (!IsWindow(hwnd)) return 0;
     switch (hit) {
-    case HTMINBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
-    case HTMAXBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
+    case HTMINBUTTON:
+        if (TrackBoxPress(w, hit)) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+        break;
+    case HTMAXBUTTON:
+        if (TrackBoxPress(w, hit) && (w = WindowFromHandle(hwnd)))
+            SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        break;
     case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
     case HTSYSMENU: ShowSystemMenu(w, true); break;
     default:
@@ -117,12 +122,16 @@ LRESULT NcButtonDown(Window* w, int hit, LPARAM lParam)
     return 0;
 }
 
-LRESULT NcDoubleClick(Window* w, int hit)
+// A double click on the system box closes and one on the caption maximises or restores;
+// elsewhere (the boxes, the frame, the menu bar) its second press is a press like the first.
+LRESULT NcDoubleClick(Window* w, int hit, LPARAM lParam)
 {
     HWND hwnd = w->handle;
     if (hit == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     else if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, 0);
+    else if (hit != HTCAPTION)
+        return NcButtonDown(w, hit, lParam);
     return 0;
 }
 
@@ -194,7 +203,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return MA_ACTIVATE;
     case WM_NCLBUTTONDOWN: return NcButtonDown(w, (int)wParam, lParam);
-    case WM_NCLBUTTONDBLCLK: return NcDoubleClick(w, (int)wParam);
+    case WM_NCLBUTTONDBLCLK: return NcDoubleClick(w, (int)wParam, lParam);
     case WM_SYSCOMMAND: return SysCommand(w, (UINT)wParam, lParam);
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:

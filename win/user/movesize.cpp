@@ -91,3 +91,35 @@ void TrackMoveSize(Window* w, int hit, POINT from)
     if (!cancelled && IsWindow(hwnd) && !EqualRect(&target, &start))
         MoveWindow(hwnd, target.left, target.top, target.right - target.left, target.bottom - target.top, TRUE);
 }
+
+// A press on the minimise or maximise box: the box shows pressed while the pointer stays on
+// it, and its command comes when the button is released there; elsewhere it is dropped.
+bool TrackBoxPress(Window* w, int hit)
+{
+    HWND hwnd = w->handle;
+    SetCapture(hwnd);
+    bool over = true, done = false;
+    PaintBoxPressed(w, hit, true);
+    while (!done && IsWindow(hwnd) && GetCapture() == hwnd) {
+        MSG m;
+        if (!GetMessage(&m, nullptr, 0, 0)) {
+            PostQuitMessage((int)m.wParam);
+            break;
+        }
+        if (m.message != WM_MOUSEMOVE && m.message != WM_LBUTTONUP) {
+            if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) DispatchMessage(&m);
+            continue;
+        }
+        Window* now = WindowFromHandle(hwnd);
+        bool on = now && NonClientHitTest(now, m.pt) == hit;
+        if (on != over && now) PaintBoxPressed(now, hit, on);
+        over = on;
+        done = m.message == WM_LBUTTONUP;
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (Window* now = WindowFromHandle(hwnd)) {
+        if (over) PaintBoxPressed(now, hit, false);
+        return over && done;
+    }
+    return false;
+}

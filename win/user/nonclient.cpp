@@ -21,6 +21,9 @@ void Frame(HDC hdc, RECT r, COLORREF color)
     DeleteObject((HGDIOBJ)b);
 }
 
+void PaintBoxBevel(HDC hdc, RECT r);
+void PaintBoxArrows(HDC hdc, RECT r, int arrows);
+
 bool IsActiveFrame(const Window* w) { return IsTopLevel(w) && User().active == w->handle; }
 
 void PaintSizingFrame(HDC hdc, const Window* w, int width, int height, int f)
@@ -50,16 +53,33 @@ void PaintPlainFrame(HDC hdc, int width, int height, int f)
     for (int i = 0; i < f; ++i) Frame(hdc, {i, i, width - i, height - i}, line);
 }
 
-// A raised button face with black arrows: up for maximise, down for minimise, both for restore.
-void PaintBoxButton(HDC hdc, RECT r, int arrows)
+// A raised button face with black arrows: up for maximise, down for minimise, both for restore;
+// pressed, the face sinks: the shadow along its top and left, the arrows one pixel lower right.
+void PaintBoxButton(HDC hdc, RECT r, int arrows, bool pressed = false)
 {
     Fill(hdc, r, GetSysColor(COLOR_BTNFACE));
+    if (pressed) {
+        Fill(hdc, {r.left, r.top, r.right, r.top + 1}, GetSysColor(COLOR_BTNSHADOW));
+        Fill(hdc, {r.left, r.top, r.left + 1, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
+        OffsetRect(&r, 1, 1);
+    } else {
+        PaintBoxBevel(hdc, r);
+    }
+    PaintBoxArrows(hdc, r, arrows);
+}
+
+void PaintBoxBevel(HDC hdc, RECT r)
+{
     Fill(hdc, {r.left, r.top, r.right - 1, r.top + 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
     Fill(hdc, {r.left, r.top, r.left + 1, r.bottom - 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
     Fill(hdc, {r.left, r.bottom - 1, r.right, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
     Fill(hdc, {r.right - 1, r.top, r.right, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
     Fill(hdc, {r.left + 1, r.bottom - 2, r.right, r.bottom - 1}, GetSysColor(COLOR_BTNSHADOW));
     Fill(hdc, {r.right - 2, r.top + 1, r.right - 1, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
+}
+
+void PaintBoxArrows(HDC hdc, RECT r, int arrows)
+{
     int cx = (r.left + r.right - 1) / 2, h = (r.bottom - r.top) / 4;
     COLORREF black = GetSysColor(COLOR_BTNTEXT);
     auto triangle = [&](int apexY, int dir) {
@@ -159,4 +179,16 @@ int NonClientHitTest(Window* w, POINT screen)
     if (onRight) return HTRIGHT;
     if (onTop) return HTTOP;
     return onBottom ? HTBOTTOM : HTBORDER;
+}
+
+void PaintBoxPressed(Window* w, int hit, bool pressed)
+{
+    NonClientLayout l = LayoutNonClient(w, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+    RECT box = hit == HTMINBUTTON ? l.minBox : l.maxBox;
+    if (IsRectEmpty(&box)) return;
+    HDC hdc = WindowContext(w, true);
+    if (!hdc) return;
+    PaintBoxButton(hdc, box, hit == HTMINBUTTON ? 1 : w->maximized ? 3 : 2, pressed);
+    ReleaseDC(w->handle, hdc);
+    PresentAll();
 }

@@ -36,6 +36,19 @@ void WideRoundRect(Box box, int ew, int eh, int width, Figure& out)
     RingFigure(ThinRoundRectRows(box, ew, eh), ThinRoundRectRows(inner, ew - 2 * k, eh - 2 * k), out);
 }
 
+// The hole inside an even pen's frame: run one row lower, the pen leaves the inside of the
+// rounded rectangle one row taller, inset by its extra width with corners as much larger,
+// and stays its whole width thick along the bottom.
+void EvenPenHole(Box box, int ew, int eh, int width, Figure& out)
+{
+    int k = width - 1;
+    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k + 1};
+    OutlineRows hole = ThinRoundRectRows(inner, ew + 2 * k, eh + 2 * k);
+    int n = static_cast<int>(hole.row.size());
+    for (int i = std::max(box.bottom - width - hole.top, 0); i < n; ++i) hole.row[i] = RowRuns{};
+    RingFigure(ThinRoundRectRows(box, ew, eh), hole, out);
+}
+
 }  // namespace
 
 OutlineRows ThinRoundRectRows(Box box, int ew, int eh)
@@ -64,7 +77,7 @@ void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out)
     if (width <= 1) return ThinFigure(ThinRoundRectRows(box, ew, eh), out);
     if (width % 2) return WideRoundRect(box, ew, eh, width, out);
     Figure own, taller;
-    WideRoundRect(box, ew, eh, width, own);
+    EvenPenHole(box, ew, eh, width, own);
     WideRoundRect({box.left, box.top, box.right, box.bottom + 1}, ew, eh, width, taller);
     EvenPenFigure(box, own, taller, out);
 }
