@@ -173,6 +173,26 @@ TEST_F(ControlsTest, EditClipboardKeys) {
     EXPECT_EQ(TextOf(edit), "mecopy");
 }
 
+TEST_F(ControlsTest, EditUndoTakesTheLastChangeBackAndForth) {
+    HWND edit = Make("edit", "start", WS_BORDER | ES_AUTOHSCROLL, 3, 10, 10, 120, 20);
+    SetFocus(edit);
+    EXPECT_EQ(SendMessage(edit, EM_CANUNDO, 0, 0), FALSE);  // nothing typed yet
+    PushKey(VK_END);
+    PushText("x");
+    RunUntilIdle();
+    EXPECT_EQ(TextOf(edit), "startx");
+    EXPECT_EQ(SendMessage(edit, EM_CANUNDO, 0, 0), TRUE);
+    PushChord(HostAlt, VK_BACK);  // Alt+Backspace undoes
+    RunUntilIdle();
+    EXPECT_EQ(TextOf(edit), "start");
+    SendMessage(edit, EM_UNDO, 0, 0);  // and again takes the undo back
+    EXPECT_EQ(TextOf(edit), "startx");
+    SetWindowText(edit, "fresh");
+    EXPECT_EQ(SendMessage(edit, EM_CANUNDO, 0, 0), FALSE);
+    SendMessage(edit, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(edit), "fresh");
+}
+
 TEST_F(ControlsTest, EditGivenMoreThanItsLimit) {
     HWND edit = Make("edit", "", WS_BORDER | ES_AUTOHSCROLL, 3, 10, 10, 120, 20);
     SendMessage(edit, EM_LIMITTEXT, 4, 0);

@@ -15,6 +15,8 @@ constexpr int kMargin = 2;
 
 struct EditState {
     EditModel model;
+    EditModel undo;  // the field before the user's last change
+    bool canUndo = false;
     bool focus = false;
     bool tracking = false;
 };
@@ -92,6 +94,21 @@ void Changed(HWND edit) {
     NotifyParent(edit, EN_CHANGE);
 }
 
+// Keeps the field as it was before a change the user makes, for EM_UNDO and Alt+Backspace.
+void Remember(HWND edit, const EditModel& before) {
+    EditState& state = StateOf(edit);
+    state.undo = before;
+    state.canUndo = true;
+}
+
+// Undo swaps the field with what it was, so that a second undo takes the change back again.
+void Undo(HWND edit) {
+    EditState& state = StateOf(edit);
+    if (!state.canUndo || (Style(edit) & ES_READONLY)) return;
+    std::swap(state.model, state.undo);
+    Changed(edit);
+}
+
 // Inserts text at the selection, as the user types or pastes it.
 void Insert(HWND edit, std::string text) {
     DWORD style = Style(edit);
@@ -110,6 +127,7 @@ void Insert(HWND edit, std::string text) {
         }
     }
     bool changed = tried.text != m.text;
+    if (changed) Remember(edit, m);
     m = tried;
     if (!whole) NotifyParent(edit, EN_MAXTEXT);
     if (changed) Changed(edit);
@@ -152,6 +170,7 @@ void PasteFromClipboard(HWND edit) {
 void Clear(HWND edit) {
     EditModel& m = StateOf(edit).model;
     if (EditSelStart(m) == EditSelEnd(m) || (Style(edit) & ES_READONLY)) return;
+    Remember(edit, m);
     EditReplaceSel(m, "");
     Changed(edit);
 }
@@ -172,7 +191,7 @@ void KeyDown(HWND edit, WPARAM vk) {
     case VK_END: Move(edit, EditMove::End, shift); break;
     case VK_DELETE:
         if (shift) CopyToClipboard(edit), Clear(edit);
-        else if (!(Style(edit) & ES_READONLY) && EditDelete(m)) Changed(edit);
+        else if (EditModel before = m; !(Style(edit) & ES_READONLY) && EditDelete(m)) Remember(edit, before), Changed(edit);
         break;
     case VK_INSERT:
         if (control) CopyToClipboard(edit);
@@ -186,7 +205,7 @@ void Char(HWND edit, WPARAM ch) {
     EditModel& m = StateOf(edit).model;
     switch (ch) {
     case 8:
-        if (!(Style(edit) & ES_READONLY) && EditBackspace(m)) Changed(edit);
+        if (EditModel before = m; !(Style(edit) & ES_READONLY) && EditBackspace(m)) Remember(edit, before), Changed(edit);
         return;
     case 3: CopyToClipboard(edit); return;
     case 22: PasteFromClipboard(edit); return;
@@ -247,6 +266,7 @@ LRESULT GetText(HWND edit, WPARAM size, LPARAM buffer) {
 void SetText(HWND edit, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     EditSetText(StateOf(edit).model, text ? text : "");
+    StateOf(edit).canUndo = false;
     Redraw(edit);
 }
 
@@ -311,7 +331,15 @@ LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
     case EM_SETMODIFY: StateOf(edit).model.modified = wParam != 0; return 0;
     case EM_GETLINECOUNT: return 1;
     case EM_LINELENGTH: return static_cast<LRESULT>(StateOf(edit).model.text.size());
-    case EM_CANUNDO: return FALSE;
+    case EM_CANUNDO: return StateOf(edit).canUndo;
+    case EM_UNDO: Undo(edit); return StateOf(edit).canUndo;
+    case EM_EMPTYUNDOBUFFER: StateOf(edit).canUndo = false; return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_BACK && (lParam & (1L << 29))) Undo(edit);  // Alt+Backspace
+        return DefWindowProc(edit, message, wParam, lParam);  // the system sees the key too
+    case WM_SYSCHAR:
+        if (wParam == 8 && (lParam & (1L << 29))) return 0;  // the character of Alt+Backspace
+        return DefWindowProc(edit, message, wParam, lParam);
     case EM_SETREADONLY: {
         LONG style = GetWindowLong(edit, GWL_STYLE);
         SetWindowLong(edit, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
