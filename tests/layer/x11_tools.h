@@ -5,7 +5,7 @@
 
 #include "tests/layer/x11_xvfb.h"
 #include "win/host/x11/image_codec.h"
-#include "win/host/x11/inspect.h"
+#include "win/host/x11/observe.h"
 #include "win/host/x11/x11.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 //   cursor                   prints the pointer's image: '.' clear, '#' black, 'o' white, '?' other
 //   hold-clipboard           owns CLIPBOARD and never answers, until killed
 #include "tools/x11probe/probe.h"
-#include "win/host/x11/inspect.h"
+#include "win/host/x11/observe.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Views of a display from a separate connection, for tests and the probe tool.
-#include "win/host/x11/inspect.h"
+#include "win/host/x11/observe.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
