@@ -80,7 +80,9 @@ void DrawItems(HWND list, HDC dc) {
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
         const std::string& text = state.model.items[i].text;
         TextOut(dc, row.left + 2, y, text.c_str(), static_cast<int>(text.size()));
-        if (selected && state.focus) DrawDottedFrame(dc, row);
+        // The focus frame marks the selected entry, or the first one while none is selected.
+        int caret = state.model.selection >= 0 ? state.model.selection : 0;
+        if (state.focus && i == caret) DrawDottedFrame(dc, row);
     }
 }
 
