@@ -74,6 +74,13 @@ TEST(MenuTemplate, BadTablesGiveNoMenu) {
     EXPECT_EQ(MenuLiveCount(), before);  // nothing left behind
 }
 
+TEST(MenuTemplate, PopupsNestedTooDeepAreRefused) {
+    std::vector<MENUTEMPLATEITEM> rows(100000, MENUTEMPLATEITEM{MF_POPUP, 0, "&Deeper"});
+    int before = MenuLiveCount();
+    EXPECT_EQ(LoadMenuIndirect(rows.data(), static_cast<int>(rows.size())), nullptr);
+    EXPECT_EQ(MenuLiveCount(), before);
+}
+
 TEST(MenuTemplate, EmptyPopupIsAMenuWithoutItems) {
     const MENUTEMPLATEITEM rows[] = {{MF_POPUP, 0, "&Empty"}, {MF_END, 0, nullptr}, {0, 5, "&Go"}};
     HMENU menu = LoadMenuIndirect(rows, 3);

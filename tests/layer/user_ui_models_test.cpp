@@ -289,3 +289,45 @@ TEST(HelpFileTest, LayoutWrapsWordsAndKeepsLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arbitrary input never crashes the readers: a fixed sequence of made-up menu tables and
+// help texts (the same on every run) either reads or is refused.
+TEST(ArbitraryInput, MenuTablesAndHelpTextsReadOrAreRefused) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const UINT flags[] = {0, MF_POPUP, MF_END, MF_SEPARATOR, MF_GRAYED, MF_CHECKED | MF_DISABLED, MF_POPUP | MF_GRAYED};
+    const char* texts[] = {nullptr, "", "&", "&&x", "a\tb", "\t", "&File"};
+    int made = 0, refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<MENUTEMPLATEITEM> rows(next() % 12);
+        for (MENUTEMPLATEITEM& row : rows) row = {flags[next() % 7], next(), texts[next() % 7]};
+        HMENU menu = LoadMenuIndirect(rows.data(), static_cast<int>(rows.size()));
+        if (!menu) {
+            ++refused;
+            continue;
+        }
+        ++made;
+        MenuRecord* record = MenuFromHandle(menu);
+        LayoutMenuBar(*record, 50, 18, FixedMeasure(8, 16));
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            if (HMENU popup = GetSubMenu(menu, i)) LayoutPopup(*MenuFromHandle(popup), FixedMeasure(8, 16));
+            MenuStep(*record, i, 1);
+            MenuFindMnemonic(*record, 'f', i);
+        }
+        EXPECT_TRUE(DestroyMenu(menu));
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_GT(refused, 0);
+    const char pieces[] = "@topic x {|}\n- #a";
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (unsigned n = next() % 60; n > 0; --n) text += pieces[next() % (sizeof pieces - 1)];
+        HelpFile file = ParseHelpFile(text);
+        EXPECT_EQ(file.error.empty(), !file.topics.empty()) << text;
+        for (const HelpTopic& topic : file.topics) LayoutHelpTopic(topic, 40, FixedMeasure(8, 16));
+    }
+}
+
+}  // namespace

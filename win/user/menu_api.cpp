@@ -21,8 +21,12 @@ MenuItem MakeItem(UINT flags, UINT idOrPopup, LPCSTR text) {
     return item;
 }
 
+constexpr int kDeepestPopup = 16;  // pop-ups nested deeper make a bad table
+
 // Builds the rows from `at` up to the MF_END that closes this level; false on a bad table.
-bool BuildLevel(HMENU menu, const MENUTEMPLATEITEM* items, int count, int& at, bool nested) {
+bool BuildLevel(HMENU menu, const MENUTEMPLATEITEM* items, int count, int& at, int depth) {
+    bool nested = depth > 0;
+    if (depth > kDeepestPopup) return false;
     MenuRecord* record = MenuFromHandle(menu);
     while (at < count) {
         const MENUTEMPLATEITEM& row = items[at++];
@@ -33,7 +37,7 @@ bool BuildLevel(HMENU menu, const MENUTEMPLATEITEM* items, int count, int& at, b
             item.id = 0;
             item.popup = MenuNew(true);
             record->items.push_back(item);
-            if (!BuildLevel(item.popup, items, count, at, true)) return false;
+            if (!BuildLevel(item.popup, items, count, at, depth + 1)) return false;
             record = MenuFromHandle(menu);  // the table may have grown
         } else {
             record->items.push_back(item);
@@ -48,7 +52,7 @@ HMENU LoadMenuIndirect(const MENUTEMPLATEITEM* items, int count) {
     if (!items || count < 0) return nullptr;
     HMENU menu = MenuNew(false);
     int at = 0;
-    if (!BuildLevel(menu, items, count, at, false)) {
+    if (!BuildLevel(menu, items, count, at, 0)) {
         MenuFree(menu);
         return nullptr;
     }
