@@ -110,6 +110,10 @@ TEST_F(UserPlacement, TheWindowManagerCannotSizeBelowTheMinimumTrackingSize)
         EXPECT_EQ(r.right - r.left, c.wantX) << c.cx << "x" << c.cy;
         EXPECT_EQ(r.bottom - r.top, c.wantY) << c.cx << "x" << c.cy;
     }
+    const HeadlessSurfaceInfo* info = HeadlessSurfaceInfoOf(1);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->minWidth, minTrack.x) << "the window manager is told the limits too";
+    EXPECT_EQ(info->minHeight, minTrack.y);
 }
 
 TEST_F(UserPlacement, CaptionIsDrawnInTheActiveColoursAndItsTitle)

@@ -82,7 +82,9 @@ void DefaultPlacement(int* x, int* y, int* cx, int* cy)
     }
 }
 
-void AttachSurface(Window* w)
+// limits: the tracking sizes WM_GETMINMAXINFO gave, passed on to the window manager as
+// size hints for a sizable window (zero where none were asked).
+void AttachSurface(Window* w, const MINMAXINFO& limits)
 {
     HostSurfaceDesc desc;
     desc.kind = SurfaceKind(w->style, w->owner);
@@ -90,6 +92,12 @@ void AttachSurface(Window* w)
     desc.outer = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
     desc.title = Cp1252ToUtf8(w->text);
     desc.resizable = (w->style & WS_THICKFRAME) != 0;
+    if (desc.resizable) {
+        desc.minWidth = limits.ptMinTrackSize.x;
+        desc.minHeight = limits.ptMinTrackSize.y;
+        desc.maxWidth = limits.ptMaxTrackSize.x;
+        desc.maxHeight = limits.ptMaxTrackSize.y;
+    }
     w->surface = Host().CreateSurface(desc);
     HostRect e = Host().FrameExtents(w->surface);
     w->extents = {e.left, e.top, e.right, e.bottom};
@@ -98,11 +106,11 @@ void AttachSurface(Window* w)
     Host().AttachFramebuffer(w->surface, w->framebuffer.get());
 }
 
-// The size a new top-level may have, as WM_GETMINMAXINFO answers.
-void ClampToTracking(Window* w, int* cx, int* cy)
+// The size a new top-level may have, as WM_GETMINMAXINFO answers; returns the answer.
+MINMAXINFO ClampToTracking(Window* w, int* cx, int* cy)
 {
-    if (!(w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) return;
     MINMAXINFO info{};
+    if (!(w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) return info;
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int f = GetSystemMetrics(SM_CXFRAME);
     info.ptMaxSize = {sw + 2 * f, sh + 2 * f};
@@ -112,6 +120,7 @@ void ClampToTracking(Window* w, int* cx, int* cy)
     SendMessage(w->handle, WM_GETMINMAXINFO, 0, (LPARAM)&info);
     *cx = std::clamp(*cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
     *cy = std::clamp(*cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
+    return info;
 }
 
 HMENU ClassMenu(WindowClass* c, HINSTANCE instance)
@@ -190,14 +199,15 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (cx == CW_USEDEFAULT) cx = cy = 0;
     ++cls->windows;
     LinkWindow(w);
+    MINMAXINFO limits{};
     if (IsTopLevel(w)) {
-        ClampToTracking(w, &cx, &cy);
+        limits = ClampToTracking(w, &cx, &cy);
         if (!(w = WindowFromHandle(hwnd))) return nullptr;
     }
     w->rect = {x, y, x + cx, y + cy};
     w->client = w->rect;
     w->restored = w->rect;
-    if (IsTopLevel(w)) AttachSurface(w);
+    if (IsTopLevel(w)) AttachSurface(w, limits);
     SetWindowRectangle(w, w->rect, false);
 
     CREATESTRUCT cs{param, instance, menu, parent, cy, cx, y, x, (LONG)style, windowName, className, exStyle};

@@ -19,6 +19,7 @@ struct HeadlessSurfaceInfo {
     HostRect outer;
     HostShowState state = HostShowState::Hidden;
     std::string title;
+    int minWidth = 0, minHeight = 0;  // the size hints USER gave
 };
 
 // Makes a fresh headless host (discarding any earlier one) and returns its driver.

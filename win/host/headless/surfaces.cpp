@@ -68,6 +68,6 @@ const HeadlessSurfaceInfo* HeadlessSurfaceInfoOf(HostSurface surface)
     static HeadlessSurfaceInfo info;
     HeadlessSurface* s = HeadlessFind(surface);
     if (!s) return nullptr;
-    info = {s->outer, s->state, s->desc.title};
+    info = {s->outer, s->state, s->desc.title, s->desc.minWidth, s->desc.minHeight};
     return &info;
 }
