@@ -7,7 +7,7 @@ packages=(
   g++ make cmake pkg-config git ca-certificates
   libfreetype-dev libpng-dev libx11-dev libxext-dev libxfixes-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wine fonts-liberation
+  fonts-wine fonts-liberation fontconfig
   xvfb xauth xkb-data x11-xkb-utils xfonts-base openbox xdotool xclip x11-utils x11-xserver-utils
   icoutils imagemagick python3 python3-pil
   clang libclang-rt-14-dev
@@ -30,3 +30,6 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Build the font cache now: otherwise the first window manager started by the tests builds
+# it, and takes seconds before it frames a window.
+command -v fc-cache >/dev/null && fc-cache >/dev/null 2>&1 || true

@@ -14,7 +14,7 @@ LOG="$E2E_TMP/app.log"
 (cd "$(dirname "$APP")" && exec timeout 60 "$APP") >"$LOG" 2>&1 &
 E2E_PIDS+=($!)
 APP_PID=$!
-wait_until 10 managed_window "USER Test" || fail "the test program's window was never framed and shown"
+wait_until 30 managed_window "USER Test" || fail "the test program's window was never framed and shown"
 WIN=$(managed_window "USER Test")
 client_geometry "$WIN"
 WX=$X WY=$Y
@@ -86,7 +86,7 @@ wait_until 5 pasted || fail "the pasted PNG does not show in the picture"
 
 # ---- the dialog, transient for the window; the owner takes no clicks meanwhile ----
 xdotool key ctrl+d
-wait_until 10 managed_window "Test Dialog" || fail "the dialog never showed"
+wait_until 30 managed_window "Test Dialog" || fail "the dialog never showed"
 DIALOG=$(managed_window "Test Dialog")
 xprop -id "$DIALOG" WM_TRANSIENT_FOR | contains "$(printf '0x%x' "$WIN")" || fail "the dialog is not transient for the window"
 xprop -id "$DIALOG" _NET_WM_WINDOW_TYPE | contains _NET_WM_WINDOW_TYPE_DIALOG || fail "the dialog is not typed as one"
@@ -104,14 +104,14 @@ status_line after
 # ---- the message box: a second window captioned like the program's ----
 two_windows() { [ "$(xdotool search --name '^USER Test$' | wc -l)" -ge 2 ]; }
 xdotool windowactivate --sync "$WIN" key ctrl+m
-wait_until 10 two_windows || fail "the message box never showed"
+wait_until 30 two_windows || fail "the message box never showed"
 xdotool key Escape
 one_window() { [ "$(xdotool search --name '^USER Test$' | wc -l)" -eq 1 ]; }
 wait_until 5 one_window || fail "Escape did not answer the message box"
 
 # ---- closing by the window manager ----
 xdotool windowactivate --sync "$WIN" key alt+F4
-wait_until 10 sh -c "! kill -0 $APP_PID" || fail "the test program did not end on the close request"
+wait_until 30 sh -c "! kill -0 $APP_PID" || fail "the test program did not end on the close request"
 status=0
 wait "$APP_PID" || status=$?
 [ "$status" -eq 0 ] || fail "the test program ended with $status"

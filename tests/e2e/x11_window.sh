@@ -12,7 +12,7 @@ start_openbox
 LOG="$E2E_TMP/probe.log"
 spawn timeout 60 "$PROBE" demo "Morvane probe" 100 100 >"$LOG" 2>&1
 PROBE_PID=$LAST_PID
-wait_until 10 managed_window "Morvane probe" || fail "the probe's window was never framed and shown"
+wait_until 30 managed_window "Morvane probe" || fail "the probe's window was never framed and shown"
 WIN=$(managed_window "Morvane probe")
 
 # ---- the frame: the outer rectangle stays where it was asked, the client fits inside ----
@@ -33,7 +33,7 @@ xprop -id "$WIN" WM_NORMAL_HINTS | contains "program specified minimum size: $((
 xdotool key d p
 log_has "$LOG" '^opened dialog'
 log_has "$LOG" '^opened popup extents 0 0 0 0'
-wait_until 10 managed_window "Probe dialog" || fail "the dialog was never framed and shown"
+wait_until 30 managed_window "Probe dialog" || fail "the dialog was never framed and shown"
 DIALOG=$(managed_window "Probe dialog")
 xprop -id "$DIALOG" WM_TRANSIENT_FOR | contains "$(printf '0x%x' "$WIN")" || fail "the dialog is not transient for the window"
 xprop -id "$DIALOG" _NET_WM_WINDOW_TYPE | contains _NET_WM_WINDOW_TYPE_DIALOG || fail "the dialog is not typed as one"
@@ -102,7 +102,7 @@ wait_until 5 cursor_is_empty || fail "the empty cursor shows something"
 # ---- a grab that follows the pointer over another client's window ----
 OTHER_LOG="$E2E_TMP/other.log"
 spawn timeout 60 "$PROBE" demo "Other window" 560 100 >"$OTHER_LOG" 2>&1
-wait_until 10 managed_window "Other window" || fail "the other window was never shown"
+wait_until 30 managed_window "Other window" || fail "the other window was never shown"
 OTHER=$(managed_window "Other window")
 client_geometry "$OTHER"
 OX=$X OY=$Y

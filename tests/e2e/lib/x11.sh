@@ -56,7 +56,7 @@ start_xvfb() {
     : >"$file"
     spawn Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$file" 2>"$E2E_TMP/xvfb.log"
     XVFB_PID=$LAST_PID
-    wait_until 10 grep -q . "$file" || fail "Xvfb did not start"
+    wait_until 30 grep -q . "$file" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$file")"
 }
 
@@ -64,7 +64,7 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | contains 'window id'; }
 
 start_openbox() {
     spawn openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1
-    wait_until 10 wm_running || fail "openbox did not take the screen"
+    wait_until 30 wm_running || fail "openbox did not take the screen"
 }
 
 # The window id of a window whose name is exactly $1, once the window manager has framed
