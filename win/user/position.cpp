@@ -224,8 +224,7 @@ void SetWindowRectangle(Window* w, const RECT& rect, bool repaint)
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
 }
 
-// The tracking limits a top-level has now, as its procedure answers WM_GETMINMAXINFO.
-static MINMAXINFO QueryMinMax(Window* w)
+MINMAXINFO QueryMinMax(Window* w)
 {
     MINMAXINFO info{};
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);

@@ -109,15 +109,8 @@ void AttachSurface(Window* w, const MINMAXINFO& limits)
 // The size a new top-level may have, as WM_GETMINMAXINFO answers; returns the answer.
 MINMAXINFO ClampToTracking(Window* w, int* cx, int* cy)
 {
-    MINMAXINFO info{};
-    if (!(w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) return info;
-    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    int f = GetSystemMetrics(SM_CXFRAME);
-    info.ptMaxSize = {sw + 2 * f, sh + 2 * f};
-    info.ptMaxPosition = {-f, -f};
-    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = info.ptMaxSize;
-    SendMessage(w->handle, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    if (!(w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) return MINMAXINFO{};
+    MINMAXINFO info = QueryMinMax(w);
     *cx = std::clamp(*cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
     *cy = std::clamp(*cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
     return info;
