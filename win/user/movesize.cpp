@@ -42,16 +42,10 @@ RECT Dragged(RECT r, Edges e, int dx, int dy, POINT least, POINT most, bool movi
     return r;
 }
 
-MINMAXINFO Limits(HWND hwnd)
+// The tracking limits, with a largest size never below the smallest.
+MINMAXINFO Limits(Window* w)
 {
-    MINMAXINFO info{};
-    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    int f = GetSystemMetrics(SM_CXFRAME);
-    info.ptMaxSize = {sw + 2 * f, sh + 2 * f};
-    info.ptMaxPosition = {-f, -f};
-    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = info.ptMaxSize;
-    SendMessage(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    MINMAXINFO info = QueryMinMax(w);
     info.ptMaxTrackSize.x = std::max(info.ptMaxTrackSize.x, info.ptMinTrackSize.x);
     info.ptMaxTrackSize.y = std::max(info.ptMaxTrackSize.y, info.ptMinTrackSize.y);
     return info;
@@ -67,7 +61,8 @@ void TrackMoveSize(Window* w, int hit, POINT from)
     if (!moving && !EdgesOf(hit).left && !EdgesOf(hit).right && !EdgesOf(hit).top && !EdgesOf(hit).bottom) return;
     RECT start;
     GetWindowRect(hwnd, &start);
-    MINMAXINFO limits = Limits(hwnd);
+    MINMAXINFO limits = Limits(w);
+    if (!IsWindow(hwnd)) return;
     RECT target = start;
     SetCapture(hwnd);
     bool done = false, cancelled = false;
