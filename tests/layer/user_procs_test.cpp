@@ -116,6 +116,31 @@ TEST_F(UserProcs, AltF10AndMnemonicsAskForTheKeyboardMenu)
     EXPECT_EQ(commands, (std::vector<WPARAM>{SC_KEYMENU, SC_KEYMENU, SC_KEYMENU | ((WPARAM)'f' << 16)}));
 }
 
+// A procedure that takes Alt+X itself, as an accelerator would take it before dispatch.
+LRESULT CALLBACK TakesAltXProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSKEYDOWN && wParam == 'X') return 0;
+    return CallWindowProc(baseToken, hwnd, message, wParam, lParam);
+}
+
+TEST_F(UserProcs, AltIsNotAloneWhenAnotherKeyCameBetweenEvenIfTheSystemNeverSawIt)
+{
+    SetFocus(w);
+    baseToken = GetWindowLong(w, GWL_WNDPROC);
+    SetWindowProc(w, TakesAltXProc);
+    HeadlessKeyDown(VK_MENU);
+    HeadlessKeyDown('X');
+    HeadlessKeyUp('X');
+    HeadlessKeyUp(VK_MENU);
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    for (auto& c : calls) EXPECT_NE(c.first, (UINT)WM_SYSCOMMAND) << "Alt+X then Alt released opened the menu";
+    HeadlessKeyDown(VK_MENU);
+    HeadlessKeyUp(VK_MENU);
+    ASSERT_TRUE(HeadlessRunUntilIdle());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (std::pair<UINT, WPARAM>{WM_SYSCOMMAND, SC_KEYMENU})) << "Alt alone still opens it";
+}
+
 TEST_F(UserProcs, AContextOutlivingItsWindowDrawsNowhereAndReleases)
 {
     HDC hdc = GetDC(w);

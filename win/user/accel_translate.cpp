@@ -41,10 +41,6 @@ int TranslateAccelerator(HWND window, HACCEL table, MSG* msg) {
     const ACCEL* entry = MatchAccelerator(*record, m, msg->wParam, shift, control, alt);
     if (!entry) return 0;
     UINT command = entry->cmd;
-    // The system still sees a system key taken here, so that Alt released after Alt+key
-    // does not then open the menu bar as Alt alone does.
-    if (m == WM_SYSKEYDOWN && msg->wParam != VK_F4 && msg->wParam != VK_F10)
-        DefWindowProc(window, WM_SYSKEYDOWN, msg->wParam, msg->lParam);
     if (!ItemAllows(window, command)) return 1;  // the key is taken, and nothing is sent
     SendMessage(window, WM_COMMAND, command, MAKELPARAM(0, 1));
     return 1;

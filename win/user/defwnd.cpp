@@ -135,8 +135,8 @@ LRESULT NcDoubleClick(Window* w, int hit, LPARAM lParam)
     return 0;
 }
 
-// Alt alone (released with nothing between) and F10 enter the menu bar; Alt+F4 closes;
-// Alt+character is a mnemonic of the bar.
+// Alt alone (released with no other key pressed since, as the input layer records) and F10
+// enter the menu bar; Alt+F4 closes; Alt+character is a mnemonic of the bar.
 LRESULT SysKey(Window* w, UINT message, WPARAM vk, LPARAM lParam)
 {
     HWND hwnd = w->handle;
@@ -144,8 +144,6 @@ LRESULT SysKey(Window* w, UINT message, WPARAM vk, LPARAM lParam)
     if (!top) return 0;
     UINT& lastDown = User().lastSysKeyDown;
     if (message == WM_SYSKEYDOWN) {
-        bool repeat = ((DWORD)lParam >> 30) & 1;
-        if (!repeat) lastDown = (UINT)vk;
         if (vk == VK_F4 && ((DWORD)lParam >> 29 & 1)) SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         else if (vk == VK_F10) SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;

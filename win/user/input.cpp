@@ -232,6 +232,9 @@ void KeyEvent(const HostEvent& e, std::deque<MSG>* out)
     bool wasDown = (u.keys[e.vk & 0xff] & 0x80) != 0;
     SetModifiers(e.modifiers);
     SetKey(e.vk, down);
+    // The last key pressed decides whether a released Alt was alone, whoever takes the key
+    // (an accelerator, a procedure that answers it itself).
+    if (down && !wasDown) u.lastSysKeyDown = e.vk;
     HWND target = u.focus && IsWindow(u.focus) ? u.focus : u.active;
     if (!target || !IsWindow(target) || !WindowAcceptsInput(WindowFromHandle(target))) return;
     bool alt = (e.modifiers & HostAlt) != 0;
