@@ -7,24 +7,13 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/memory_dc.h"
 
 namespace {
 
-struct MemoryDc {
-    HDC dc;
-    HBITMAP bitmap, old;
-    MemoryDc(int w, int h, int bits)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(w, h, 1, bits, nullptr);
-        old = (HBITMAP)SelectObject(dc, bitmap);
-    }
-    ~MemoryDc()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
+// The shared memory context, with pictures drawn and read one character per pixel.
+struct PictureDc : MemoryDc {
+    using MemoryDc::MemoryDc;
     // One character per pixel: '#' white, '.' black (monochrome), or a colour by letter.
     void Draw(const std::vector<std::string>& rows, const std::vector<COLORREF>& palette = {0, 0xFFFFFF})
     {
@@ -45,7 +34,7 @@ struct MemoryDc {
 
 TEST(GdiBlit, MonochromeOntoColourTakesTheDestinationsTextAndBackground)
 {
-    MemoryDc mono(4, 1, 1), colour(4, 1, 24);
+    PictureDc mono(4, 1, 1), colour(4, 1, 24);
     mono.Draw({"#..#"});
     SetTextColor(colour.dc, RGB(10, 20, 30));
     SetBkColor(colour.dc, RGB(200, 100, 50));
@@ -58,7 +47,7 @@ TEST(GdiBlit, MonochromeOntoColourTakesTheDestinationsTextAndBackground)
 
 TEST(GdiBlit, ColourOntoMonochromeMarksTheSourcesBackground)
 {
-    MemoryDc colour(4, 1, 24), mono(4, 1, 1);
+    PictureDc colour(4, 1, 24), mono(4, 1, 1);
     SetPixel(colour.dc, 0, 0, RGB(1, 2, 3));
     SetPixel(colour.dc, 1, 0, RGB(255, 255, 255));
     SetPixel(colour.dc, 2, 0, RGB(1, 2, 3));
@@ -82,7 +71,7 @@ TEST(GdiBlit, TernaryOperationsCombineSourceDestinationAndPattern)
         {MERGECOPY, "MERGECOPY", "..##"}, {SRCERASE, "SRCERASE", "..#."},   {PATINVERT, "PATINVERT", "#.#."},
         {MERGEPAINT, "MERGEPAINT", "##.#"},
     };
-    MemoryDc src(4, 1, 1), dst(4, 1, 1);
+    PictureDc src(4, 1, 1), dst(4, 1, 1);
     src.Draw({"..##"});
     for (const Case& c : cases) {
         dst.Draw({".#.#"});
@@ -94,7 +83,7 @@ TEST(GdiBlit, TernaryOperationsCombineSourceDestinationAndPattern)
 TEST(GdiBlit, StretchModesMergeShrunkPixels)
 {
     // 4 pixels onto 2: pairs merge by AND (black wins), OR (white wins) or one is dropped.
-    MemoryDc src(4, 1, 1), dst(2, 1, 1);
+    PictureDc src(4, 1, 1), dst(2, 1, 1);
     src.Draw({"#..#"});
     struct Case {
         int mode;
@@ -114,7 +103,7 @@ TEST(GdiBlit, StretchModesMergeShrunkPixels)
 
 TEST(GdiBlit, EnlargingRepeatsWholePixels)
 {
-    MemoryDc src(2, 2, 24), dst(6, 4, 24);
+    PictureDc src(2, 2, 24), dst(6, 4, 24);
     src.Draw({"ab", "cd"}, {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0)});
     SetStretchBltMode(dst.dc, COLORONCOLOR);
     ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 6, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
@@ -125,7 +114,7 @@ TEST(GdiBlit, EnlargingRepeatsWholePixels)
 
 TEST(GdiBlit, NegativeExtentsMirror)
 {
-    MemoryDc src(4, 2, 1), dst(4, 2, 1);
+    PictureDc src(4, 2, 1), dst(4, 2, 1);
     src.Draw({"##..", "#..."});
     struct Case {
         int x, y, w, h;
@@ -146,7 +135,7 @@ TEST(GdiBlit, NegativeExtentsMirror)
 
 TEST(GdiBlit, SourcePixelsBeyondTheSourceAreNotRead)
 {
-    MemoryDc src(2, 2, 1), dst(4, 4, 1);
+    PictureDc src(2, 2, 1), dst(4, 4, 1);
     src.Draw({"##", "##"});
     ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 4, 4, src.dc, -1, -1, SRCCOPY));
     EXPECT_EQ(dst.Row(0, 4), "....");
@@ -166,7 +155,7 @@ TEST(GdiBlit, SourcePixelsBeyondTheSourceAreNotRead)
 
 TEST(GdiBlit, FillFrameAndInvertRectangles)
 {
-    MemoryDc m(5, 4, 24);
+    PictureDc m(5, 4, 24);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     SetROP2(m.dc, R2_XORPEN);  // FillRect ignores the binary raster operation
     RECT r = {1, 1, 4, 3};
@@ -194,7 +183,7 @@ TEST(GdiBlit, PatternBrushesTileFromTheDeviceOrigin)
     const uint8_t rows[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
     HBITMAP checker = CreateBitmap(8, 8, 1, 1, rows);
     HBRUSH brush = CreatePatternBrush(checker);
-    MemoryDc m(4, 2, 24);
+    PictureDc m(4, 2, 24);
     SetTextColor(m.dc, RGB(0, 0, 255));
     SetBkColor(m.dc, RGB(0, 255, 0));
     RECT r = {0, 0, 4, 2};
@@ -217,7 +206,7 @@ TEST(GdiBlit, BlitsWithinOneSurfaceReadTheSourceAsItWas)
         {-1, {".#..", "..#.", "...#", "...#"}},
     };
     for (const Case& c : cases) {
-        MemoryDc m(4, 4, 1);
+        PictureDc m(4, 4, 1);
         m.Draw({"#...", ".#..", "..#.", "...#"});
         int from = c.dy > 0 ? 0 : 1, to = from + c.dy;
         ASSERT_TRUE(BitBlt(m.dc, 0, to, 4, 3, m.dc, 0, from, SRCCOPY));
@@ -227,7 +216,7 @@ TEST(GdiBlit, BlitsWithinOneSurfaceReadTheSourceAsItWas)
 
 TEST(GdiBlit, FarOffCoordinatesAndHugeExtentsAreHarmless)
 {
-    MemoryDc m(4, 4, 24);
+    PictureDc m(4, 4, 24);
     RECT huge = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     EXPECT_TRUE(FillRect(m.dc, &huge, (HBRUSH)GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(GetPixel(m.dc, 3, 3), 0xFFFFFFu) << "the whole surface, nothing beyond";
@@ -243,7 +232,7 @@ TEST(GdiBlit, FarOffCoordinatesAndHugeExtentsAreHarmless)
 TEST(GdiBlit, ShrinkingColourOntoMonochromeConvertsBeforeMerging)
 {
     // Pairs of (background, other) merge to black under BLACKONWHITE and white under WHITEONBLACK.
-    MemoryDc src(4, 1, 24), dst(2, 1, 1);
+    PictureDc src(4, 1, 24), dst(2, 1, 1);
     SetPixel(src.dc, 0, 0, RGB(255, 0, 0));
     SetPixel(src.dc, 1, 0, RGB(255, 255, 255));
     SetPixel(src.dc, 2, 0, RGB(255, 0, 0));
@@ -270,7 +259,7 @@ TEST(GdiBlit, HatchBrushesDrawTheirLinesAndTheBackgroundWhenOpaque)
         COLORREF between;
     } cases[] = {{OPAQUE, RGB(0, 255, 0)}, {TRANSPARENT, RGB(9, 9, 9)}};
     for (const Case& c : cases) {
-        MemoryDc m(8, 8, 24);
+        PictureDc m(8, 8, 24);
         RECT r = {0, 0, 8, 8};
         HBRUSH grey = CreateSolidBrush(RGB(9, 9, 9));
         FillRect(m.dc, &r, grey);

@@ -6,25 +6,9 @@
 
 #include <cstring>
 #include <vector>
+#include "tests/support/memory_dc.h"
 
 namespace {
-
-struct MemoryDc {
-    HDC dc;
-    HBITMAP bitmap, old;
-    MemoryDc(int w, int h)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(w, h, 1, 24, nullptr);
-        old = (HBITMAP)SelectObject(dc, bitmap);
-    }
-    ~MemoryDc()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-};
 
 // A DIB: header, colour table and bits in one record.
 struct Dib {

@@ -5,25 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "tests/support/memory_dc.h"
 
 namespace {
-
-struct MemoryDc {
-    HDC dc;
-    HBITMAP bitmap, old;
-    MemoryDc(int w, int h, int bits)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(w, h, 1, bits, nullptr);
-        old = (HBITMAP)SelectObject(dc, bitmap);
-    }
-    ~MemoryDc()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-};
 
 // The pen P = 0x0F0F0F on the destination D = 0x333333 (per byte: P = 00001111, D = 00110011).
 struct Rop2Case {
