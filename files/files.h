@@ -26,9 +26,16 @@ extern char CurrentDir[MAX_PATH_CHARS];  // empty: the program's current directo
 // After a file could not be opened, the next dialog starts afresh.
 void ResetFileDefaults();
 
-// Saves to the current file, or asks for a name when there is none: 1 saved, 2 not saved.
+// The File commands. FileNew: 0 done, 2 cancelled. FileOpen: 1 a file was chosen and read
+// (or its failure reported), 2 cancelled. FileSave and FileSaveAs: 1 saved, 2 not saved.
+int FileNew();
+int FileOpen(HWND owner);
 int FileSave(HWND owner);
 int FileSaveAs(HWND owner);
+// Drops the current file: the image is untitled ("Morvane - [untitled]"), Restore grayed.
+void ResetUntitled();
+// At start-up, after the main window is shown: opens the file named on the command line.
+void OpenCommandLineFile(LPCSTR commandLine);
 
 // The file dialog: 1 when a path was chosen (in FilePick.path), 0 when cancelled.
 int ChooseFile(HWND owner, LPCSTR caption);

@@ -16,3 +16,13 @@ struct ToolSlot {
 };
 
 extern ToolSlot ToolTable[16];
+
+// Creates the 35 buttons of the palette and the toolbox (indicators, colour buttons, tool
+// buttons, in that order), each subclassed by ORVBUTTONPROC; FALSE after the failure's message.
+BOOL CreateButtons(HINSTANCE instance);
+// The one procedure of all 35 buttons, forwarding every message to the standard button's.
+LRESULT CALLBACK ORVBUTTONPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The main window's WM_DRAWITEM for any of the 35 buttons.
+void DrawButtonItem(const DRAWITEMSTRUCT* item);
+// Draws a tool's face onto dc from (0, 0) to (ToolButtonSize, ToolButtonSize).
+void DrawToolFace(HDC dc, int toolId, BOOL inverted);

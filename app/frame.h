@@ -1,0 +1,21 @@
+// The program's frame: the main window procedure, the command dispatcher, the line width,
+// the About box, and the objects made at start-up that other windows read.
+#pragma once
+
+#include "win/windows.h"
+
+// The main window procedure: routes every message of the main window.
+LRESULT CALLBACK APPWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs one command of the menu bar, the accelerators or a command button.
+void DispatchCommand(HWND mainWindow, int command);
+// Moves the Options menu's check mark to commandId (273..275) and sets LineWidth to width.
+void SetLineWidth(int commandId, int width);
+// The About box's dialog procedure.
+BOOL CALLBACK APPABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Called right after the program drew straight onto the screen outside of painting (the
+// pencil, screen capture): the display driver's CHECKCURSOR on Windows 3.0, else nothing.
+extern void (*CursorRefreshHook)();
+// The font of the "Screen" label on the screen-colour indicator.
+extern HFONT LabelFont;
