@@ -1,9 +1,9 @@
 // Screen capture on the headless host's desktop picture: the start of the mode, samples at
 // positions inside, across and beyond the screen's edges, the arrow keys, its end by either
 // button and by Enter, the return of the tool, and undo after it.
-#include "canvas_harness.h"
+#include "selection_harness.h"
 
-using namespace canvas_test;
+using namespace selection_test;
 
 namespace {
 

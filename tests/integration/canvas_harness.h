@@ -1,7 +1,6 @@
-// What the selection's and screen capture's integration tests share: the headless host with
-// a main window holding the Edit menu, an edit and a sample window, the program's clipboard
-// resources, tool buttons that record the click they get, and a driver that acts on a modal
-// dialog by input while an operation waits in it.
+// What the canvas's integration tests share: the headless host with a main window holding
+// the edit window (ORVEDITPROC) and a sample window, the tool table's flags, the colour
+// brushes, and the mouse driven through the host as a person drives it.
 #pragma once
 
 #include "model_harness.h"
@@ -9,196 +8,203 @@
 #include "app/ids.h"
 #include "app/layout.h"
 #include "canvas/canvas.h"
-#include "canvas/marquee.h"
 #include "palette/tools.h"
-#include "resources/resources.h"
-#include "win/host/headless/headless_state.h"
 #include "win/user/window_internal.h"
 
-#include <deque>
-#include <functional>
+#include <array>
 
 namespace canvas_test {
 
 using namespace model_test;
 
-// Runs the next steps each time the program waits for input, in order, until one of them
-// gives input (a wait with none ends the session); steps act as a user would.
-inline std::deque<std::function<void()>> Steps;
-inline int UnexpectedWaits = 0;  // waits after the last step: a dialog nobody expected
+using Bits = std::array<BYTE, ICON_BITS_BYTES>;
 
-inline void RunNextStep()
+inline std::string FixturePath(const char* name)
 {
-    while (!Steps.empty() && Headless().events.empty()) {
-        auto step = Steps.front();
-        Steps.pop_front();
-        step();
+    return std::string(MORVANE_SOURCE_DIR) + "/tests/fixtures/canvas/" + name;
+}
+
+// The sample window of these tests: the colour plane at actual size.
+inline LRESULT CALLBACK TestSampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (WorkImage.bits && WorkImage.header) {
+        LockedBlock bits(WorkImage.bits), header(WorkImage.header);
+        SetDIBitsToDevice(dc, 0, 0, 32, 32, 0, 0, 0, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS);
     }
-    if (Headless().events.empty()) {
-        ++UnexpectedWaits;
-        HeadlessPressKey(VK_ESCAPE);  // ends it, so that the test ends and says so
-    }
+    EndPaint(window, &paint);
+    return 0;
 }
 
-// Runs operation with the steps given; returns how many were left unused.
-inline size_t RunWithSteps(const std::function<void()>& operation, std::deque<std::function<void()>> steps)
-{
-    Steps = std::move(steps);
-    UnexpectedWaits = 0;
-    HeadlessSetIdleHook(RunNextStep);
-    operation();
-    HeadlessSetIdleHook(nullptr);
-    size_t left = Steps.size();
-    Steps.clear();
-    return left;
-}
-
-// The buttons' clicks as the tool buttons receive them: slot of each WM_LBUTTONUP.
-inline std::vector<int> ToolClicks;
-
-inline LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_LBUTTONUP)
-        ToolClicks.push_back(GetDlgCtrlID(window) - IDT_LINE);
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-// The main window's rows that the selection and capture rely on: deactivation hides a shown
-// marquee; in capture mode moves, keys and releases go to the capture procedures.
-inline LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE && EditorState.SelectionShown == 1)
-            ToggleMarquee(EditWindow);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (EditorState.CaptureMode == 1)
-            CaptureSample(window, (SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam));
-        return 0;
-    case WM_KEYDOWN:
-        if (EditorState.CaptureMode == 1)
-            CaptureKey((int)wParam);
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        if (EditorState.CaptureMode == 1)
-            EndCapture();
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-// A COLORREF (0x00BBGGRR) as the host carries pixels (0x00RRGGBB).
-inline HostPixel HostColor(COLORREF c)
-{
-    return (HostPixel)((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
-}
+// Flags of the tool table, slot by slot (the toolbox's own table).
+constexpr BYTE kToolFlags[16] = {
+    TF_LINEWIDTH, TF_LINEWIDTH, TF_LINEWIDTH | TF_WIDTHCURSOR, 0, TF_COMMAND, 0, TF_COMMAND, TF_COMMAND,
+    TF_COMMAND,   0,            TF_LINEWIDTH,                  0, TF_LINEWIDTH, 0, TF_LINEWIDTH, 0,
+};
 
 struct CanvasTest : ::testing::Test {
-    static constexpr int kCell = 10;
-    static constexpr int kMainX = 400, kMainY = 300;
+    static constexpr int kCell = 6;
+    static constexpr int kEditX = 20, kEditY = 30;
 
     void SetUp() override
     {
         UserReset();
         StartModel();
-        HINSTANCE instance = KernelProgramInstance();
-        AppInstance = instance;
-        AddClipboardResources(instance);
         WNDCLASS wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.hInstance = instance;
+        wc.hInstance = KernelProgramInstance();
+        wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "CanvasTestMain";
         RegisterClass(&wc);
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        wc.lpszClassName = "CanvasTestPane";
+        wc.lpfnWndProc = ORVEDITPROC;
+        wc.lpszClassName = "OrvEdit";
         RegisterClass(&wc);
-        wc.lpfnWndProc = ToolButtonProc;
-        wc.lpszClassName = "CanvasTestTool";
+        wc.lpfnWndProc = TestSampleProc;
+        wc.lpszClassName = "CanvasTestSample";
         RegisterClass(&wc);
 
         HMENU menu = CreateMenu();
-        HMENU edit = CreatePopupMenu();
-        AppendMenu(edit, MF_STRING | MF_GRAYED, IDM_UNDO, "&Undo");
-        AppendMenu(edit, MF_STRING | MF_GRAYED, IDM_CUT, "Cu&t");
-        AppendMenu(edit, MF_STRING | MF_GRAYED, IDM_COPY, "&Copy");
-        AppendMenu(edit, MF_STRING | MF_GRAYED, IDM_PASTE, "&Paste");
-        AppendMenu(menu, MF_POPUP, (UINT)(uintptr_t)edit, "&Edit");
-        MainWindow = CreateWindow("CanvasTestMain", "Morvane", WS_OVERLAPPEDWINDOW, kMainX, kMainY, 560, 420,
-                                  nullptr, menu, instance, nullptr);
-        ShowWindow(MainWindow, SW_SHOWNORMAL);
+        for (int item : {IDM_UNDO, IDM_CUT, IDM_COPY, IDM_PASTE})
+            AppendMenu(menu, MF_STRING | MF_GRAYED, item, "Item");
+        MainWindow = CreateWindow("CanvasTestMain", "Morvane", WS_OVERLAPPEDWINDOW, 10, 10, 460, 330, nullptr, menu,
+                                  KernelProgramInstance(), nullptr);
         LayoutMetrics.CellSize = kCell;
-        EditWindow = CreateWindow("CanvasTestPane", "", WS_CHILD | WS_VISIBLE, 10, 10, 32 * kCell, 32 * kCell,
-                                  MainWindow, (HMENU)IDC_EDIT, instance, nullptr);
-        SampleWindow = CreateWindow("CanvasTestPane", "", WS_CHILD | WS_VISIBLE, 350, 10, 32, 32, MainWindow,
-                                    (HMENU)IDC_PREVIEW, instance, nullptr);
-        for (int slot = 0; slot < 16; ++slot)
-            ToolTable[slot].window = CreateWindow("CanvasTestTool", "", WS_CHILD | WS_VISIBLE, 350 + 12 * (slot % 4),
-                                                  60 + 12 * (slot / 4), 10, 10, MainWindow,
-                                                  (HMENU)(intptr_t)(IDT_LINE + slot), instance, nullptr);
+        int side = 32 * kCell;
+        EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, kEditX, kEditY, side + 2, side + 2,
+                                  MainWindow, (HMENU)(uintptr_t)IDC_EDIT, KernelProgramInstance(), nullptr);
+        SampleWindow = CreateWindow("CanvasTestSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, side + 60, kEditY, 34, 34,
+                                    MainWindow, (HMENU)(uintptr_t)IDC_PREVIEW, KernelProgramInstance(), nullptr);
+        for (int k = 0; k < 16; ++k)
+            ToolTable[k] = ToolSlot{};
+        for (int k = 0; k < 16; ++k)
+            ToolTable[k].flags = kToolFlags[k];
+        ToolTable[2].flags |= TF_SELECTED;
+        SetBrushes();
         DottedPen = CreatePen(PS_DOT, 1, 0);
-        ToolClicks.clear();
-        SetActiveWindow(MainWindow);
-        HeadlessRunUntilIdle();
+        ShowWindow(MainWindow, SW_SHOWNORMAL);
+        Run();
     }
     void TearDown() override
     {
-        if (EditorState.CaptureMode == 1)
-            EndCapture();
         DestroyWindow(MainWindow);
-        DeleteObject(DottedPen);
         MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
-        for (ToolSlot& slot : ToolTable)
-            slot.window = 0;
+        UserReset();
     }
 
-    // A selection of cells (l, t) to (r, b) as the select drag leaves it: the drag began at
-    // (l, t)'s corner; shown, with its menu items set.
-    static void Select(int l, int t, int r, int b)
+    static void SetBrushes()
     {
-        EditorState.CurrentTool = IDT_SELECT;
-        SHORT* band = EditorState.RubberBand;
-        band[0] = (SHORT)(l <= r ? l * kCell : l * kCell + kCell - 1);
-        band[1] = (SHORT)(t <= b ? t * kCell : t * kCell + kCell - 1);
-        band[2] = (SHORT)(l <= r ? r * kCell + kCell - 1 : r * kCell);
-        band[3] = (SHORT)(t <= b ? b * kCell + kCell - 1 : b * kCell);
-        ToggleMarquee(EditWindow);
-        FinishSelection(EditWindow);
+        for (HBRUSH* b : {&EditorState.LeftBrush, &EditorState.RightBrush, &EditorState.ScreenBrush})
+            if (*b)
+                DeleteObject(*b);
+        EditorState.LeftBrush = CreateSolidBrush(ColorTable[EditorState.LeftColor]);
+        EditorState.RightBrush = CreateSolidBrush(ColorTable[EditorState.RightColor]);
+        EditorState.ScreenBrush = CreateSolidBrush(ColorTable[EditorState.ScreenColor]);
+    }
+    static void SetColors(int left, int right, int screen)
+    {
+        EditorState.LeftColor = (SHORT)left;
+        EditorState.RightColor = (SHORT)right;
+        EditorState.ScreenColor = (SHORT)screen;
+        SetBrushes();
+    }
+    static void Use(int tool)
+    {
+        ToolTable[EditorState.SelectedSlot].flags &= ~TF_SELECTED;
+        EditorState.CurrentTool = (SHORT)tool;
+        EditorState.SelectedSlot = (SHORT)(tool - IDT_LINE);
+        ToolTable[tool - IDT_LINE].flags |= TF_SELECTED;
+    }
+    static void Run() { ASSERT_TRUE(HeadlessRunUntilIdle()); }
+
+    // Screen position of an edit-window client point.
+    static POINT Screen(int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(EditWindow, &p);
+        return p;
+    }
+    static int Centre(int cell) { return cell * kCell + kCell / 2; }
+    static void MoveTo(int x, int y)
+    {
+        POINT p = Screen(x, y);
+        HeadlessMoveMouse(p.x, p.y);
+        Run();
+    }
+    static void Press(int x, int y, int button = HostLeft)
+    {
+        MoveTo(x, y);
+        HeadlessPressButton(button);
+        Run();
+    }
+    static void Release(int x, int y, int button = HostLeft)
+    {
+        MoveTo(x, y);
+        HeadlessReleaseButton(button);
+        Run();
+    }
+    // A drag from cell to cell, through two points on the way.
+    static void DragCells(int x1, int y1, int x2, int y2, int button = HostLeft)
+    {
+        Press(Centre(x1), Centre(y1), button);
+        MoveTo((Centre(x1) + Centre(x2)) / 2, Centre(y1));
+        MoveTo(Centre(x2) + 1, Centre(y2) - 1);
+        Release(Centre(x2), Centre(y2), button);
     }
 
-    // One pixel of WorkImage, its index and whether it is transparent.
-    static void SetPixelAt(int x, int y, int index, bool transparent = false)
+    static Bits ImageBits()
     {
+        Bits b{};
         LockedBlock bits(WorkImage.bits);
-        SetColorIndex(x, y, bits.bytes, index);
-        SetMaskBit(x, y, bits.bytes, transparent ? 1 : 0);
+        std::memcpy(b.data(), bits.bytes, b.size());
+        return b;
     }
-    static int IndexAt(int x, int y)
+    static void SetImageBits(const Bits& b)
     {
-        LockedBlock bits(WorkImage.bits);
-        return GetColorIndex(x, y, bits.bytes);
+        {
+            LockedBlock bits(WorkImage.bits);
+            std::memcpy(bits.bytes, b.data(), b.size());
+        }
+        RepaintImage(false);
+        Run();
     }
-    static int MaskAt(int x, int y)
+    static void Load(const char* fixture)
     {
-        LockedBlock bits(WorkImage.bits);
-        return GetMaskBit(x, y, bits.bytes);
-    }
-    // A different index at every pixel, some of them transparent.
-    static void FillPattern()
-    {
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                SetPixelAt(x, y, (x + 3 * y) % 16, (x * 7 + y) % 5 == 0);
+        std::string path = DosPath(FixturePath(fixture));
+        ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(path.c_str()); }).empty()) << fixture;
+        SetBrushes();
+        Run();
     }
 
-    static bool Enabled(UINT item) { return !Grayed(item); }
-    static HostImage HostClipboardImage()
+    // What the edit window shows at a client pixel, as the screen presents it.
+    static HostPixel Shown(int x, int y)
     {
-        HostImage image;
-        HeadlessFetchImage(&image, 1 << 24);
-        return image;
+        POINT p = Screen(x, y);
+        return HeadlessScreenPixel(p.x, p.y) & 0xFFFFFF;
+    }
+    // What a repaint of the edit window shows there: the cell's palette colour.
+    static HostPixel Painted(int x, int y)
+    {
+        LockedBlock bits(WorkImage.bits);
+        COLORREF c = ColorTable[GetColorIndex(x / kCell, y / kCell, bits.bytes)];
+        return (HostPixel)((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+    }
+    // Every client pixel of the grid where the screen differs from a repaint; each must be
+    // the exact inverse of the repaint's pixel (a preview drawn by inversion).
+    static std::vector<POINT> Differences(bool* allInverted)
+    {
+        std::vector<POINT> out;
+        *allInverted = true;
+        for (int y = 0; y < 32 * kCell; ++y)
+            for (int x = 0; x < 32 * kCell; ++x) {
+                HostPixel s = Shown(x, y), p = Painted(x, y);
+                if (s != p) {
+                    out.push_back({x, y});
+                    *allInverted &= s == (~p & 0xFFFFFF);
+                }
+            }
+        return out;
     }
 };
 

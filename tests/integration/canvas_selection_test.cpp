@@ -1,13 +1,13 @@
 // The selection with the clipboard: its cells, the Edit menu items, Copy and Cut onto the
 // host's clipboard, and Paste of pictures of the same and of other sizes through the Paste
 // Options dialog, answered by keyboard and mouse.
-#include "canvas_harness.h"
+#include "selection_harness.h"
 
 #include "canvas/selection.h"
 
 #include <set>
 
-using namespace canvas_test;
+using namespace selection_test;
 
 namespace {
 
