@@ -8,9 +8,11 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -25,6 +27,12 @@ void Check(bool ok)
 
 std::string g_folder, g_host, g_dos;
 
+void CleanUp()
+{
+    std::remove(g_host.c_str());
+    rmdir(g_folder.c_str());
+}
+
 void Start()
 {
     const char* tmp = getenv("TMPDIR");
@@ -34,6 +42,7 @@ void Start()
     KernelStartup((g_folder + "/morvane").c_str(), g_folder.c_str());
     g_host = g_folder + "/m.ini";
     Check(HostPathToDos(g_host, &g_dos));
+    std::atexit(CleanUp);
 }
 
 std::string ReadAll()
