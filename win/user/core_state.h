@@ -97,6 +97,7 @@ struct UserState {
     bool clipboardChanged = false;  // EmptyClipboard since it was opened
     std::vector<ClipboardEntry> clipboard;
     bool hostClipboardNewer = false;  // another program offered something since we did
+    bool hostChangePending = false;   // another program's offer came while the clipboard was open
 };
 
 UserState& User();
