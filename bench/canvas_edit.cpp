@@ -9,6 +9,7 @@
 #include "image/image.h"
 #include "palette/tools.h"
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/windows.h"
 
 #include <benchmark/benchmark.h>
