@@ -8,6 +8,7 @@
 #include "image/image.h"
 #include "resources/resources.h"
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 #include "win/windows.h"
 
