@@ -286,8 +286,11 @@ int KernelOpenFiles() { return static_cast<int>(files.size()); }
 
 // ---- host helpers for the profile files ------------------------------------------------
 
-bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents) {
-    if (Kind(host) != 1) return false;
+bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents, bool* missing) {
+    struct stat info;
+    bool found = stat(host.c_str(), &info) == 0;
+    if (missing) *missing = !found && errno == ENOENT;
+    if (!found || !S_ISREG(info.st_mode)) return false;
     int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     std::string data;
