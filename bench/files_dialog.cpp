@@ -7,6 +7,7 @@
 #include "image/image.h"
 #include "resources/resources.h"
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/windows.h"
 
 #include <benchmark/benchmark.h>
