@@ -14,6 +14,7 @@
 #include "resources/resources.h"
 #include "tools/icoprobe/answer_boxes.h"
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 #include "win/windows.h"
 
