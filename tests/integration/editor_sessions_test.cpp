@@ -195,8 +195,9 @@ TEST_P(EditorSession, Runs)
     fs::copy_file(kBinary / "morvane", folder / "morvane");
     fs::copy_file(kBinary / "morvanik.hlp", folder / "morvanik.hlp");
     fs::create_directory_symlink(fs::canonical(fs::path(MORVANE_SHARED_DIR) / "ico-corpus"), folder / "corpus");
-    fs::create_directory_symlink(fs::canonical(fs::path(MORVANE_SOURCE_DIR) / "tests" / "fixtures"),
-                                 folder / "fixtures");
+    fs::path fixtures = fs::path(MORVANE_SOURCE_DIR) / "tests" / "fixtures";
+    if (fs::exists(fixtures))
+        fs::create_directory_symlink(fs::canonical(fixtures), folder / "fixtures");
 
     Header header = ReadHeader(session.script);
     for (const std::string& command : header.setup)

@@ -158,7 +158,7 @@ TEST_F(KernelProfile, WritesThatWouldBreakTheFileAreRefused) {
     const Case cases[] = {
         {"Morvane", "XORG", "1\n[Evil]"}, {"Morvane", "X\rY", "1"}, {"Mor\nvane", "X", "1"},
         {"Morvane", "A=B", "1"}, {"Morvane", "  ", "1"}, {"Morvane", "[X", "1"},
-        {"Morvane", ";X", "1"}, {nullptr, "X", "1"},
+        {"Morvane", ";X", "1"}, {nullptr, "X", "1"}, {"Mor]vane", "X", "1"}, {"Mor]vane", nullptr, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << c.key;

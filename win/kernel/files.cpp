@@ -217,6 +217,7 @@ HFILE _lcreat(LPCSTR path, int attribute) {
 UINT _lread(HFILE file, void FAR* buffer, UINT count) {
     OpenedFile* opened = Find(file);
     if (!opened || !opened->canRead || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    if (KernelFailureStrikes(KernelFailKind::Read, nullptr, (long)count)) return static_cast<UINT>(HFILE_ERROR);
     long long done = Transfer(opened->fd, static_cast<uint8_t*>(buffer), count, false);
     return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
 }
@@ -224,6 +225,7 @@ UINT _lread(HFILE file, void FAR* buffer, UINT count) {
 UINT _lwrite(HFILE file, const void FAR* buffer, UINT count) {
     OpenedFile* opened = Find(file);
     if (!opened || !opened->canWrite || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    if (KernelFailureStrikes(KernelFailKind::Write, nullptr, (long)count)) return static_cast<UINT>(HFILE_ERROR);
     if (count == 0) {
         off_t at = lseek(opened->fd, 0, SEEK_CUR);
         return (at >= 0 && ftruncate(opened->fd, at) == 0) ? 0 : static_cast<UINT>(HFILE_ERROR);

@@ -198,6 +198,10 @@ void RemoveSection(std::string* text, LPCSTR section) {
 // Names and values that would break the file's lines are refused.
 bool Writable(LPCSTR text) { return !text || !std::strpbrk(text, "\r\n"); }
 
+// A ']' would end the section's name early in its header, and the section written could
+// never be found again.
+bool ValidSectionName(LPCSTR section) { return section && Writable(section) && !std::strchr(section, ']'); }
+
 bool ValidKeyName(LPCSTR key) {
     if (!key) return true;
     std::string_view trimmed = Trim(key);
@@ -236,7 +240,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     std::string host;
-    if (!section || !Writable(section) || !Writable(key) || !Writable(value) || !ValidKeyName(key) ||
+    if (!ValidSectionName(section) || !Writable(key) || !Writable(value) || !ValidKeyName(key) ||
         !ProfileHost(file, &host))
         return FALSE;
     // Only a file that is not there starts empty: one that cannot be read (too large, not
