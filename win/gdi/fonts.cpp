@@ -41,7 +41,8 @@ HFONT CreateFontIndirect(const LOGFONT* font)
 {
     if (!font) return nullptr;
     char face[LF_FACESIZE] = {};
-    std::strncpy(face, font->lfFaceName, LF_FACESIZE - 1);
+    for (int i = 0; i < LF_FACESIZE - 1 && font->lfFaceName[i]; ++i)  // a face may fill its field unended
+        face[i] = font->lfFaceName[i];
     if (KernelFailureStrikes(KernelFailKind::Font, face)) return nullptr;
     return HandleAs<HFONT>(GdiAddObject(NewFont(*font)));
 }
