@@ -7,6 +7,7 @@
 // object and context made by the run is gone again.
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/windows.h"
 
 #include <cstdint>

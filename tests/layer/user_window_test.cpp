@@ -2,6 +2,7 @@
 // a message to a destroyed window, re-entrant SendMessage, the order of the queue and the
 // WM_PAINT rule, painting and erasing, the frame's layout.
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 #include "win/gdi/gdi.h"
 

@@ -5,6 +5,7 @@
 // WM_INITMENUPOPUP come before anything shows; the chosen item's WM_COMMAND is posted after
 // the loop ends.
 #include "win/user/ui_internal.h"
+#include "win/kernel/kernel.h"
 #include "win/user/window_internal.h"
 
 const char kPopupMenuClass[] = "#32768";
@@ -32,6 +33,7 @@ const MenuItem* ItemOf(HMENU menu, int index) {
 PopupLayout LayoutOf(HMENU popup) {
     MenuRecord* record = MenuFromHandle(popup);
     if (!record) return {};
+    KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     PopupLayout layout = LayoutPopup(*record, MenuMeasure(dc));
     DeleteDC(dc);

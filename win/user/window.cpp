@@ -170,6 +170,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 {
     WindowClass* cls = FindWindowClass(className, instance);
     if (!cls) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Window, cls->name.c_str())) return nullptr;
     Window* parentRecord = WindowFromHandle(parent);
     if ((style & WS_CHILD) && !parentRecord) return nullptr;
     if (parent && !parentRecord) return nullptr;

@@ -1,6 +1,6 @@
-// Running the program's queue dry, for tests that drive the headless host in process. This
-// sits above the driver: it calls the USER services as a message loop would.
-#include "win/host/headless/headless_state.h"
+// Running the program's queue dry, for tests that drive the headless host in process, as
+// a message loop would.
+#include "win/session/session.h"
 #include "win/user/user.h"
 
 bool HeadlessRunUntilIdle()
@@ -17,11 +17,4 @@ bool HeadlessRunUntilIdle()
         DispatchMessage(&m);
     }
     return false;
-}
-
-HostPixel HeadlessScreenPixel(int x, int y)
-{
-    HostPixel p = 0;
-    HeadlessReadScreen({x, y, x + 1, y + 1}, &p);
-    return p;
 }
