@@ -5,10 +5,15 @@
 // Lines at the top of a script set the run up:
 //   # args: LOADER OPTIONS [-- PROGRAM COMMAND LINE]   (quotes group words, as in a shell)
 //   # setup: SHELL COMMAND                             (run in the folder before the start)
+//   # limit: fsize BYTES      (the program may write files up to BYTES long; SIGXFSZ ignored,
+//                             so that a longer write fails as a full disk makes it fail)
+//   # skip: root              (a case that cannot hold for root, such as a folder without
+//                             write access: skipped when run as root)
 // The case passes when the program ends with status 0; otherwise its stderr is shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +101,8 @@ struct Header {
     std::vector<std::string> options;      // the loader's, before "--"
     std::vector<std::string> commandLine;  // the program's, after "--"
     std::vector<std::string> setup;
+    long long fileSizeLimit = -1;  // -1: none
+    bool skipAsRoot = false;
 };
 
 // Only the comment lines at the top of the script count.
@@ -122,6 +130,12 @@ Header ReadHeader(const fs::path& script)
             }
         } else if (body.rfind("setup:", 0) == 0) {
             h.setup.push_back(body.substr(6));
+        } else if (body.rfind("limit:", 0) == 0) {
+            std::vector<std::string> w = Words(body.substr(6));
+            if (w.size() == 2 && w[0] == "fsize")
+                h.fileSizeLimit = std::stoll(w[1]);
+        } else if (body.rfind("skip:", 0) == 0) {
+            h.skipAsRoot = Words(body.substr(5)) == std::vector<std::string>{"root"};
         }
     }
     return h;
@@ -155,7 +169,8 @@ int RunShell(const fs::path& folder, const std::string& command)
 }
 
 // Runs the program in the folder with stderr into a file; returns its exit status.
-int RunProgram(const fs::path& folder, const std::vector<std::string>& args, const fs::path& errors)
+int RunProgram(const fs::path& folder, const std::vector<std::string>& args, const fs::path& errors,
+               long long fileSizeLimit)
 {
     pid_t child = fork();
     if (child == 0) {
@@ -163,6 +178,14 @@ int RunProgram(const fs::path& folder, const std::vector<std::string>& args, con
         if (fd < 0 || chdir(folder.c_str()) != 0)
             _exit(126);
         dup2(fd, 2);
+        if (fileSizeLimit >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // ignored stays ignored across exec
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = (rlim_t)fileSizeLimit;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(126);
+        }
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -200,6 +223,10 @@ TEST_P(EditorSession, Runs)
         fs::create_directory_symlink(fs::canonical(fixtures), folder / "fixtures");
 
     Header header = ReadHeader(session.script);
+    if (header.skipAsRoot && geteuid() == 0) {
+        fs::remove_all(folder);
+        GTEST_SKIP() << "root may write where this case needs a refusal";
+    }
     for (const std::string& command : header.setup)
         ASSERT_EQ(RunShell(folder, command), 0) << "setup failed: " << command;
 
@@ -212,13 +239,30 @@ TEST_P(EditorSession, Runs)
         args.insert(args.end(), header.commandLine.begin(), header.commandLine.end());
     }
     fs::path errors = folder / "stderr.txt";
-    int status = RunProgram(folder, args, errors);
+    int status = RunProgram(folder, args, errors, header.fileSizeLimit);
     EXPECT_EQ(status, 0) << session.script << " (its folder " << folder << " is kept)\n" << FileText(errors);
     if (status == 0) {
+        // A case may leave folders without write access behind: give them back first.
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (fs::recursive_directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored))
+            if (it->is_directory(ignored) && !it->is_symlink(ignored))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(folder, ignored);
     }
+}
+
+// The loader's --version prints what the program names itself.
+TEST(EditorVersion, IsPrintedByTheLoader)
+{
+    std::string command = "'" + (kBinary / "morvane").string() + "' --version";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char text[128] = "";
+    size_t n = fread(text, 1, sizeof text - 1, out);
+    text[n] = '\0';
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_STREQ(text, "Morvane 1.5\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(sessions, EditorSession, ::testing::ValuesIn(FindSessions()),

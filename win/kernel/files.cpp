@@ -157,6 +157,9 @@ std::string ReplacedPath(const std::string& host) {
 bool OpenReplacement(const std::string& host, OpenedFile* opened) {
     std::string target = ReplacedPath(host);
     if (Kind(target) == 2) return false;
+    // A file that may not be written is not replaced either, as DOS refuses to create over
+    // a read-only file: the new file would take its place through the folder alone.
+    if (Kind(target) == 1 && access(target.c_str(), W_OK) != 0) return false;
     size_t slash = target.find_last_of('/');
     std::string name = target.substr(slash + 1, 200);
     std::string pattern = target.substr(0, slash + 1) + "." + name + ".XXXXXX";

@@ -243,8 +243,8 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 
 // Called by the loader before WinMain with the program's own host file (for example
 // /proc/self/exe resolved) and the folder it was started in: sets the module path and makes
-// the start folder the current drive and directory. Maps Z: onto "/" and forgets other
-// drives. Before it is called, Z: is "/" and Z:\ is current.
+// the start folder the current drive and directory. Maps Z: onto "/", H: onto the home
+// folder ($HOME) when there is one other than "/", and forgets other drives. Before it is called, Z: is "/" and Z:\ is current.
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir);
 // The instance handle of the running program: what the loader passes to WinMain.
 HINSTANCE KernelProgramInstance();
