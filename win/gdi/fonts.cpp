@@ -41,8 +41,7 @@ HFONT CreateFontIndirect(const LOGFONT* font)
 {
     if (!font) return nullptr;
     char face[LF_FACESIZE] = {};
-    for (int i = 0; i < LF_FACESIZE - 1 && font->lfFaceName[i]; ++i)  // a face may fill its field unended
-        face[i] = font->lfFaceName[i];
+    std::memcpy(face, font->lfFaceName, strnlen(font->lfFaceName, LF_FACESIZE - 1));
     if (KernelFailureStrikes(KernelFailKind::Font, face)) return nullptr;
     return HandleAs<HFONT>(GdiAddObject(NewFont(*font)));
 }
