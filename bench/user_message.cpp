@@ -1,6 +1,7 @@
 // A message's round trip through the queue: PostMessage, GetMessage, DispatchMessage to a
 // window procedure, on the headless host with a main window and a child shown.
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 
 #include <benchmark/benchmark.h>

@@ -39,3 +39,19 @@ void OpenCommandLineFile(LPCSTR commandLine);
 
 // The file dialog: 1 when a path was chosen (in FilePick.path), 0 when cancelled.
 int ChooseFile(HWND owner, LPCSTR caption);
+
+// The file dialog's controls (the FILE_SELECT template) and its procedure.
+constexpr int IDC_FILENAME = 1002;   // the name field
+constexpr int IDC_DIRECTORY = 1003;  // the directory text
+constexpr int IDC_FILELIST = 1004;   // the files of the pattern
+constexpr int IDC_DIRLIST = 1005;    // the subdirectories and the drives
+BOOL CALLBACK FILEPICKDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Lists CurrentDir's files of FileSpec and its subdirectories and drives, and puts FileSpec
+// into the name field. Afterwards CurrentDir is the absolute directory listed, ending in '\'.
+void ListFiles(HWND dialog);
+
+// A pattern whose extension has no wildcard makes that extension, with its dot, the default.
+void AdoptExtension(LPSTR defaultExt, LPCSTR fileSpec);
+// Appends defaultExt to a text without any dot; FALSE, the text unchanged, when the result
+// would not fit in MAX_PATH_CHARS.
+BOOL AppendDefaultExt(LPSTR text, LPCSTR defaultExt);

@@ -119,7 +119,8 @@ int ReadIconFile(LPCSTR path)
     LocalUnlock(r.entry);
     if (failure != READ_DONE)
         return FailRead(r, failure);
-    SplitPath(SavedImage.dir, SavedImage.name, r.path);
+    // The file keeps the directory it was found in, whatever directory is current later.
+    SplitPath(SavedImage.dir, SavedImage.name, of.szPathName);
     SavedImage.flags |= SLOT_HAS_BUFFERS;
     RestoreImage();
     {

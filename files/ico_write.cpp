@@ -9,6 +9,7 @@
 #include "image/image.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -61,7 +62,10 @@ int WriteIconFile(LPCSTR path)
         ResetFileDefaults();
         return FailWrite("Unable to save file:  %s", path);
     }
-    SplitPath(SavedImage.dir, SavedImage.name, path);
+    // The file is recorded by its full path, so that a later Save writes this same file
+    // whatever directory is current by then.
+    std::string full;
+    SplitPath(SavedImage.dir, SavedImage.name, KernelFullDosPath(path, &full) ? full.c_str() : path);
     HFILE file = KernelCreateReplacement(path);
     if (file == HFILE_ERROR) {
         ResetFileDefaults();

@@ -16,14 +16,26 @@
 
 namespace {
 
-std::string g_host, g_dos;
+std::string g_folder, g_host, g_dos;
 
+void CleanUp()
+{
+    std::remove(g_host.c_str());
+    rmdir(g_folder.c_str());
+}
+
+// The icon file lies in a folder of its own, made for the run and taken away after it.
 void Start()
 {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-read-icon-XXXXXX";
+    if (!mkdtemp(pattern.data())) __builtin_trap();
+    g_folder = pattern;
     SetHost(HeadlessStart());
-    KernelStartup("/tmp/morvane-fuzz/morvane", "/tmp");
-    g_host = "/tmp/fuzz-read-icon-" + std::to_string(getpid()) + ".ico";
+    KernelStartup((g_folder + "/morvane").c_str(), g_folder.c_str());
+    g_host = g_folder + "/icon.ico";
     HostPathToDos(g_host, &g_dos);
+    std::atexit(CleanUp);
     CreateBlankImage();
 }
 

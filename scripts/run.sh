@@ -6,8 +6,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/release"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-if [ ! -x "$build/morvane" ]; then
-  echo "Everything is built; the editor itself is not written yet, so there is nothing to start."
-  exit 0
-fi
 exec "$build/morvane" "$@"

@@ -89,7 +89,7 @@ TEST(Corpus, PercentInAPathShowsAsItself)
     std::string dir = FreshTestDir() + "/100%s %d";
     std::system(("mkdir -p '" + dir + "'").c_str());
     std::string host = dir + "/cursor%n.ico";
-    std::system(("cp " + CorpusDir() + "/files/cur-b4-32x32.cur '" + host + "'").c_str());
+    std::system(("cp '" + CorpusDir() + "/files/cur-b4-32x32.cur' '" + host + "'").c_str());
     std::string path = DosPath(host);
     std::vector<std::string> boxes = AnswerBoxes([&] { ReadIconFile(path.c_str()); });
     ASSERT_EQ(boxes.size(), 1u);

@@ -7,6 +7,7 @@
 #include "image/image.h"
 #include "tools/icoprobe/answer_boxes.h"
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/windows.h"
 
 #include <gtest/gtest.h>

@@ -45,9 +45,17 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
+// A path as one shell word, whatever blanks, dots or quotes it holds.
+std::string ShellWord(const std::string& text)
+{
+    std::string word = "'";
+    for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 std::string RunProbe(const std::string& input)
 {
-    std::string command = std::string(MORVANE_BINARY_DIR) + "/tools/gdiprobe/gdiprobe < " + input;
+    std::string command = ShellWord(std::string(MORVANE_BINARY_DIR) + "/tools/gdiprobe/gdiprobe") + " < " + ShellWord(input);
     std::string text;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return text;

@@ -102,3 +102,54 @@ TEST_F(UserClipboard, OurTextReachesTheHostAsUtf8)
 }
 
 }  // namespace
+
+// The width of the bitmap a paste would take now, 0 for none.
+static int OfferedWidth(HWND w)
+{
+    if (!OpenClipboard(w)) return -1;
+    HBITMAP b = (HBITMAP)GetClipboardData(CF_BITMAP);
+    int width = 0;
+    if (b) GdiBitmapSize(b, &width, nullptr, nullptr);
+    CloseClipboard();
+    return width;
+}
+
+TEST_F(UserClipboard, EachNewOfferOfAnotherProgramReplacesTheOneFetchedBefore)
+{
+    HeadlessOtherProgramCopiesImage({1, 1, {0xFF0000}});
+    EXPECT_EQ(OfferedWidth(w), 1);
+    HeadlessOtherProgramCopiesImage({3, 1, {0, 0, 0}});
+    EXPECT_EQ(OfferedWidth(w), 3);
+    HeadlessOtherProgramCopiesText("only words");
+    EXPECT_EQ(OfferedWidth(w), 0);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+TEST_F(UserClipboard, AnOfferWhileTheClipboardIsOpenWaitsForItsClose)
+{
+    HeadlessOtherProgramCopiesImage({2, 1, {0, 0}});
+    ASSERT_TRUE(OpenClipboard(w));
+    HBITMAP held = (HBITMAP)GetClipboardData(CF_BITMAP);
+    ASSERT_TRUE(held);
+    HeadlessOtherProgramCopiesImage({5, 1, {0, 0, 0, 0, 0}});
+    IsClipboardFormatAvailable(CF_BITMAP);  // takes the host's news while the bitmap is in use
+    int width = 0;
+    EXPECT_TRUE(GdiBitmapSize(held, &width, nullptr, nullptr));
+    EXPECT_EQ(width, 2);
+    CloseClipboard();
+    EXPECT_EQ(OfferedWidth(w), 5);
+}
+
+TEST_F(UserClipboard, OurOwnDataSetWhileAnOfferArrivedWins)
+{
+    ASSERT_TRUE(OpenClipboard(w));
+    EmptyClipboard();
+    HeadlessOtherProgramCopiesImage({5, 1, {0, 0, 0, 0, 0}});
+    IsClipboardFormatAvailable(CF_BITMAP);
+    SetClipboardData(CF_BITMAP, (HANDLE)TwoByTwo());
+    CloseClipboard();
+    EXPECT_EQ(OfferedWidth(w), 2);
+    HostImage onHost;
+    ASSERT_TRUE(HeadlessFetchImage(&onHost, 100));
+    EXPECT_EQ(onHost.width, 2);
+}

@@ -2,6 +2,7 @@
 // host frames itself (a window manager's extents) keeps only the menu bar and the client
 // area inside them, in a framebuffer of that size.
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // pointer, WM_SETCURSOR before each move, capture in the capturing window's coordinates,
 // double clicks, keyboard focus and keys, activation, disabled owners.
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // window words, timers, the keyboard's way into the menu bar, and contexts that outlive
 // their window.
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/gdi/gdi.h"
 #include "win/user/window_internal.h"
 

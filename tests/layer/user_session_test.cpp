@@ -2,6 +2,7 @@
 // lines reach its windows, checks read what it shows, a failed check ends the run with
 // status 1 and says what was expected and what was seen.
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 
 #include <gtest/gtest.h>

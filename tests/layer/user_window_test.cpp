@@ -2,11 +2,13 @@
 // a message to a destroyed window, re-entrant SendMessage, the order of the queue and the
 // WM_PAINT rule, painting and erasing, the frame's layout.
 #include "win/host/headless/headless.h"
+#include "win/session/session.h"
 #include "win/user/window_internal.h"
 #include "win/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,98 @@ TEST_F(UserWindow, AWindowDestroyingItselfMidwayThroughInputOrStateChangesIsSafe
         EXPECT_FALSE(IsWindow(w));
     }
     destroyOn = 0;
+}
+
+// Asks for far more room than any screen: its maximum tracking size is beyond the bound.
+LRESULT CALLBACK GreedyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETMINMAXINFO) {
+        ((MINMAXINFO*)lParam)->ptMaxTrackSize = {INT_MAX, INT_MAX};
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Sizes and positions from a program or a settings file, however wild, become a window
+// within the coordinate range, a framed window no larger than its maximum tracking size, and
+// a framebuffer no larger than the window (on a 640 x 480 screen).
+TEST_F(UserWindow, WildSizesAndPositionsAreHeldWithinLimits)
+{
+    Register("Greedy", GreedyProc, (HBRUSH)GetStockObject(WHITE_BRUSH), 0);
+    const int f = GetSystemMetrics(SM_CXFRAME), b = GetSystemMetrics(SM_CXBORDER);
+    struct Case {
+        const char* what;
+        const char* cls;
+        DWORD style;
+        int x, y, cx, cy;
+        RECT expected;  // GetWindowRect
+    };
+    const Case cases[] = {
+        {"a framed window of 20000 square", "Record", WS_OVERLAPPEDWINDOW, 0, 0, 20000, 20000,
+         {0, 0, 640 + 2 * f, 480 + 2 * f}},
+        {"a popup of 20000 square", "Record", WS_POPUP, 5, 6, 20000, 20000, {5, 6, 645, 486}},
+        {"a bordered popup of 20000 square", "Record", WS_POPUP | WS_BORDER, 0, 0, 20000, 20000,
+         {0, 0, 640 + 2 * b, 480 + 2 * b}},
+        {"at the ends of the int range", "Record", WS_POPUP, INT_MAX, INT_MIN, 100, 50, {32767, -32767, 32867, -32717}},
+        {"of every largest value", "Record", WS_OVERLAPPEDWINDOW, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
+         {32767, 32767, 32767 + 640 + 2 * f, 32767 + 480 + 2 * f}},
+        {"of negative sizes", "Record", WS_POPUP, 10, 10, -5, INT_MIN, {10, 10, 10, 10}},
+        {"whose procedure allows any size", "Greedy", WS_OVERLAPPEDWINDOW, -10, -20, 50000, 120, {-10, -20, 8182, 100}},
+    };
+    for (const Case& c : cases) {
+        HWND w = CreateWindow(c.cls, "wild", c.style, c.x, c.y, c.cx, c.cy, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(w) << c.what;
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_TRUE(EqualRect(&r, &c.expected)) << c.what << ": " << r.left << ',' << r.top << ',' << r.right << ','
+                                                << r.bottom;
+        const HostFramebuffer* fb = WindowFromHandle(w)->framebuffer.get();
+        ASSERT_NE(fb, nullptr);
+        EXPECT_EQ(fb->width, r.right - r.left) << c.what;
+        EXPECT_EQ(fb->height, r.bottom - r.top) << c.what;
+        EXPECT_EQ(fb->pixels.size(), (size_t)fb->width * fb->height) << c.what;
+        DestroyWindow(w);
+    }
+}
+
+// Moving and sizing by the program are held within the same limits, for a child too.
+TEST_F(UserWindow, WildMovesAndSizesAreHeldWithinLimits)
+{
+    HWND top = CreateWindow("Record", "top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE, INT_MAX, INT_MIN, INT_MAX, INT_MAX, top, nullptr,
+                              nullptr, nullptr);
+    ASSERT_TRUE(top && child);
+    RECT r;
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 32767);
+    EXPECT_EQ(r.top, -32767);
+    EXPECT_EQ(r.right - r.left, 32767);
+    EXPECT_EQ(r.bottom - r.top, 32767);
+
+    MoveWindow(top, INT_MIN, INT_MAX, INT_MAX, 10, TRUE);
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, -32767);
+    EXPECT_EQ(r.top, 32767);
+    EXPECT_EQ(r.right - r.left, 8192) << "a top-level's side is bounded";
+    EXPECT_EQ(r.bottom - r.top, 10);
+    EXPECT_EQ(WindowFromHandle(top)->framebuffer->width, 8192);
+
+    // A top-level squeezed to no width or no height and grown again keeps a framebuffer of its size.
+    const SIZE sizes[] = {{0, 50}, {40, 0}, {0, 0}, {30, 20}, {0, 20}, {25, 35}};
+    for (SIZE s : sizes) {
+        MoveWindow(top, 0, 0, s.cx, s.cy, TRUE);
+        const HostFramebuffer& fb = *WindowFromHandle(top)->framebuffer;
+        EXPECT_EQ(fb.width, s.cx);
+        EXPECT_EQ(fb.height, s.cy);
+        EXPECT_EQ(fb.pixels.size(), (size_t)s.cx * s.cy);
+    }
+
+    SetWindowPos(child, nullptr, INT_MIN, INT_MIN, INT_MIN, INT_MAX, SWP_NOZORDER);
+    GetClientRect(child, &r);
+    EXPECT_EQ(r.right, 0);
+    EXPECT_EQ(r.bottom, 32767);
+    EXPECT_TRUE(HeadlessRunUntilIdle());
+    DestroyWindow(top);
 }
 
 }  // namespace

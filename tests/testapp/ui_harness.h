@@ -5,6 +5,7 @@
 #pragma once
 
 #include "win/host/headless/headless_state.h"
+#include "win/session/session.h"
 #include "win/user/ui_internal.h"
 #include "win/user/window_internal.h"
 #include "win/windows.h"

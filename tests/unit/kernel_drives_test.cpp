@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -15,6 +17,9 @@ namespace {
 class KernelDriveView : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Start-up maps H: onto the home folder; these cases start without one.
+        if (const char* home = std::getenv("HOME")) savedHome = home;
+        unsetenv("HOME");
         char pattern[] = "/tmp/kernel-drives-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
@@ -29,11 +34,13 @@ protected:
         ASSERT_TRUE(KernelSetCurrentDrive('C'));
     }
     void TearDown() override {
+        if (savedHome) setenv("HOME", savedHome->c_str(), 1);
         KernelStartup(nullptr, nullptr);
         fs::remove_all(root);
     }
     std::string Host(const char* relative) const { return (root / relative).string(); }
     fs::path root;
+    std::optional<std::string> savedHome;
 };
 
 TEST_F(KernelDriveView, DosPathsMapOntoTheHost) {
@@ -161,6 +168,32 @@ TEST_F(KernelDriveView, StartupMakesTheStartFolderCurrentAndNamesTheModule) {
     EXPECT_EQ(GetModuleFileName(nullptr, name, size), 0);
     EXPECT_STREQ(name, "");
     EXPECT_EQ(GetModuleFileName(nullptr, name, size + 1), size);
+}
+
+TEST_F(KernelDriveView, StartupMapsTheHomeFolderOntoH) {
+    std::string file = Host("Icons/README"), icons = Host("Icons");
+    struct Case { const char* home; const char* drives; };
+    const Case cases[] = {
+        {icons.c_str(), "HZ"}, {nullptr, "Z"}, {"/", "Z"}, {"Icons", "Z"},
+        {file.c_str(), "Z"}, {"/nonexistent-home-folder", "Z"}, {"", "Z"},
+    };
+    for (const Case& c : cases) {
+        if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+        KernelStartup(Host("bin/morvane").c_str(), Host("dup").c_str());
+        EXPECT_EQ(KernelDrives(), c.drives) << (c.home ? c.home : "no HOME");
+    }
+    setenv("HOME", icons.c_str(), 1);
+    KernelStartup(Host("bin/morvane").c_str(), Host("Icons/Sub").c_str());
+    std::string host, dos;
+    ASSERT_TRUE(DosPathToHost("H:\\Face.ico", &host));
+    EXPECT_EQ(host, Host("Icons/Face.ico"));
+    ASSERT_TRUE(HostPathToDos(Host("Icons/Sub"), &dos));
+    EXPECT_EQ(dos, "H:\\Sub") << "the home folder names its files by H:";
+    char cwd[MAX_PATH_CHARS];
+    ASSERT_TRUE(KernelGetCurrentDirectory(cwd, sizeof cwd));
+    EXPECT_STREQ(cwd, "H:\\Sub") << "a start folder inside the home folder is on H:";
+    ASSERT_TRUE(HostPathToDos(Host("dup"), &dos));
+    EXPECT_EQ(dos.substr(0, 2), "Z:") << "outside the home folder, Z: still names it";
 }
 
 TEST(KernelPattern, DosMatchingRules) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -153,13 +158,83 @@ TEST_F(KernelProfile, WritesThatWouldBreakTheFileAreRefused) {
     const Case cases[] = {
         {"Morvane", "XORG", "1\n[Evil]"}, {"Morvane", "X\rY", "1"}, {"Mor\nvane", "X", "1"},
         {"Morvane", "A=B", "1"}, {"Morvane", "  ", "1"}, {"Morvane", "[X", "1"},
-        {"Morvane", ";X", "1"}, {nullptr, "X", "1"},
+        {"Morvane", ";X", "1"}, {nullptr, "X", "1"}, {"Mor]vane", "X", "1"}, {"Mor]vane", nullptr, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << c.key;
     EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "1", "Q:\\m.ini"));
     EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "1", "C:\\nowhere\\m.ini"));
     EXPECT_EQ(Get(), "[Morvane]\nXORG=1\n");
+}
+
+TEST_F(KernelProfile, NamesGivenWithBlanksMatchTheNamesInTheFile) {
+    Put("[Morvane]\nXORG=1\n");
+    ASSERT_TRUE(WritePrivateProfileString(" Morvane ", "  XORG\t", "2", kFile));
+    EXPECT_EQ(Get(), "[Morvane]\nXORG=2\n");
+    EXPECT_EQ(String(" morvane\t", " XORG "), "2");
+    EXPECT_EQ(Int("\txorg", -1, "  Morvane"), 2);
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", " YORG ", "3", kFile));
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "YORG  ", "4", kFile));
+    EXPECT_EQ(Get(), "[Morvane]\nXORG=2\nYORG=4\n") << "the second write replaces the first";
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "\tYORG", nullptr, kFile));
+    EXPECT_EQ(Get(), "[Morvane]\nXORG=2\n");
+    ASSERT_TRUE(WritePrivateProfileString(" New ", " K ", " v ", kFile));
+    EXPECT_EQ(Get(), "[Morvane]\nXORG=2\n\n[New]\nK= v \n") << "names are written trimmed, values as given";
+    ASSERT_TRUE(WritePrivateProfileString("new ", nullptr, nullptr, kFile));
+    EXPECT_EQ(Get(), "[Morvane]\nXORG=2\n\n");
+}
+
+TEST_F(KernelProfile, AFileBeyondTheReadBoundIsLeftAlone) {
+    const size_t bound = 16u << 20;
+    std::string head = "[Morvane]\nXORG=1\n;";
+    std::string atBound = head + std::string(bound - head.size() - 1, 'c') + "\n";
+    ASSERT_EQ(atBound.size(), bound);
+    Put(atBound);
+    ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "2", kFile)) << "a file of the bound is read";
+    EXPECT_EQ(Int("XORG"), 2);
+
+    std::string beyond = head + std::string(bound - head.size(), 'c') + "\n";
+    Put(beyond);
+    EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "3", kFile));
+    EXPECT_FALSE(WritePrivateProfileString("Morvane", "YORG", "3", kFile));
+    EXPECT_FALSE(WritePrivateProfileString("Morvane", nullptr, nullptr, kFile));
+    EXPECT_TRUE(Get() == beyond) << "the file keeps its " << beyond.size() << " bytes; it has " << Get().size();
+}
+
+// Root reads every file, so the unreadable file is tried by a child process that runs as an
+// ordinary user: itself when the tests do not run as root, otherwise "nobody".
+TEST_F(KernelProfile, AFileTheUserCannotReadIsLeftAlone) {
+    const passwd* other = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    if (geteuid() == 0 && !other) GTEST_SKIP() << "running as root, with no ordinary user to run as: root reads any file";
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directories(root / "open");
+    fs::permissions(root / "open", fs::perms::all);
+    const std::string before = "[Morvane]\nXORG=1\n[Other]\nA=1\n";
+    std::ofstream(root / "open/m.ini", std::ios::binary) << before;
+    fs::permissions(root / "open/m.ini", fs::perms::owner_write);
+    const char* file = "C:\\open\\m.ini";
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (other && (setgroups(0, nullptr) != 0 || setgid(other->pw_gid) != 0 || setuid(other->pw_uid) != 0)) _exit(100);
+        int faults = 0;
+        if (WritePrivateProfileString("Morvane", "XORG", "2", file)) faults |= 1;
+        if (WritePrivateProfileString("New", "K", "v", file)) faults |= 2;
+        if (WritePrivateProfileString("Other", nullptr, nullptr, file)) faults |= 4;
+        if (GetPrivateProfileInt("Morvane", "XORG", 7, file) != 7) faults |= 8;
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 100) << "could not run as an ordinary user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits 1, 2, 4: a write reported done; bit 8: a value read from the file";
+    fs::permissions(root / "open/m.ini", fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(root / "open/m.ini", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str(), before);
 }
 
 TEST_F(KernelProfile, AFileNameWithoutADirectoryLiesBesideTheProgram) {

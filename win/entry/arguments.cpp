@@ -1,5 +1,6 @@
 // The loader's options. Everything after them (or after "--") is the program's command line.
 #include "win/entry/loader.h"
+#include "win/session/session.h"
 
 #include <cstdio>
 
@@ -43,7 +44,14 @@ bool ParseLoaderArguments(const std::vector<std::string>& args, LoaderOptions* o
             ++i;
             break;
         }
-        bool takesValue = a == "--session" || a == "--screen" || a == "--frames" || a == "--version";
+        if (a == "--version") {
+            // Alone: a value after it is the old spelling of --windows-version, which would
+            // otherwise end the run early and silently.
+            if (args.size() != 1) return *error = "--version takes nothing else (the Windows version is --windows-version 3.0)", false;
+            out->printVersion = true;
+            return true;
+        }
+        bool takesValue = a == "--session" || a == "--screen" || a == "--frames" || a == "--windows-version" || a == "--fail";
         if (!takesValue) break;
         if (i + 1 >= args.size()) return *error = a + " needs a value", false;
         const std::string& v = args[++i];
@@ -56,8 +64,13 @@ bool ParseLoaderArguments(const std::vector<std::string>& args, LoaderOptions* o
                 return *error = "--screen takes WIDTHxHEIGHT, for example 1024x768", false;
         } else if (a == "--frames") {
             if (!Frames(v, &out->screen)) return *error = "--frames takes BORDER,FRAME,CAPTION,MENU, for example 1,4,20,18", false;
-        } else if (!Version(v, &out->version)) {
-            return *error = "--version takes 3.0 or 3.1", false;
+        } else if (a == "--fail") {
+            KernelFailure failure;
+            std::string why;
+            if (!ParseFailure(v, &failure, &why)) return *error = "--fail " + v + ": " + why, false;
+            out->failures.push_back(failure);
+        } else if (!Version(v, &out->windowsVersion)) {
+            return *error = "--windows-version takes 3.0 or 3.1", false;
         }
     }
     std::string line;

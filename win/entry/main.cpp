@@ -1,18 +1,21 @@
 // The loader: chooses the host (X11, or the headless host driven by a session script),
-// starts KERNEL with the program's path and start folder, and calls WinMain with the rest of
-// the command line, as Windows' start-up code does.
+// starts KERNEL with the program's path and start folder, plans the failures asked for,
+// and calls WinMain with the rest of the command line, as Windows' start-up code does.
 #include "win/entry/loader.h"
 #include "win/host/x11/x11.h"
+#include "win/session/session.h"
 #include "win/windows.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <string>
 #include <vector>
+
+// A program that names no version of its own is shown by its file name.
+__attribute__((weak)) LPCSTR ProgramVersionText() { return nullptr; }
 
 namespace {
 
@@ -31,21 +34,15 @@ std::string StartFolder()
     return getcwd(dir, sizeof dir) ? dir : "/";
 }
 
-bool StartSession(const LoaderOptions& o)
+void PrintVersion(const char* argv0)
 {
-    std::ifstream in(o.sessionPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Cannot read the session script %s\n", o.sessionPath.c_str());
-        return false;
+    LPCSTR text = ProgramVersionText();
+    if (text && *text) {
+        std::printf("%s\n", text);
+        return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    HeadlessStart(o.screen);
-    std::string error;
-    if (!SessionLoad(text, &error)) {
-        std::fprintf(stderr, "%s: %s\n", o.sessionPath.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    const char* slash = std::strrchr(argv0, '/');
+    std::printf("%s (no version given)\n", slash ? slash + 1 : argv0);
 }
 
 }  // namespace
@@ -59,17 +56,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 2;
     }
+    if (options.printVersion) {
+        PrintVersion(argv[0]);
+        return 0;
+    }
     if (options.headless) {
-        if (!StartSession(options)) return 1;
+        HeadlessStart(options.screen);
+        if (!SessionLoadFile(options.sessionPath, &error)) {
+            std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+            return kSessionRefused;
+        }
     } else if (!X11Start(nullptr, &error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
     KernelStartup(ProgramPath(argv[0]).c_str(), StartFolder().c_str());
-    if (options.version) KernelSetVersion((WORD)options.version);
+    if (options.windowsVersion) KernelSetVersion((WORD)options.windowsVersion);
     std::vector<char> commandLine(options.commandLine.begin(), options.commandLine.end());
     commandLine.push_back(0);
+    for (const KernelFailure& f : options.failures) KernelPlanFailure(f);
     int status = WinMain(KernelProgramInstance(), nullptr, commandLine.data(), SW_SHOWNORMAL);
-    if (options.headless) return SessionFinish();
+    if (options.headless) return SessionFinish(status);
     return status;
 }

@@ -5,6 +5,7 @@
 // Monochrome rows carry the leftmost pixel in the highest bit of their first byte, 1 = white;
 // colour rows carry 3 bytes per pixel, blue, green, red.
 #include "win/gdi/objects_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 {
     UINT depth = planes * bitsPerPixel;
     if (depth != 1 && depth != 24) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Bitmap, nullptr, -1, width, height)) return nullptr;
     HBITMAP h = NewBitmap(width, height, depth == 1);
     if (h && bits) {
         GdiObject* b = Bitmap(h);
@@ -96,6 +98,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
     DeviceContext* dc = DcFromHandle(hdc);
     if (hdc && !dc) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Bitmap, nullptr, -1, width, height)) return nullptr;
     bool mono = dc && dc->kind == DcKind::Memory && DcSurface(dc).mono;
     return NewBitmap(width, height, mono);
 }

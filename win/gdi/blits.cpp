@@ -133,6 +133,7 @@ static void PatternRun(DeviceContext* dc, const GdiSurface& s, const RECT& dst, 
     HostPixel x = Rop3(t, p, 0, 0), a = x ^ Rop3(t, p, 0, 0xffffff);
     for (const RECT& clip : dc->clip) {
         RECT r = RectIntersect(RectIntersect(clip, dst), RECT{0, 0, s.width, s.height});
+        if (RectEmpty(r)) continue;  // beside this clip rectangle or the surface: its edges cross
         DcAddDamage(dc, r);
         for (int y = r.top; y < r.bottom; ++y) {
             HostPixel* row = s.pixels + (size_t)y * s.width;

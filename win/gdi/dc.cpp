@@ -2,6 +2,7 @@
 // display context of the whole screen; selection of objects, saving and restoring state,
 // the attribute calls and the device's capabilities.
 #include "win/gdi/objects_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <climits>
 #include <strings.h>
@@ -119,6 +120,7 @@ static void SetMemoryBitmap(DeviceContext* dc, HBITMAP bitmap, GdiObject* b)
 HDC CreateCompatibleDC(HDC hdc)
 {
     if (hdc && !DcFromHandle(hdc)) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Dc)) return nullptr;
     auto dc = std::make_unique<DeviceContext>();
     dc->kind = DcKind::Memory;
     HoldDefaults(dc.get());
@@ -132,6 +134,7 @@ HDC CreateCompatibleDC(HDC hdc)
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 {
     if (!driver || strcasecmp(driver, "DISPLAY") != 0) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Dc)) return nullptr;
     auto dc = std::make_unique<DeviceContext>();
     dc->kind = DcKind::Display;
     HoldDefaults(dc.get());

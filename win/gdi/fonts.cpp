@@ -1,6 +1,7 @@
 // Logical fonts: CreateFont and the stock fonts. They are realised (matched to an installed
 // face and size) when text first needs them; see text.cpp.
 #include "win/gdi/objects_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <cstring>
 
@@ -39,6 +40,9 @@ std::unique_ptr<GdiObject> GdiNewStockFont(int object)
 HFONT CreateFontIndirect(const LOGFONT* font)
 {
     if (!font) return nullptr;
+    char face[LF_FACESIZE] = {};
+    std::strncpy(face, font->lfFaceName, LF_FACESIZE - 1);
+    if (KernelFailureStrikes(KernelFailKind::Font, face)) return nullptr;
     return HandleAs<HFONT>(GdiAddObject(NewFont(*font)));
 }
 

@@ -1,6 +1,7 @@
 // GDI's object table: pens, brushes, fonts, bitmaps and regions behind generation-checked
 // handles, the stock objects, and the calls that create, describe and delete them.
 #include "win/gdi/objects_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <cstring>
 
@@ -189,6 +190,7 @@ HBITMAP GdiStockBitmap()
 HPEN CreatePen(int style, int width, COLORREF color)
 {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Pen)) return nullptr;
     // A styled pen wider than one pixel draws solid, as on Windows' display drivers.
     if (style >= PS_DASH && style <= PS_DASHDOTDOT && width > 1) style = PS_SOLID;
     return HandleAs<HPEN>(GdiAddObject(NewPen(style, width < 0 ? 0 : width, color)));
@@ -201,6 +203,7 @@ HPEN CreatePenIndirect(const LOGPEN* pen)
 
 HBRUSH CreateSolidBrush(COLORREF color)
 {
+    if (KernelFailureStrikes(KernelFailKind::Brush)) return nullptr;
     return HandleAs<HBRUSH>(GdiAddObject(NewSolidBrush(color, false)));
 }
 
@@ -221,6 +224,7 @@ static bool HatchBit(int hatch, int x, int y)
 HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {
     if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Brush)) return nullptr;
     auto o = NewSolidBrush(color, false);
     o->logBrush = {BS_HATCHED, color, hatch};
     // The hatch lines are the pattern's 0 bits, painted in the brush colour; the 1 bits
@@ -236,6 +240,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
 {
     const GdiObject* b = GdiLookup(HandleAs<HGDIOBJ>(bitmap), GdiType::Bitmap);
     if (!b) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Brush)) return nullptr;
     auto o = NewSolidBrush(0, false);
     o->logBrush = {BS_PATTERN, 0, 0};
     o->brush.pattern = true;

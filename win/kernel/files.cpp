@@ -157,6 +157,9 @@ std::string ReplacedPath(const std::string& host) {
 bool OpenReplacement(const std::string& host, OpenedFile* opened) {
     std::string target = ReplacedPath(host);
     if (Kind(target) == 2) return false;
+    // A file that may not be written is not replaced either, as DOS refuses to create over
+    // a read-only file: the new file would take its place through the folder alone.
+    if (Kind(target) == 1 && access(target.c_str(), W_OK) != 0) return false;
     size_t slash = target.find_last_of('/');
     std::string name = target.substr(slash + 1, 200);
     std::string pattern = target.substr(0, slash + 1) + "." + name + ".XXXXXX";
@@ -217,6 +220,7 @@ HFILE _lcreat(LPCSTR path, int attribute) {
 UINT _lread(HFILE file, void FAR* buffer, UINT count) {
     OpenedFile* opened = Find(file);
     if (!opened || !opened->canRead || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    if (KernelFailureStrikes(KernelFailKind::Read, nullptr, (long)count)) return static_cast<UINT>(HFILE_ERROR);
     long long done = Transfer(opened->fd, static_cast<uint8_t*>(buffer), count, false);
     return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
 }
@@ -224,6 +228,7 @@ UINT _lread(HFILE file, void FAR* buffer, UINT count) {
 UINT _lwrite(HFILE file, const void FAR* buffer, UINT count) {
     OpenedFile* opened = Find(file);
     if (!opened || !opened->canWrite || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    if (KernelFailureStrikes(KernelFailKind::Write, nullptr, (long)count)) return static_cast<UINT>(HFILE_ERROR);
     if (count == 0) {
         off_t at = lseek(opened->fd, 0, SEEK_CUR);
         return (at >= 0 && ftruncate(opened->fd, at) == 0) ? 0 : static_cast<UINT>(HFILE_ERROR);
@@ -286,8 +291,11 @@ int KernelOpenFiles() { return static_cast<int>(files.size()); }
 
 // ---- host helpers for the profile files ------------------------------------------------
 
-bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents) {
-    if (Kind(host) != 1) return false;
+bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents, bool* missing) {
+    struct stat info;
+    bool found = stat(host.c_str(), &info) == 0;
+    if (missing) *missing = !found && errno == ENOENT;
+    if (!found || !S_ISREG(info.st_mode)) return false;
     int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     std::string data;

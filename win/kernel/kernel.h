@@ -243,8 +243,8 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 
 // Called by the loader before WinMain with the program's own host file (for example
 // /proc/self/exe resolved) and the folder it was started in: sets the module path and makes
-// the start folder the current drive and directory. Maps Z: onto "/" and forgets other
-// drives. Before it is called, Z: is "/" and Z:\ is current.
+// the start folder the current drive and directory. Maps Z: onto "/", H: onto the home
+// folder ($HOME) when there is one other than "/", and forgets other drives. Before it is called, Z: is "/" and Z:\ is current.
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir);
 // The instance handle of the running program: what the loader passes to WinMain.
 HINSTANCE KernelProgramInstance();
@@ -259,6 +259,46 @@ void KernelFailAllocationsOfSize(DWORD bytes);
 void KernelResetAllocationFailures();
 long KernelAllocationCount();  // allocations asked for since start, failed ones included
 int KernelLiveBlocks();        // blocks allocated and not yet freed, both families
+
+// Planned failures of single platform calls, so that every failure path of a program can be
+// driven: each plan makes the N-th matching call from now fail once, then is gone. Plans
+// of one kind count independently. The services ask KernelFailureStrikes at each call of a
+// kind; a plan matches a call when its filters (a name matched without case, a size, a
+// width and height) are unset or equal to the call's.
+enum class KernelFailKind {
+    Alloc,         // GlobalAlloc, GlobalReAlloc, LocalAlloc, LocalReAlloc; size: bytes asked
+    Class,         // RegisterClass; name: the class
+    Window,        // CreateWindow; name: the class
+    Font,          // CreateFont, CreateFontIndirect; name: the face
+    Bitmap,        // CreateBitmap, CreateBitmapIndirect, CreateCompatibleBitmap, LoadBitmap; width, height
+    Brush,         // CreateSolidBrush, CreateHatchBrush, CreatePatternBrush, CreateBrushIndirect
+    Pen,           // CreatePen, CreatePenIndirect
+    Dc,            // CreateCompatibleDC, CreateDC (GetDC of the screen included)
+    Accelerators,  // LoadAccelerators
+    Read,          // _lread; size: bytes asked
+    Write,         // _lwrite; size: bytes given
+};
+struct KernelFailure {
+    KernelFailKind kind = KernelFailKind::Alloc;
+    std::string name;         // empty: any
+    long size = -1;           // -1: any
+    int width = -1, height = -1;
+    long nth = 1;             // 1: the next matching call
+};
+void KernelPlanFailure(const KernelFailure& failure);
+// Counts this call against every plan of its kind that it matches; true when it must fail.
+bool KernelFailureStrikes(KernelFailKind kind, const char* name = nullptr, long size = -1, int width = -1,
+                          int height = -1);
+int KernelPlannedFailures();  // plans not yet struck
+void KernelResetFailures();
+// The system's own use of these calls (a frame drawn, a menu measured, a box laid out) is
+// not the program's: while one of these lives, calls neither count nor fail.
+struct KernelSystemWork {
+    KernelSystemWork();
+    ~KernelSystemWork();
+    KernelSystemWork(const KernelSystemWork&) = delete;
+    KernelSystemWork& operator=(const KernelSystemWork&) = delete;
+};
 
 // The drive view. Each drive letter maps onto a host folder; Z: is "/". DOS paths use '\'
 // ('/' is taken too), names keep the host's case and are found by their exact case first,

@@ -36,6 +36,9 @@ void ResetDriveView();
 std::string ProgramDosFolder();
 
 // Host file helpers.
-bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents);
+// Reads a whole regular file of at most maxBytes; false otherwise. `missing`, when given,
+// tells whether the failure was that nothing exists at the path, as opposed to a file that
+// is there but could not be read (too large, unreadable, not a file).
+bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents, bool* missing = nullptr);
 // Writes through a replacement file, so that the old contents stay whole until the new are.
 bool WriteHostFileReplacing(const std::string& host, std::string_view contents);

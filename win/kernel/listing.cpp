@@ -46,20 +46,32 @@ struct Matcher {
     }
 };
 
+// What kind of entry the folder holds: the directory's own word for it where it gives one,
+// so that a folder of many files is listed without asking the host about each; links and
+// entries of unknown kind are followed. 0: neither file nor folder (or gone).
+enum { kOther, kFile, kFolder };
+int KindOf(int folder, const dirent* found) {
+    if (found->d_type == DT_REG) return kFile;
+    if (found->d_type == DT_DIR) return kFolder;
+    if (found->d_type != DT_LNK && found->d_type != DT_UNKNOWN) return kOther;
+    struct stat info;
+    if (fstatat(folder, found->d_name, &info, 0) != 0) return kOther;
+    return S_ISDIR(info.st_mode) ? kFolder : S_ISREG(info.st_mode) ? kFile : kOther;
+}
+
 // A directory entry as the listing shows it, or false when it is not shown.
-bool Entry(const std::string& folder, const char* hostName, UINT kinds, KernelDirEntry* entry) {
+bool Entry(int folder, const dirent* found, UINT kinds, KernelDirEntry* entry) {
+    const char* hostName = found->d_name;
     if (std::strcmp(hostName, ".") == 0) return false;
     bool dotDot = std::strcmp(hostName, "..") == 0;
     if (hostName[0] == '.' && !dotDot && !(kinds & KERNEL_LIST_HIDDEN)) return false;
     std::string name;
     if (!Utf8ToCp1252Exact(hostName, &name) || (!dotDot && !ValidDosName(name))) return false;
-    struct stat info;
-    std::string host = (folder == "/" ? "" : folder) + "/" + hostName;
-    if (stat(host.c_str(), &info) != 0) return false;
-    entry->directory = S_ISDIR(info.st_mode);
+    int kind = KindOf(folder, found);
+    entry->directory = kind == kFolder;
     entry->name = name;
     if (entry->directory) return (kinds & KERNEL_LIST_DIRECTORIES) != 0;
-    return S_ISREG(info.st_mode) && (kinds & KERNEL_LIST_FILES);
+    return kind == kFile && (kinds & KERNEL_LIST_FILES);
 }
 
 bool ListOrder(const KernelDirEntry& a, const KernelDirEntry& b) {
@@ -88,7 +100,7 @@ BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds,
     const char* wanted = pattern && *pattern ? pattern : "*.*";
     while (dirent* found = readdir(dir.get())) {
         KernelDirEntry entry;
-        if (!Entry(folder.host, found->d_name, kinds, &entry)) continue;
+        if (!Entry(dirfd(dir.get()), found, kinds, &entry)) continue;
         if (entry.name == ".." ? folder.names.empty() : !KernelMatchPattern(wanted, entry.name.c_str()))
             continue;
         entries.push_back(entry);

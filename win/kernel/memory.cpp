@@ -49,6 +49,7 @@ bool AllocationAllowed(DWORD bytes) {
     ++memory.allocations;
     bool fail = memory.plan.sizes.count(bytes) != 0;
     if (memory.plan.countdown > 0 && --memory.plan.countdown == 0) fail = true;
+    if (KernelFailureStrikes(KernelFailKind::Alloc, nullptr, (long)bytes)) fail = true;
     return !fail;
 }
 

@@ -4,6 +4,9 @@
 #include "win/host/host.h"
 #include "win/kernel/kernel_internal.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -35,10 +38,21 @@ std::string ProgramModuleName() {
     return name.substr(0, name.find('.'));
 }
 
+// The user's home folder is drive H:, the place users keep their files; Z: is the whole
+// file system. A home that is no absolute folder, or is the root itself, adds no drive.
+void MapHomeDrive() {
+    const char* home = std::getenv("HOME");
+    struct stat info;
+    if (!home || home[0] != '/' || stat(home, &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    std::string root;
+    if (KernelMapDrive('H', home) && DosPathToHost("H:\\", &root) && root == "/") KernelUnmapDrive('H');
+}
+
 }  // namespace
 
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir) {
     ResetDriveView();
+    MapHomeDrive();
     module.dosPath.clear();
     std::string dos;
     if (hostProgramPath && HostPathToDos(hostProgramPath, &dos)) module.dosPath = dos;

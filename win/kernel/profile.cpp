@@ -69,7 +69,7 @@ SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         if (lines[i].kind != LineKind::Section) continue;
         if (span.header >= 0) { span.end = i; break; }
-        if (Cp1252EqualNoCase(lines[i].name, section)) span.header = span.lastKey = i;
+        if (Cp1252EqualNoCase(lines[i].name, Trim(section))) span.header = span.lastKey = i;
     }
     if (span.header < 0) return span;
     for (int i = span.header + 1; i < span.end; ++i)
@@ -79,7 +79,7 @@ SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section
 
 int FindKey(const std::vector<Line>& lines, const SectionSpan& span, std::string_view key) {
     for (int i = span.header + 1; span.header >= 0 && i < span.end; ++i)
-        if (lines[i].kind == LineKind::Key && Cp1252EqualNoCase(lines[i].name, key)) return i;
+        if (lines[i].kind == LineKind::Key && Cp1252EqualNoCase(lines[i].name, Trim(key))) return i;
     return -1;
 }
 
@@ -173,7 +173,8 @@ void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
     SectionSpan span = FindSection(lines, section);
     int found = FindKey(lines, span, key);
     std::string eol = LineEnding(*text);
-    std::string line = key;
+    // Names are kept without the blanks around them, as they are matched.
+    std::string line(Trim(key));
     line.push_back('=');
     line.append(value ? value : "");
     if (found >= 0 && !value) return EraseLines(text, lines, found, found + 1);
@@ -185,7 +186,7 @@ void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
     if (span.header >= 0) return InsertAfter(text, lines, span.lastKey, line, eol);
     if (!text->empty() && text->back() != '\n') text->append(eol);
     if (!text->empty()) text->append(eol);
-    text->append(1, '[').append(section).append(1, ']').append(eol).append(line).append(eol);
+    text->append(1, '[').append(Trim(section)).append(1, ']').append(eol).append(line).append(eol);
 }
 
 void RemoveSection(std::string* text, LPCSTR section) {
@@ -196,6 +197,10 @@ void RemoveSection(std::string* text, LPCSTR section) {
 
 // Names and values that would break the file's lines are refused.
 bool Writable(LPCSTR text) { return !text || !std::strpbrk(text, "\r\n"); }
+
+// A ']' would end the section's name early in its header, and the section written could
+// never be found again.
+bool ValidSectionName(LPCSTR section) { return section && Writable(section) && !std::strchr(section, ']'); }
 
 bool ValidKeyName(LPCSTR key) {
     if (!key) return true;
@@ -235,11 +240,14 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     std::string host;
-    if (!section || !Writable(section) || !Writable(key) || !Writable(value) || !ValidKeyName(key) ||
+    if (!ValidSectionName(section) || !Writable(key) || !Writable(value) || !ValidKeyName(key) ||
         !ProfileHost(file, &host))
         return FALSE;
+    // Only a file that is not there starts empty: one that cannot be read (too large, not
+    // readable, not a file) would lose everything in it to the rewrite, so it is left alone.
     std::string text;
-    if (!ReadHostFile(host, kMaxProfileBytes, &text)) text.clear();
+    bool missing = false;
+    if (!ReadHostFile(host, kMaxProfileBytes, &text, &missing) && !missing) return FALSE;
     std::string before = text;
     if (key) ChangeKey(&text, section, key, value);
     else RemoveSection(&text, section);

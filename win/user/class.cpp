@@ -91,6 +91,9 @@ WindowClass* FindWindowClass(LPCSTR name, HINSTANCE instance)
 BOOL RegisterClass(const WNDCLASS* wc)
 {
     EnsureSystemClasses();
+    if (wc && wc->lpszClassName && !IS_INTRESOURCE(wc->lpszClassName) &&
+        KernelFailureStrikes(KernelFailKind::Class, wc->lpszClassName))
+        return FALSE;
     return AddClass(wc, false);
 }
 

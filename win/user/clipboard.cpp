@@ -89,14 +89,23 @@ void TakeHostChanges()
 
 }  // namespace
 
+// Another program's offer replaces what we hold: our own data, and also the copies of an
+// earlier offer that were fetched from the host, which are stale now. While the clipboard is
+// open its handles are in use, so the change waits for CloseClipboard.
 void ClipboardHostChanged()
 {
     UserState& u = User();
-    if (u.hostClipboardNewer) return;
-    if (u.clipboardOwner && IsWindow(u.clipboardOwner)) SendMessage(u.clipboardOwner, WM_DESTROYCLIPBOARD, 0, 0);
+    if (u.clipboardOpen) {
+        u.hostChangePending = true;
+        return;
+    }
+    u.hostChangePending = false;
+    if (!u.hostClipboardNewer && u.clipboardOwner && IsWindow(u.clipboardOwner))
+        SendMessage(u.clipboardOwner, WM_DESTROYCLIPBOARD, 0, 0);
     FreeAll();
     u.clipboardOwner = nullptr;
     u.hostClipboardNewer = true;
+    u.hostChangePending = false;
 }
 
 BOOL OpenClipboard(HWND owner)
@@ -117,10 +126,12 @@ BOOL CloseClipboard()
     if (!u.clipboardOpen) return FALSE;
     u.clipboardOpen = false;
     if (u.clipboardChanged) {
-        OfferToHost();
+        OfferToHost();  // ours came after any offer that arrived while it was open
         u.hostClipboardNewer = false;
+        u.hostChangePending = false;
     }
     u.clipboardOpenBy = nullptr;
+    if (u.hostChangePending) ClipboardHostChanged();
     return TRUE;
 }
 
@@ -209,4 +220,5 @@ void ResetClipboard()
     u.clipboardOpen = false;
     u.clipboardOpenBy = u.clipboardOwner = nullptr;
     u.hostClipboardNewer = true;
+    u.hostChangePending = false;
 }

@@ -3,6 +3,7 @@
 // shows pressed while the pointer is over it and reports BN_CLICKED on a release over it.
 #include "win/user/user.h"
 #include "win/user/ui_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <unordered_map>
 
@@ -78,6 +79,7 @@ void DrawCheckOrRadio(HDC dc, HWND button, const ButtonState& state, bool radio)
     int top = r.top + (r.bottom - r.top - size) / 2;
     RECT box{r.left, top, r.left + size, top + size};
     COLORREF ink = GetSysColor(COLOR_WINDOWFRAME);
+    KernelSystemWork system;
     HBRUSH fill = CreateSolidBrush(state.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
     HPEN pen = CreatePen(PS_SOLID, 1, ink);
     HGDIOBJ oldPen = SelectObject(dc, (HGDIOBJ)pen), oldBrush = SelectObject(dc, (HGDIOBJ)fill);

@@ -2,6 +2,7 @@
 // the Windows 3.1 drawing of edges, fills and focus frames.
 #include "win/user/user.h"
 #include "win/user/ui_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <unordered_map>
 
@@ -47,12 +48,14 @@ void NotifyParent(HWND control, WORD code) {
 }
 
 void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+    KernelSystemWork system;
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);
     DeleteObject((HGDIOBJ)brush);
 }
 
 void FrameColor(HDC dc, const RECT& rect, COLORREF color) {
+    KernelSystemWork system;
     HBRUSH brush = CreateSolidBrush(color);
     FrameRect(dc, &rect, brush);
     DeleteObject((HGDIOBJ)brush);

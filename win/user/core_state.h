@@ -97,6 +97,7 @@ struct UserState {
     bool clipboardChanged = false;  // EmptyClipboard since it was opened
     std::vector<ClipboardEntry> clipboard;
     bool hostClipboardNewer = false;  // another program offered something since we did
+    bool hostChangePending = false;   // another program's offer came while the clipboard was open
 };
 
 UserState& User();
@@ -115,7 +116,15 @@ bool NextDueTimer(HWND filter, MSG* out);
 int MillisecondsToNextTimer();
 // Forgets everything a destroyed window leaves behind (capture, focus, timers, queue).
 void ForgetWindow(HWND window);
+// Window positions and sizes are held within Windows' 16-bit range, so that edges, sizes and
+// their sums never overflow; a top-level's outer size is held within kMaxTopLevelSide on each
+// side too, so that its framebuffer stays within the largest bitmap GDI makes (8192 x 8192).
+constexpr int kWindowCoordLimit = 32767;
+constexpr int kMaxTopLevelSide = 8192;
+// The rectangle at (x, y) of size cx by cy, each held within those limits (a negative size is 0).
+RECT WindowRectAt(int x, int y, int cx, int cy);
 // Applies a new outer rect and recomputes the client area; sends WM_SIZE/WM_MOVE as due.
+// The rect is held within the limits above first.
 void SetWindowRectangle(Window* w, const RECT& rect, bool repaint);
 // The framebuffer of a top-level follows its outer size less the host's frame.
 void ResizeFramebuffer(Window* w);

@@ -47,6 +47,7 @@ bool ReturnsValue(UINT message) {
 HFONT TemplateFont(const DLGTEMPLATE& dialog, bool* owns) {
     *owns = false;
     if ((dialog.style & DS_SETFONT) && dialog.fontName) {
+        KernelSystemWork system;
         int height = -(dialog.pointSize * 96 + 36) / 72;
         HFONT font = CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, dialog.fontName);
@@ -59,6 +60,7 @@ HFONT TemplateFont(const DLGTEMPLATE& dialog, bool* owns) {
 }
 
 DialogUnits UnitsOf(HFONT font) {
+    KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, (HGDIOBJ)font);
     DialogUnits units = DialogUnitsOf(MeasureOf(dc));

@@ -89,6 +89,7 @@ void MapDialogRect(HWND dialog, RECT* rect) {
 }
 
 LONG GetDialogBaseUnits() {
+    KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DialogUnits units = DialogUnitsOf(MeasureOf(dc));

@@ -29,13 +29,16 @@ void SplitSpec(const std::string& spec, std::string* directory, std::string* pat
 bool EnterDirectory(const std::string& directory) {
     if (directory.empty()) return true;
     std::string path = directory;
+    char previous = KernelGetCurrentDrive();
     if (path.size() >= 2 && path[1] == ':') {
         if (!KernelSetCurrentDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))))) return false;
         if (path.size() == 2) return true;  // "x:" alone keeps that drive's directory
     }
     if (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && path[path.size() - 2] != ':')
         path.pop_back();
-    return KernelSetCurrentDirectory(path.c_str());
+    if (KernelSetCurrentDirectory(path.c_str())) return true;
+    KernelSetCurrentDrive(previous);  // a directory that cannot be entered changes nothing
+    return false;
 }
 
 }  // namespace

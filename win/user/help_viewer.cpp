@@ -53,6 +53,7 @@ Viewer& TheViewer() {
 
 HFONT BodyFont() {
     Viewer& v = TheViewer();
+    KernelSystemWork system;
     if (!v.bodyFont)
         v.bodyFont = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                 DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helv");

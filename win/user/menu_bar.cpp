@@ -2,6 +2,7 @@
 // drawing in the Windows 3.1 manner (the system font, the lit item in the highlight colour,
 // '&' mnemonics underlined, grayed items in gray).
 #include "win/user/ui_internal.h"
+#include "win/kernel/kernel.h"
 #include "win/user/window_internal.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 MenuBarLayout BarLayout(HMENU menu, int width) {
     MenuRecord* record = MenuFromHandle(menu);
     if (!record) return {};
+    KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     MenuBarLayout layout = LayoutMenuBar(*record, width, GetSystemMetrics(SM_CYMENU), MenuMeasure(dc));
     DeleteDC(dc);

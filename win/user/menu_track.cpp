@@ -5,6 +5,7 @@
 // WM_INITMENUPOPUP come before anything shows; the chosen item's WM_COMMAND is posted after
 // the loop ends.
 #include "win/user/ui_internal.h"
+#include "win/kernel/kernel.h"
 #include "win/user/window_internal.h"
 
 const char kPopupMenuClass[] = "#32768";
@@ -32,6 +33,7 @@ const MenuItem* ItemOf(HMENU menu, int index) {
 PopupLayout LayoutOf(HMENU popup) {
     MenuRecord* record = MenuFromHandle(popup);
     if (!record) return {};
+    KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     PopupLayout layout = LayoutPopup(*record, MenuMeasure(dc));
     DeleteDC(dc);
@@ -216,9 +218,16 @@ bool TrackFilter(MSG* msg, void* data) {
 
 // Runs the loop from the state Begin and the caller set up; posts the chosen command.
 void Track(MenuTracking& t) {
+    // A capture held before the menu (a mode that holds the mouse, as a screen capture
+    // does) is given back after it; otherwise the menu's own capture ends with it.
+    HWND held = GetCapture();
     SetCapture(t.owner);
     if (!t.done) RunModalLoop(&t.done, TrackFilter, &t);
-    if (GetCapture() == t.owner) ReleaseCapture();
+    if (held && IsWindow(held)) {
+        if (GetCapture() != held) SetCapture(held);
+    } else if (GetCapture() == t.owner) {
+        ReleaseCapture();
+    }
     ClosePopup(t);
     t.barItem = -1;
     g_tracking = nullptr;

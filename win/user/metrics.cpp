@@ -102,6 +102,7 @@ DWORD GetSysColor(int index)
 HBRUSH SysColorBrush(int index)
 {
     if (index < 0 || index > COLOR_ENDCOLORS) return nullptr;
+    KernelSystemWork system;
     if (!brushes[index]) brushes[index] = CreateSolidBrush(GetSysColor(index));
     return brushes[index];
 }

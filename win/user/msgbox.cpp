@@ -4,6 +4,9 @@
 // It allocates no KERNEL memory, so that it still shows when memory is short.
 #include "win/user/user.h"
 #include "win/user/ui_internal.h"
+#include "win/kernel/kernel.h"
+
+#include <optional>
 
 namespace {
 
@@ -55,6 +58,7 @@ RECT CentredOnScreen(SIZE client, DWORD style) {
 }
 
 MessageBoxLayout Measure(LPCSTR text, bool icon, int buttons) {
+    KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     MessageBoxLayout layout = LayoutMessageBox(text, icon, buttons, GetSystemMetrics(SM_CXSCREEN), MeasureOf(dc));
@@ -67,6 +71,9 @@ MessageBoxLayout Measure(LPCSTR text, bool icon, int buttons) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     if (!text) text = "";
+    // Building the box is the system's work, not the program's: a planned failure of a
+    // window or an object waits for the program's own call.
+    std::optional<KernelSystemWork> building(std::in_place);
     std::vector<MessageBoxButton> buttons = MessageBoxButtons(style);
     LPCSTR iconName = IconFor(style);
     MessageBoxLayout layout = Measure(text, iconName != nullptr, static_cast<int>(buttons.size()));
@@ -96,6 +103,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
         if (i == defaultIndex) focus = button;
     }
     if (DialogState* state = DialogStateOf(box)) state->defaultId = buttons[defaultIndex].id;
+    building.reset();
     DialogInit(box, reinterpret_cast<LPARAM>(focus));
     return DialogRunModal(box, owner);
 }

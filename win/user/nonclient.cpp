@@ -9,6 +9,7 @@ namespace {
 
 void Fill(HDC hdc, RECT r, COLORREF color)
 {
+    KernelSystemWork system;
     HBRUSH b = CreateSolidBrush(color);
     FillRect(hdc, &r, b);
     DeleteObject((HGDIOBJ)b);
@@ -16,6 +17,7 @@ void Fill(HDC hdc, RECT r, COLORREF color)
 
 void Frame(HDC hdc, RECT r, COLORREF color)
 {
+    KernelSystemWork system;
     HBRUSH b = CreateSolidBrush(color);
     FrameRect(hdc, &r, b);
     DeleteObject((HGDIOBJ)b);

@@ -156,14 +156,16 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 void ResizeFramebuffer(Window* w)
 {
     if (!w->framebuffer || w->minimized) return;
-    int width = std::max(0, w->rect.right - w->rect.left - w->extents.left - w->extents.right);
-    int height = std::max(0, w->rect.bottom - w->rect.top - w->extents.top - w->extents.bottom);
+    int width = std::clamp(w->rect.right - w->rect.left - w->extents.left - w->extents.right, 0, kMaxTopLevelSide);
+    int height = std::clamp(w->rect.bottom - w->rect.top - w->extents.top - w->extents.bottom, 0, kMaxTopLevelSide);
     HostFramebuffer& fb = *w->framebuffer;
     if (fb.width == width && fb.height == height) return;
     HostFramebuffer next{width, height, std::vector<HostPixel>((size_t)width * height, 0xC0C0C0)};
-    for (int y = 0; y < std::min(height, fb.height); ++y)
-        std::memcpy(&next.pixels[(size_t)y * width], &fb.pixels[(size_t)y * fb.width],
-                    sizeof(HostPixel) * std::min(width, fb.width));
+    // What both sizes share is kept; a size of no width shares nothing (and has no pixels).
+    const int rows = std::min(height, fb.height), columns = std::min(width, fb.width);
+    for (int y = 0; columns > 0 && y < rows; ++y)
+        std::memcpy(next.pixels.data() + (size_t)y * width, fb.pixels.data() + (size_t)y * fb.width,
+                    sizeof(HostPixel) * columns);
     fb = std::move(next);
 }
 
@@ -194,8 +196,29 @@ static void RefreshExtents(Window* w)
     InvalidateTree(w);
 }
 
-void SetWindowRectangle(Window* w, const RECT& rect, bool repaint)
+RECT WindowRectAt(int x, int y, int cx, int cy)
 {
+    x = std::clamp(x, -kWindowCoordLimit, kWindowCoordLimit);
+    y = std::clamp(y, -kWindowCoordLimit, kWindowCoordLimit);
+    cx = std::clamp(cx, 0, kWindowCoordLimit);
+    cy = std::clamp(cy, 0, kWindowCoordLimit);
+    return {x, y, x + cx, y + cy};
+}
+
+// A rect from anywhere (the program, the window manager, a maximised size), held within the
+// limits; its size is taken in 64 bits, as its edges may lie at the ends of the int range.
+static RECT BoundedRect(const Window* w, const RECT& r)
+{
+    auto size = [&](LONG from, LONG to) {
+        long long s = std::clamp((long long)to - from, 0LL, (long long)kWindowCoordLimit);
+        return (int)(IsTopLevel(w) ? std::min(s, (long long)kMaxTopLevelSide) : s);
+    };
+    return WindowRectAt(r.left, r.top, size(r.left, r.right), size(r.top, r.bottom));
+}
+
+void SetWindowRectangle(Window* w, const RECT& given, bool repaint)
+{
+    const RECT rect = BoundedRect(w, given);
     HWND hwnd = w->handle;
     RECT oldRect = w->rect, oldClient = w->client;
     w->rect = rect;
@@ -224,7 +247,7 @@ void SetWindowRectangle(Window* w, const RECT& rect, bool repaint)
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
 }
 
-MINMAXINFO QueryMinMax(Window* w)
+MINMAXINFO DefaultMinMax(const Window* w)
 {
     MINMAXINFO info{};
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -233,6 +256,12 @@ MINMAXINFO QueryMinMax(Window* w)
     info.ptMaxPosition = {-f, -f};
     info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     info.ptMaxTrackSize = info.ptMaxSize;
+    return info;
+}
+
+MINMAXINFO QueryMinMax(Window* w)
+{
+    MINMAXINFO info = DefaultMinMax(w);
     SendMessage(w->handle, WM_GETMINMAXINFO, 0, (LPARAM)&info);
     return info;
 }
@@ -246,14 +275,14 @@ static RECT TrackedRect(Window* w, RECT r)
     if (!WindowFromHandle(hwnd)) return r;
     int cx = std::clamp((int)(r.right - r.left), info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
     int cy = std::clamp((int)(r.bottom - r.top), info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
-    return {r.left, r.top, r.left + cx, r.top + cy};
+    return WindowRectAt(r.left, r.top, cx, cy);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
 {
     Window* w = WindowFromHandle(hwnd);
     if (!w) return FALSE;
-    RECT r{x, y, x + std::max(0, cx), y + std::max(0, cy)};
+    RECT r = BoundedRect(w, WindowRectAt(x, y, cx, cy));
     if (w->minimized || w->maximized) {
         // A minimised or maximised window keeps its place; the new rect is where it returns to.
         w->restored = r;
@@ -494,7 +523,8 @@ void HostConfigured(Window* w, const RECT& r)
 {
     RefreshExtents(w);
     if (w->minimized) return;
-    RECT tracked = w->maximized ? r : TrackedRect(w, r);
+    RECT bounded = BoundedRect(w, r);
+    RECT tracked = w->maximized ? bounded : TrackedRect(w, bounded);
     if (!WindowFromHandle(w->handle)) return;
     SetWindowRectangle(w, tracked, true);
 }

@@ -3,6 +3,7 @@
 // that turn them into menus, accelerator tables, bitmaps and icons.
 #include "win/gdi/dc_internal.h"
 #include "win/user/ui_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <memory>
 
@@ -67,6 +68,7 @@ HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
     const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Accelerators, name);
     if (!entry) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Accelerators, IS_INTRESOURCE(name) ? nullptr : name)) return nullptr;
     return CreateAcceleratorTable(static_cast<const ACCEL*>(entry->data), entry->count);
 }
 
@@ -75,6 +77,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     if (!entry) return nullptr;
     HostImage image;
     if (!DecodeColorGrid(*static_cast<const RESOURCEGRID*>(entry->data), false, &image, nullptr)) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Bitmap, nullptr, -1, image.width, image.height)) return nullptr;
     return GdiCreateBitmapFromImage(image);
 }
 
@@ -112,6 +115,7 @@ BOOL DestroyIcon(HICON icon) { return IconFromHandle(icon) != nullptr; }  // sha
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     IconRecord* record = IconFromHandle(icon);
     if (!record || !DcFromHandle(dc)) return FALSE;
+    KernelSystemWork system;
     HBITMAP mask = GdiCreateBitmapFromImage(record->mask);
     HBITMAP color = GdiCreateBitmapFromImage(record->color);
     HDC memory = CreateCompatibleDC(dc);

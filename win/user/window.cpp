@@ -106,10 +106,17 @@ void AttachSurface(Window* w, const MINMAXINFO& limits)
     Host().AttachFramebuffer(w->surface, w->framebuffer.get());
 }
 
-// The size a new top-level may have, as WM_GETMINMAXINFO answers; returns the answer.
+// The size a new top-level may have: a framed window's as WM_GETMINMAXINFO answers (the
+// answer is returned), any other's no larger than the system's own maximum tracking size, so
+// that no program's size, however wild, makes a framebuffer larger than the screen needs.
 MINMAXINFO ClampToTracking(Window* w, int* cx, int* cy)
 {
-    if (!(w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) return MINMAXINFO{};
+    if (!(w->style & WS_THICKFRAME) && (w->style & WS_CAPTION) != WS_CAPTION) {
+        MINMAXINFO info = DefaultMinMax(w);
+        *cx = std::clamp(*cx, 0, info.ptMaxTrackSize.x);
+        *cy = std::clamp(*cy, 0, info.ptMaxTrackSize.y);
+        return MINMAXINFO{};
+    }
     MINMAXINFO info = QueryMinMax(w);
     *cx = std::clamp(*cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
     *cy = std::clamp(*cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
@@ -163,6 +170,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 {
     WindowClass* cls = FindWindowClass(className, instance);
     if (!cls) return nullptr;
+    if (KernelFailureStrikes(KernelFailKind::Window, cls->name.c_str())) return nullptr;
     Window* parentRecord = WindowFromHandle(parent);
     if ((style & WS_CHILD) && !parentRecord) return nullptr;
     if (parent && !parentRecord) return nullptr;
@@ -196,8 +204,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (IsTopLevel(w)) {
         limits = ClampToTracking(w, &cx, &cy);
         if (!(w = WindowFromHandle(hwnd))) return nullptr;
+        cx = std::min(cx, kMaxTopLevelSide);
+        cy = std::min(cy, kMaxTopLevelSide);
     }
-    w->rect = {x, y, x + cx, y + cy};
+    w->rect = WindowRectAt(x, y, cx, cy);
     w->client = w->rect;
     w->restored = w->rect;
     if (IsTopLevel(w)) AttachSurface(w, limits);

@@ -87,6 +87,8 @@ struct NonClientLayout {
 NonClientLayout LayoutNonClient(const Window* w, int width, int height);
 // The tracking limits a top-level has now, as its procedure answers WM_GETMINMAXINFO.
 MINMAXINFO QueryMinMax(Window* w);
+// The limits the system offers before the procedure is asked: the screen and the frame.
+MINMAXINFO DefaultMinMax(const Window* w);
 // The hit-test code of a screen point over w's non-client area (as DefWindowProc answers).
 int NonClientHitTest(Window* w, POINT screen);
 // Draws the frame, the caption, the boxes and the menu bar of a top-level window, and the

@@ -27,6 +27,9 @@ void HeadlessClearClipboard()
 
 bool HeadlessHasImage() { return Headless().clipboardHasImage; }
 
+const HostImage* HeadlessOfferedImage() { return Headless().clipboardHasImage ? &Headless().clipboardImage : nullptr; }
+const std::string* HeadlessOfferedText() { return Headless().clipboardHasText ? &Headless().clipboardText : nullptr; }
+
 bool HeadlessFetchImage(HostImage* out, int maxPixels)
 {
     HeadlessState& h = Headless();

@@ -26,8 +26,13 @@ struct HeadlessSurfaceInfo {
 const HostDriver* HeadlessStart(const HeadlessOptions& options = {});
 const HeadlessOptions& HeadlessCurrentOptions();
 
-// The known picture of the desktop at a screen position, where no window covers it.
+// The desktop at a screen position, where no window covers it: a known picture until
+// another program paints it (below).
 HostPixel HeadlessDesktopPixel(int x, int y);
+// Another program paints the desktop, under every window: all of it one colour, or a
+// picture with its top-left corner at (x, y), clipped to the screen.
+void HeadlessFillDesktop(HostPixel colour);
+void HeadlessPaintDesktop(int x, int y, const HostImage& image);
 
 // The screen as it shows now: the desktop with every shown surface over it, in stacking order.
 HostImage HeadlessScreenshot();
@@ -58,7 +63,11 @@ void HeadlessRequestMove(HostSurface surface, const HostRect& outer);
 // Another program puts something on the clipboard.
 void HeadlessOtherProgramCopiesImage(const HostImage& image);
 void HeadlessOtherProgramCopiesText(const std::string& utf8);
+void HeadlessOtherProgramClearsClipboard();  // takes the clipboard and offers nothing
 void HeadlessEndSession();  // the Quit event
+// An event that carries nothing: a program waiting for input runs its queue once more
+// (paints, timers that fell due) before it waits again.
+void HeadlessWake();
 
 // Runs when the program waits for input (NextEvent with a timeout other than 0) and the
 // queue is empty; it may push events. Null removes it.
@@ -68,23 +77,18 @@ void HeadlessSetIdleHook(void (*hook)());
 const HostCursor* HeadlessCursor();  // nullptr: no visible cursor
 HostSurface HeadlessGrab();
 int HeadlessPresentCount();
-HostPixel HeadlessScreenPixel(int x, int y);
+HostPixel HeadlessScreenPixel(int x, int y);  // 0 off the screen
+bool HeadlessOnScreen(int x, int y);
 const HeadlessSurfaceInfo* HeadlessSurfaceInfoOf(HostSurface surface);
-
-// Dispatches every message the program's queue holds or makes from input, paints
-// included, until none is left; false when WM_QUIT came (it is posted again) or the queue
-// never ran dry. Needs the USER services.
-bool HeadlessRunUntilIdle();
-
-// ---- Scripted sessions (the loader's --session; the format is in the README) ------------
-// Parses a script and installs it as the idle hook; false with a message when it does not parse.
-bool SessionLoad(const std::string& text, std::string* error);
-// After the program ended: 0 when every line ran and every check passed; otherwise 1, with
-// what was expected and what was seen already written to stderr.
-int SessionFinish();
+HostSurface HeadlessSurfaceTitled(const std::string& title);  // the topmost so titled; 0: none
+// What the clipboard offers now (whoever put it there); nullptr for none.
+const HostImage* HeadlessOfferedImage();
+const std::string* HeadlessOfferedText();
 
 // Writes an image as a PNG file; false when the file cannot be written.
 bool WritePng(const std::string& path, const HostImage& image);
 bool WritePng(const std::string& path, const HostFramebuffer& framebuffer);
-// Reads a PNG file (any colour type libpng can expand to 8-bit RGB); false when it cannot.
+// Reads a PNG file (any colour type libpng can expand to 8-bit RGB); false when it cannot
+// or when it holds more than kMaxPngPixels pixels.
+constexpr long long kMaxPngPixels = 8192LL * 8192;
 bool ReadPng(const std::string& path, HostImage* image);

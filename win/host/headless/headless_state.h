@@ -30,6 +30,8 @@ struct HeadlessState {
     std::deque<HostEvent> events;
     void (*idleHook)() = nullptr;
     int presents = 0;
+    // The desktop as another program painted it (screen width x height); empty: the known picture.
+    std::vector<HostPixel> desktop;
     // The clipboard, shared with "other programs" that tests stand in for.
     bool clipboardHasImage = false, clipboardHasText = false;
     HostImage clipboardImage;

@@ -271,7 +271,15 @@ void HeadlessOtherProgramCopiesText(const std::string& utf8)
     SurfaceEvent(HostEventType::ClipboardChanged, 0);
 }
 
+void HeadlessOtherProgramClearsClipboard()
+{
+    HeadlessClearClipboard();
+    SurfaceEvent(HostEventType::ClipboardChanged, 0);
+}
+
 void HeadlessEndSession() { SurfaceEvent(HostEventType::Quit, 0); }
+
+void HeadlessWake() { SurfaceEvent(HostEventType::None, 0); }
 
 void HeadlessSetIdleHook(void (*hook)()) { Headless().idleHook = hook; }
 

@@ -32,6 +32,10 @@ bool ReadPng(const std::string& path, HostImage* image)
     png_image in{};
     in.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&in, path.c_str())) return false;
+    if ((long long)in.width * in.height > kMaxPngPixels) {
+        png_image_free(&in);
+        return false;
+    }
     in.format = PNG_FORMAT_BGRA;
     std::vector<HostPixel> pixels((size_t)in.width * in.height);
     if (!png_image_finish_read(&in, nullptr, pixels.data(), 0, nullptr)) {

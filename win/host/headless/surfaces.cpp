@@ -71,3 +71,11 @@ const HeadlessSurfaceInfo* HeadlessSurfaceInfoOf(HostSurface surface)
     info = {s->outer, s->state, s->desc.title, s->desc.minWidth, s->desc.minHeight};
     return &info;
 }
+
+HostSurface HeadlessSurfaceTitled(const std::string& title)
+{
+    HostSurface found = 0;
+    for (const HeadlessSurface& s : Headless().surfaces)
+        if (s.desc.title == title) found = s.id;
+    return found;
+}

@@ -99,7 +99,9 @@ void X11WarpPointer(int px, int py)
 }
 
 // Every move and button goes to the surface wherever the pointer is, also over other
-// programs' windows, reported in screen coordinates.
+// programs' windows, reported in screen coordinates. The keyboard is held with it: a window
+// manager's keys would otherwise take the focus away behind a mode that holds all input
+// (screen capture, a drag); when another client holds the keyboard the pointer grab stands.
 bool X11GrabPointer(HostSurface surface)
 {
     X11State& x = X11();
@@ -111,6 +113,8 @@ bool X11GrabPointer(HostSurface surface)
         result = XGrabPointer(x.display, s->window, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, x.current,
                               CurrentTime);
     if (result != GrabSuccess) return false;
+    if (XGrabKeyboard(x.display, s->window, False, GrabModeAsync, GrabModeAsync, x.lastTime) != GrabSuccess)
+        XGrabKeyboard(x.display, s->window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     x.grab = surface;
     return true;
 }
@@ -119,6 +123,7 @@ void X11UngrabPointer()
 {
     X11State& x = X11();
     XUngrabPointer(x.display, CurrentTime);
+    XUngrabKeyboard(x.display, CurrentTime);
     XFlush(x.display);
     x.grab = 0;
 }

@@ -1,0 +1,131 @@
+// The command dispatcher: one procedure per command of the menu bar, the accelerators and
+// the command buttons, found by its row in a table; and the line-width choice.
+#include "app/frame.h"
+
+#include "app/ids.h"
+#include "app/placement.h"
+#include "app/state.h"
+#include "canvas/canvas.h"
+#include "canvas/marquee.h"
+#include "files/files.h"
+#include "image/image.h"
+#include "palette/tools.h"
+
+#include <iterator>
+
+namespace {
+
+bool SelectionShown()
+{
+    return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1;
+}
+
+// A whole-image change hides a shown selection first: its pixels move with the image.
+void HideSelection()
+{
+    if (SelectionShown())
+        ToggleMarquee(EditWindow);
+}
+
+void About(HWND main) { DialogBox(AppInstance, "orv_about", main, APPABOUT); }
+void Exit(HWND main) { PostMessage(main, WM_CLOSE, 0, 0); }
+void Undo(HWND) { UndoEdit(); }
+void Clear(HWND)
+{
+    SaveUndo();
+    ClearImage();
+}
+void Restore(HWND) { RestoreImage(); }
+void FlipHorz(HWND)
+{
+    HideSelection();
+    SaveUndo();
+    FlipHorizontal();
+}
+void FlipVert(HWND)
+{
+    HideSelection();
+    SaveUndo();
+    FlipVertical();
+}
+void Rotate(HWND)
+{
+    HideSelection();
+    SaveUndo();
+    RotateLeft();
+}
+void New(HWND) { FileNew(); }
+void Open(HWND main) { FileOpen(main); }
+void Save(HWND main) { FileSave(main); }
+void SaveAs(HWND main) { FileSaveAs(main); }
+void Capture(HWND) { BeginCapture(); }
+void Cut(HWND)
+{
+    if (!SelectionShown())
+        return;
+    SaveUndo();
+    CopySelection(1);
+}
+void Copy(HWND)
+{
+    if (SelectionShown())
+        CopySelection(2);
+}
+void Paste(HWND main)
+{
+    if (!SelectionShown())
+        return;
+    SaveUndo();
+    PasteClipboard(main);
+}
+void HelpIndex(HWND main) { WinHelp(main, HelpPath, HELP_INDEX, 0); }
+void HelpHelp(HWND main) { WinHelp(main, nullptr, HELP_HELPONHELP, 0); }
+
+struct CommandRow {
+    int id;
+    void (*run)(HWND main);
+    bool silentWhileCapturing;  // while a capture runs, only a beep
+};
+
+const CommandRow kCommands[] = {
+    {IDM_ABOUT, About, false},       {IDM_EXIT, Exit, false},         {IDM_UNDO, Undo, true},
+    {IDM_CLEAR, Clear, true},        {IDM_RESTORE, Restore, true},    {IDM_FLIPHORZ, FlipHorz, true},
+    {IDM_FLIPVERT, FlipVert, true},  {IDM_ROTATE, Rotate, true},      {IDM_NEW, New, true},
+    {IDM_OPEN, Open, true},          {IDM_SAVE, Save, false},         {IDM_SAVEAS, SaveAs, false},
+    {IDM_CAPTURE, Capture, true},    {IDM_CUT, Cut, false},           {IDM_COPY, Copy, false},
+    {IDM_PASTE, Paste, false},       {IDM_HELPINDEX, HelpIndex, false}, {IDM_HELPHELP, HelpHelp, false},
+};
+
+// The line-width items: the check mark, then the line-width button's face.
+void ChooseLineWidth(int id)
+{
+    SetLineWidth(id, IDM_THIN - id);
+    HWND button = ToolTable[IDT_LINESZ - IDT_LINE].window;
+    if (button)
+        InvalidateRect(button, nullptr, FALSE);
+}
+
+}  // namespace
+
+void DispatchCommand(HWND mainWindow, int command)
+{
+    if (command >= IDM_THICK && command <= IDM_THIN)
+        return ChooseLineWidth(command);
+    for (const CommandRow& row : kCommands) {
+        if (row.id != command)
+            continue;
+        if (row.silentWhileCapturing && EditorState.CaptureMode == 1)
+            return MessageBeep(0);
+        return row.run(mainWindow);
+    }
+    // Anything else, the buttons' own click notifications among them, does nothing.
+}
+
+void SetLineWidth(int commandId, int width)
+{
+    HMENU menu = GetMenu(MainWindow);
+    CheckMenuItem(menu, (UINT)EditorState.CheckedLineItem, MF_BYCOMMAND | MF_UNCHECKED);
+    CheckMenuItem(menu, (UINT)commandId, MF_BYCOMMAND | MF_CHECKED);
+    EditorState.CheckedLineItem = (SHORT)commandId;
+    EditorState.LineWidth = (SHORT)width;
+}

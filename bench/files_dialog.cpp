@@ -1,0 +1,160 @@
+// The file dialog and the File commands on the editor's own windows, on the headless host:
+// the dialog opened on a folder of 10 000 icons until its lists are painted (and closed by
+// Escape), and Open and Save of an icon from the command to the repaint.
+#include "app/startup.h"
+#include "app/state.h"
+#include "files/files.h"
+#include "image/image.h"
+#include "resources/resources.h"
+#include "win/host/headless/headless.h"
+#include "win/session/session.h"
+#include "win/windows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the idle hook does when the program waits with the dialog on top.
+std::string answerText;  // typed into the name field before Enter; empty: Escape
+int answered = 0;
+
+void AnswerDialog()
+{
+    HWND top = GetActiveWindow();
+    if (!top || top == MainWindow)
+        return;
+    ++answered;
+    if (answerText.empty()) {
+        HeadlessPressKey(VK_ESCAPE);
+        return;
+    }
+    HeadlessTypeText(answerText);
+    HeadlessPressKey(VK_RETURN);
+}
+
+std::string CorpusFile(const char* name)
+{
+    char real[PATH_MAX];
+    std::string path = std::string(MORVANE_SHARED_DIR) + "/ico-corpus/files/" + name;
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+// A folder of its own with the help file beside the program, so that the start asks nothing.
+fs::path MakeFolder(int icons)
+{
+    std::string pattern = (fs::temp_directory_path() / "morvane-bench-dialog-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    fs::path folder = pattern;
+    std::ofstream(folder / "morvanik.hlp") << "Morvane\n";
+    fs::copy_file(CorpusFile("checker.ico"), folder / "checker.ico");
+    char name[32];
+    for (int i = 0; i < icons; ++i) {
+        std::snprintf(name, sizeof name, "icon%05d.ico", i);
+        std::ofstream(folder / name);
+    }
+    return folder;
+}
+
+// A fresh folder, removed at the end of the run; MakeCurrent makes it the listed one.
+struct CurrentFolder {
+    fs::path folder;
+    explicit CurrentFolder(int icons) : folder(MakeFolder(icons)) {}
+    ~CurrentFolder() { fs::remove_all(folder); }
+    void MakeCurrent() const
+    {
+        std::string dos;
+        if (HostPathToDos(folder.string(), &dos) && KernelSetCurrentDrive(dos[0]))
+            KernelSetCurrentDirectory(dos.c_str());
+        CurrentDir[0] = '\0';
+    }
+};
+
+// The editor's start-up steps, once for the run, on the headless host.
+bool StartEditor()
+{
+    static int started = 0;
+    if (started)
+        return started > 0;
+    static CurrentFolder programFolder(0);
+    SetHost(HeadlessStart());
+    KernelStartup((programFolder.folder / "morvane").c_str(), programFolder.folder.c_str());
+    AppInstance = KernelProgramInstance();
+    AddProgramResources(AppInstance);
+    HeadlessSetIdleHook(AnswerDialog);
+    started = RegisterClasses(AppInstance) && InitInstance(AppInstance) ? 1 : -1;
+    if (started < 0)
+        return false;
+    ShowWindow(MainWindow, SW_SHOWNORMAL);
+    UpdateWindow(MainWindow);
+    HeadlessRunUntilIdle();
+    return true;
+}
+
+
+void BM_DialogOnTenThousandFiles(benchmark::State& state)
+{
+    static CurrentFolder place(10000);
+    if (place.folder.empty() || !StartEditor()) {
+        state.SkipWithError("the editor did not start");
+        return;
+    }
+    place.MakeCurrent();
+    answerText.clear();
+    answered = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ChooseFile(MainWindow, "File Open"));
+    if (answered != (int)state.iterations())
+        state.SkipWithError("the dialog was not shown each time");
+}
+BENCHMARK(BM_DialogOnTenThousandFiles)->Unit(benchmark::kMillisecond);
+
+void BM_OpenCommand(benchmark::State& state)
+{
+    static CurrentFolder place(0);
+    if (place.folder.empty() || !StartEditor()) {
+        state.SkipWithError("the editor did not start");
+        return;
+    }
+    place.MakeCurrent();
+    answerText = "checker.ico";
+    for (auto _ : state) {
+        FileOpen(MainWindow);
+        HeadlessRunUntilIdle();
+    }
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
+        state.SkipWithError("the icon was not opened");
+}
+BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveCommand(benchmark::State& state)
+{
+    static CurrentFolder place(0);
+    if (place.folder.empty() || !StartEditor()) {
+        state.SkipWithError("the editor did not start");
+        return;
+    }
+    place.MakeCurrent();
+    std::string dos;
+    HostPathToDos((place.folder / "checker.ico").string(), &dos);
+    ReadIconFile(dos.c_str());
+    HeadlessRunUntilIdle();
+    for (auto _ : state) {
+        FlipHorizontal();  // a change, so that the save has something to write and repaint
+        if (FileSave(MainWindow) != 1)
+            state.SkipWithError("the icon was not saved");
+        HeadlessRunUntilIdle();
+    }
+}
+BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The selection in icon cells and the area a paste covers: pure integer arithmetic on the
+// select tool's rectangle, shared by Cut, Copy and Paste.
+#pragma once
+
+#include "win/windef.h"
+
+// The selection's cells, all inclusive and within 0..31, and its size in cells.
+struct SelectionCells {
+    int left, top, right, bottom;
+    int width, height;
+};
+
+// The rectangle x1, y1, x2, y2 in edit-window pixels, put in order (as NormalizeRect does) and
+// divided by cellSize
+// (truncating toward zero); the rectangle itself is not changed. Cells outside the grid are
+// held at its edge, so a damaged rectangle can never address a pixel outside the image.
+SelectionCells CellsOfRect(const SHORT* rect, int cellSize);
+
+// The cells of the selection that a bw x bh bitmap reaches: with stretch (pasteMode 2) the
+// whole selection, otherwise (clip) its top-left min(w, bw) x min(h, bh) cells.
+SelectionCells PasteCover(const SelectionCells& selection, int bitmapWidth, int bitmapHeight, int pasteMode);
+
+// The first line of the Paste Options dialog, and its second (60 characters with the end).
+constexpr int PASTE_LINE_CHARS = 60;
+void ComposePasteLines(char* line1, char* line2, int bitmapWidth, int bitmapHeight, int width, int height);
+
+// ---- What the selection's commands share -------------------------------------------------
+
+// A selection exists for the commands: its marquee is shown and the select tool is current.
+bool SelectionExists();
+// The selection of the program's RubberBand in cells of the edit grid.
+SelectionCells CurrentSelectionCells();
+// Enables or grays Cut, Copy and Paste of the main window's menu.
+void SetSelectionItems(UINT cutAndCopy, UINT paste);

@@ -1,0 +1,41 @@
+// Open, and the file named on the command line.
+#include "files/files.h"
+
+#include "image/image.h"
+
+#include <cstring>
+#include <string>
+
+int FileOpen(HWND owner)
+{
+    if (QuerySaveChanges() == 2)
+        return 2;
+    if (!ChooseFile(owner, "File Open"))
+        return 2;
+    // The image in hand and its file are kept until the chosen file has been read whole: a
+    // file that cannot be read leaves the image, its title and Restore as they were, with the
+    // reader's message.
+    IconImage previous = SavedImage;
+    SavedImage.flags = 0;
+    SavedImage.bits = SavedImage.header = 0;
+    if (ReadIconFile(FilePick.path) != 0) {
+        EmptyImageSlot(&SavedImage);
+        SavedImage = previous;
+        return 1;
+    }
+    EmptyImageSlot(&previous);
+    return 1;
+}
+
+// The command line comes from the host's shell: UTF-8, and an absolute path is a host path.
+// Both are taken into the DOS view; text that cannot be taken is read as it is, and the
+// reader reports it.
+void OpenCommandLineFile(LPCSTR commandLine)
+{
+    if (!commandLine || !*commandLine)
+        return;
+    std::string path;
+    bool taken = commandLine[0] == '/' ? HostPathToDos(commandLine, &path)
+                                       : Utf8ToCp1252Exact(commandLine, &path);
+    ReadIconFile(taken ? path.c_str() : commandLine);
+}

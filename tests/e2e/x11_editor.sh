@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The editor in a real window under Xvfb and openbox, driven by xdotool: a menu opened with
+# the mouse, the About box chosen and closed with Enter, a stroke in the grid, then closing
+# through the window manager with each answer of the save question, and the window's
+# placement kept in the settings file beside the program.
+source "$(dirname "$0")/lib/x11.sh"
+need Xvfb openbox xdotool xprop xwininfo import convert
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
+
+# A folder of its own, so that the settings file is written there.
+mkdir "$E2E_TMP/editor"
+cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
+APP="$E2E_TMP/editor/morvane"
+
+start_xvfb 1024x768x24
+start_openbox
+(cd "$E2E_TMP/editor" && exec timeout 120 "$APP") >"$E2E_TMP/editor.log" 2>&1 &
+E2E_PIDS+=($!)
+APP_PID=$!
+wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"
+WIN=$(managed_window "Morvane")
+client_geometry "$WIN"
+WX=$X WY=$Y
+
+# ---- the Help menu with the mouse (our menu bar is the top of the X window), then About ----
+gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
+xdotool mousemove $((WX + 220)) $((WY + 9)) click 1 sleep 0.3 key a
+wait_until 30 managed_window "About Morvane" || fail "About Morvane never showed"
+ABOUT=$(managed_window "About Morvane")
+xprop -id "$ABOUT" WM_TRANSIENT_FOR | contains "$(printf '0x%x' "$WIN")" || fail "the About box is not transient for the editor"
+xdotool windowactivate --sync "$ABOUT" key Escape sleep 0.3
+gone "About Morvane" && fail "Escape closed the About box"
+xdotool key Return
+wait_until 5 gone "About Morvane" || fail "Enter did not close the About box"
+
+# ---- a stroke with the pencil: the image now has changes ----
+xdotool windowactivate --sync "$WIN" mousemove $((WX + 150)) $((WY + 150)) click 1
+painted() { [ "$(pixel_at $((WX + 150)) $((WY + 150)))" = 000000 ]; }
+wait_until 5 painted || fail "the pencil painted no black cell"
+
+# ---- closing through the window manager asks; Cancel keeps the editor, No ends it ----
+two_windows() { [ "$(xdotool search --name '^Morvane$' | wc -l)" -ge 2 ]; }
+one_window() { [ "$(xdotool search --name '^Morvane$' | wc -l)" -eq 1 ]; }
+xdotool key alt+F4
+wait_until 30 two_windows || fail "closing did not ask whether to save"
+xdotool key Escape
+wait_until 5 one_window || fail "Escape did not answer the save question"
+kill -0 "$APP_PID" || fail "Cancel ended the editor"
+[ ! -e "$E2E_TMP/editor/morvanik.ini" ] || fail "Cancel wrote the settings file"
+xdotool windowactivate --sync "$WIN" key alt+F4
+wait_until 30 two_windows || fail "closing again did not ask"
+xdotool key n
+wait_until 30 sh -c "! kill -0 $APP_PID" || fail "the editor did not end after No"
+status=0
+wait "$APP_PID" || status=$?
+[ "$status" -eq 0 ] || fail "the editor ended with $status"
+grep -q '^XSIZE=' "$E2E_TMP/editor/morvanik.ini" || fail "closing did not keep the placement"
+echo "PASS"

@@ -1,0 +1,211 @@
+// What the canvas's integration tests share: the headless host with a main window holding
+// the edit window (ORVEDITPROC) and a sample window, the tool table's flags, the colour
+// brushes, and the mouse driven through the host as a person drives it.
+#pragma once
+
+#include "model_harness.h"
+
+#include "app/ids.h"
+#include "app/layout.h"
+#include "canvas/canvas.h"
+#include "palette/tools.h"
+#include "win/user/window_internal.h"
+
+#include <array>
+
+namespace canvas_test {
+
+using namespace model_test;
+
+using Bits = std::array<BYTE, ICON_BITS_BYTES>;
+
+inline std::string FixturePath(const char* name)
+{
+    return std::string(MORVANE_SOURCE_DIR) + "/tests/fixtures/canvas/" + name;
+}
+
+// The sample window of these tests: the colour plane at actual size.
+inline LRESULT CALLBACK TestSampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (WorkImage.bits && WorkImage.header) {
+        LockedBlock bits(WorkImage.bits), header(WorkImage.header);
+        SetDIBitsToDevice(dc, 0, 0, 32, 32, 0, 0, 0, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS);
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
+
+// Flags of the tool table, slot by slot (the toolbox's own table).
+constexpr BYTE kToolFlags[16] = {
+    TF_LINEWIDTH, TF_LINEWIDTH, TF_LINEWIDTH | TF_WIDTHCURSOR, 0, TF_COMMAND, 0, TF_COMMAND, TF_COMMAND,
+    TF_COMMAND,   0,            TF_LINEWIDTH,                  0, TF_LINEWIDTH, 0, TF_LINEWIDTH, 0,
+};
+
+struct CanvasTest : ::testing::Test {
+    static constexpr int kCell = 6;
+    static constexpr int kEditX = 20, kEditY = 30;
+
+    void SetUp() override
+    {
+        UserReset();
+        StartModel();
+        WNDCLASS wc{};
+        wc.hInstance = KernelProgramInstance();
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "CanvasTestMain";
+        RegisterClass(&wc);
+        wc.lpfnWndProc = ORVEDITPROC;
+        wc.lpszClassName = "OrvEdit";
+        RegisterClass(&wc);
+        wc.lpfnWndProc = TestSampleProc;
+        wc.lpszClassName = "CanvasTestSample";
+        RegisterClass(&wc);
+
+        HMENU menu = CreateMenu();
+        for (int item : {IDM_UNDO, IDM_CUT, IDM_COPY, IDM_PASTE})
+            AppendMenu(menu, MF_STRING | MF_GRAYED, item, "Item");
+        MainWindow = CreateWindow("CanvasTestMain", "Morvane", WS_OVERLAPPEDWINDOW, 10, 10, 460, 330, nullptr, menu,
+                                  KernelProgramInstance(), nullptr);
+        LayoutMetrics.CellSize = kCell;
+        int side = 32 * kCell;
+        EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, kEditX, kEditY, side + 2, side + 2,
+                                  MainWindow, (HMENU)(uintptr_t)IDC_EDIT, KernelProgramInstance(), nullptr);
+        SampleWindow = CreateWindow("CanvasTestSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, side + 60, kEditY, 34, 34,
+                                    MainWindow, (HMENU)(uintptr_t)IDC_PREVIEW, KernelProgramInstance(), nullptr);
+        for (int k = 0; k < 16; ++k)
+            ToolTable[k] = ToolSlot{};
+        for (int k = 0; k < 16; ++k)
+            ToolTable[k].flags = kToolFlags[k];
+        ToolTable[2].flags |= TF_SELECTED;
+        SetBrushes();
+        DottedPen = CreatePen(PS_DOT, 1, 0);
+        ShowWindow(MainWindow, SW_SHOWNORMAL);
+        Run();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(MainWindow);
+        MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
+        UserReset();
+    }
+
+    static void SetBrushes()
+    {
+        for (HBRUSH* b : {&EditorState.LeftBrush, &EditorState.RightBrush, &EditorState.ScreenBrush})
+            if (*b)
+                DeleteObject(*b);
+        EditorState.LeftBrush = CreateSolidBrush(ColorTable[EditorState.LeftColor]);
+        EditorState.RightBrush = CreateSolidBrush(ColorTable[EditorState.RightColor]);
+        EditorState.ScreenBrush = CreateSolidBrush(ColorTable[EditorState.ScreenColor]);
+    }
+    static void SetColors(int left, int right, int screen)
+    {
+        EditorState.LeftColor = (SHORT)left;
+        EditorState.RightColor = (SHORT)right;
+        EditorState.ScreenColor = (SHORT)screen;
+        SetBrushes();
+    }
+    static void Use(int tool)
+    {
+        ToolTable[EditorState.SelectedSlot].flags &= ~TF_SELECTED;
+        EditorState.CurrentTool = (SHORT)tool;
+        EditorState.SelectedSlot = (SHORT)(tool - IDT_LINE);
+        ToolTable[tool - IDT_LINE].flags |= TF_SELECTED;
+    }
+    static void Run() { ASSERT_TRUE(HeadlessRunUntilIdle()); }
+
+    // Screen position of an edit-window client point.
+    static POINT Screen(int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(EditWindow, &p);
+        return p;
+    }
+    static int Centre(int cell) { return cell * kCell + kCell / 2; }
+    static void MoveTo(int x, int y)
+    {
+        POINT p = Screen(x, y);
+        HeadlessMoveMouse(p.x, p.y);
+        Run();
+    }
+    static void Press(int x, int y, int button = HostLeft)
+    {
+        MoveTo(x, y);
+        HeadlessPressButton(button);
+        Run();
+    }
+    static void Release(int x, int y, int button = HostLeft)
+    {
+        MoveTo(x, y);
+        HeadlessReleaseButton(button);
+        Run();
+    }
+    // A drag from cell to cell, through two points on the way.
+    static void DragCells(int x1, int y1, int x2, int y2, int button = HostLeft)
+    {
+        Press(Centre(x1), Centre(y1), button);
+        MoveTo((Centre(x1) + Centre(x2)) / 2, Centre(y1));
+        MoveTo(Centre(x2) + 1, Centre(y2) - 1);
+        Release(Centre(x2), Centre(y2), button);
+    }
+
+    static Bits ImageBits()
+    {
+        Bits b{};
+        LockedBlock bits(WorkImage.bits);
+        std::memcpy(b.data(), bits.bytes, b.size());
+        return b;
+    }
+    static void SetImageBits(const Bits& b)
+    {
+        {
+            LockedBlock bits(WorkImage.bits);
+            std::memcpy(bits.bytes, b.data(), b.size());
+        }
+        RepaintImage(false);
+        Run();
+    }
+    static void Load(const char* fixture)
+    {
+        std::string path = DosPath(FixturePath(fixture));
+        ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(path.c_str()); }).empty()) << fixture;
+        SetBrushes();
+        Run();
+    }
+
+    // What the edit window shows at a client pixel, as the screen presents it.
+    static HostPixel Shown(int x, int y)
+    {
+        POINT p = Screen(x, y);
+        return HeadlessScreenPixel(p.x, p.y) & 0xFFFFFF;
+    }
+    // What a repaint of the edit window shows there: the cell's palette colour.
+    static HostPixel Painted(int x, int y)
+    {
+        LockedBlock bits(WorkImage.bits);
+        COLORREF c = ColorTable[GetColorIndex(x / kCell, y / kCell, bits.bytes)];
+        return (HostPixel)((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+    }
+    // Every client pixel of the grid where the screen differs from a repaint; each must be
+    // the exact inverse of the repaint's pixel (a preview drawn by inversion).
+    static std::vector<POINT> Differences(bool* allInverted)
+    {
+        std::vector<POINT> out;
+        *allInverted = true;
+        for (int y = 0; y < 32 * kCell; ++y)
+            for (int x = 0; x < 32 * kCell; ++x) {
+                HostPixel s = Shown(x, y), p = Painted(x, y);
+                if (s != p) {
+                    out.push_back({x, y});
+                    *allInverted &= s == (~p & 0xFFFFFF);
+                }
+            }
+        return out;
+    }
+};
+
+}  // namespace canvas_test

@@ -1,0 +1,270 @@
+// The editor's start-up run in process on the headless host, step by step as WinMain runs
+// it: what a normal start makes, the help file's warning, an allocation failure at each
+// step of instance initialisation (its message, and nothing left behind), the cursor-refresh
+// hook on Windows 3.0 and later, and the class use counter shared by main windows.
+#include "app/frame.h"
+#include "app/ids.h"
+#include "app/layout.h"
+#include "app/placement.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "image/image.h"
+#include "resources/resources.h"
+#include "tools/icoprobe/answer_boxes.h"
+#include "win/session/session.h"
+#include "win/host/headless/headless.h"
+#include "win/user/window_internal.h"
+#include "win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kHelpWarning[] = "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located "
+                            "in the same directory as Morvane.";
+
+int refreshes = 0;
+void CountRefresh() { ++refreshes; }
+
+// A fresh host and USER, and the program file in a fresh folder of this test's own, with
+// or without its help file beside it.
+struct Startup : ::testing::Test {
+    fs::path folder;
+    HostDriver driver;
+
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "morvane-startup-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        folder = pattern;
+    }
+    void TearDown() override
+    {
+        KernelResetAllocationFailures();
+        KernelSetVersion(0x0A03);
+        fs::remove_all(folder);
+    }
+
+    void Fresh(bool withHelp)
+    {
+        driver = *HeadlessStart();
+        driver.RefreshPointer = CountRefresh;
+        SetHost(&driver);
+        UserReset();
+        refreshes = 0;
+        std::ofstream(folder / "morvane") << "";
+        if (withHelp)
+            std::ofstream(folder / "morvanik.hlp") << "@topic index Help\nText.\n";
+        else
+            fs::remove(folder / "morvanik.hlp");
+        KernelStartup((folder / "morvane").c_str(), folder.c_str());
+        MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
+        EmptyImageSlot(&WorkImage);
+        ResetEditorState();
+        CursorRefreshHook = [] {};
+        AppInstance = KernelProgramInstance();
+        AddProgramResources(AppInstance);
+    }
+
+    // The steps of WinMain before the window is shown; the boxes shown meanwhile, answered.
+    BOOL Start(std::vector<std::string>* boxes)
+    {
+        BOOL started = FALSE;
+        *boxes = AnswerBoxes([&] { started = RegisterClasses(AppInstance) && InitInstance(AppInstance); });
+        return started;
+    }
+
+    void Close()
+    {
+        if (MainWindow)
+            DestroyWindow(MainWindow);
+        MainWindow = nullptr;
+        EmptyImageSlot(&WorkImage);
+    }
+};
+
+TEST_F(Startup, ANormalStartMakesTheMainWindowItsChildrenAndTheObjectsOfTheRun)
+{
+    Fresh(true);
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(Start(&boxes));
+    EXPECT_TRUE(boxes.empty());
+    char title[64] = "";
+    GetWindowText(MainWindow, title, sizeof title);
+    EXPECT_STREQ(title, "Morvane");
+    EXPECT_FALSE(IsWindowVisible(MainWindow));  // shown by WinMain, after the mouse is drained
+
+    struct { HWND window; const char* className; int child; int id; } children[] = {
+        {EditWindow, "OrvEdit", CHILD_EDIT, IDC_EDIT},
+        {ScreenWindow, "OrvScreen", CHILD_SCREEN, IDC_PREVIEW},
+        {SampleWindow, "OrvSample", CHILD_SAMPLE, IDC_PREVIEW},
+    };
+    for (const auto& c : children) {
+        ASSERT_NE(c.window, nullptr) << c.className;
+        char name[32] = "";
+        GetClassName(c.window, name, sizeof name);
+        EXPECT_STREQ(name, c.className);
+        EXPECT_EQ(GetParent(c.window), MainWindow) << c.className;
+        EXPECT_EQ(GetDlgCtrlID(c.window), c.id) << c.className;
+        RECT r;
+        GetWindowRect(c.window, &r);
+        POINT origin{r.left, r.top};
+        ScreenToClient(MainWindow, &origin);
+        ChildPlace want = ChildRect(LayoutMetrics, c.child);
+        EXPECT_EQ(origin.x, want.x) << c.className;
+        EXPECT_EQ(origin.y, want.y) << c.className;
+        EXPECT_EQ(r.right - r.left, want.width) << c.className;
+        EXPECT_EQ(r.bottom - r.top, want.height) << c.className;
+    }
+    EXPECT_NE(WorkImage.bits, nullptr);
+    EXPECT_NE(DottedPen, nullptr);
+    EXPECT_NE(LabelFont, nullptr);
+    EXPECT_EQ(GetClassWord(MainWindow, 0), 1);
+    Close();
+}
+
+// Every allocation start-up makes, failed in turn: start-up stops with that step's message
+// and leaves no block behind.
+TEST_F(Startup, EachAllocationFailureStopsStartUpWithItsMessageAndFreesWhatWasMade)
+{
+    Fresh(true);
+    int before = KernelLiveBlocks();
+    long first = KernelAllocationCount();
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(Start(&boxes));
+    long count = KernelAllocationCount() - first;
+    Close();
+    ASSERT_GE(count, 2);  // the image's colour and mask block, and its header
+
+    const std::vector<std::string> imageMessages = {"Unable to allocate memory for icon bitmap array",
+                                                    "Unable to allocate memory for icon bitmap info"};
+    for (long n = 1; n <= count; ++n) {
+        Fresh(true);
+        before = KernelLiveBlocks();
+        KernelFailAllocation((int)n);
+        BOOL started = Start(&boxes);
+        KernelResetAllocationFailures();
+        EXPECT_FALSE(started) << "allocation " << n;
+        ASSERT_EQ(boxes.size(), 1u) << "allocation " << n;
+        EXPECT_NE(boxes[0].rfind("Unable to", 0), std::string::npos) << boxes[0];
+        if (n <= 2) {
+            EXPECT_EQ(boxes[0], imageMessages[n - 1]);
+        }
+        EXPECT_EQ(MainWindow, nullptr) << "allocation " << n;
+        EXPECT_EQ(KernelLiveBlocks(), before) << "allocation " << n;
+        Close();
+    }
+}
+
+// One platform call failed at each step of start-up: the step's message, if it has one,
+// then the end of start-up with nothing left behind; or, where the step has a fallback,
+// a start without a message.
+TEST_F(Startup, EachFailingStepGivesItsMessageOrItsFallback)
+{
+    const struct {
+        const char* failure;
+        bool started;
+        const char* message;  // nullptr: no box
+    } cases[] = {
+        {"class Morvane", false, nullptr},
+        {"class OrvEdit", false, nullptr},
+        {"class OrvSample", false, nullptr},
+        {"class OrvScreen", false, nullptr},
+        {"window Morvane", false, nullptr},
+        {"window OrvEdit", false, "Unable to create edit window"},
+        {"window OrvScreen", false, "Unable to create Screen window"},
+        {"window OrvSample", false, "Unable to create Sample window"},
+        {"alloc-size 640", false, "Unable to allocate memory for icon bitmap array"},
+        {"alloc-size 104", false, "Unable to allocate memory for icon bitmap info"},
+        {"font HELV", true, nullptr},
+        {"pen", true, nullptr},
+        {"brush", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        Fresh(true);
+        int before = KernelLiveBlocks();
+        KernelFailure failure;
+        std::string why;
+        ASSERT_TRUE(ParseFailure(c.failure, &failure, &why)) << c.failure << ": " << why;
+        KernelPlanFailure(failure);
+        std::vector<std::string> boxes;
+        BOOL started = Start(&boxes);
+        EXPECT_EQ(KernelPlannedFailures(), 0) << c.failure << " was never tried";
+        KernelResetFailures();
+        EXPECT_EQ(started != FALSE, c.started) << c.failure;
+        EXPECT_EQ(boxes, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.failure;
+        if (!c.started) {
+            EXPECT_EQ(MainWindow, nullptr) << c.failure;
+            EXPECT_EQ(KernelLiveBlocks(), before) << c.failure;
+        }
+        if (std::string(c.failure) == "font HELV") {
+            EXPECT_EQ(LabelFont, (HFONT)GetStockObject(SYSTEM_FIXED_FONT));
+        }
+        if (std::string(c.failure) == "pen") {
+            EXPECT_EQ(DottedPen, nullptr);
+        }
+        Close();
+    }
+}
+
+TEST_F(Startup, AMissingHelpFileIsReportedOnceAndStartUpGoesOn)
+{
+    Fresh(false);
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(Start(&boxes));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(kHelpWarning, 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("Reinstalling Morvane"), std::string::npos) << boxes[0];
+    EXPECT_EQ(answer_boxes::captions, std::vector<std::string>{"Morvane"});
+    Close();
+}
+
+TEST_F(Startup, TheCursorRefreshHookCallsTheDisplayDriverOnWindows30Only)
+{
+    struct { WORD version; int refreshes; } cases[] = {{0x0003, 2}, {0x0A03, 0}};
+    for (const auto& c : cases) {
+        Fresh(true);
+        KernelSetVersion(c.version);
+        std::vector<std::string> boxes;
+        ASSERT_TRUE(Start(&boxes));
+        refreshes = 0;
+        CursorRefreshHook();
+        CursorRefreshHook();
+        EXPECT_EQ(refreshes, c.refreshes) << std::hex << c.version;
+        Close();
+    }
+}
+
+// Main windows share their class, its brush and its use counter; the brush goes with the
+// last of them.
+TEST_F(Startup, TheUseCounterKeepsTheClassBrushUntilTheLastMainWindowGoes)
+{
+    Fresh(true);
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(Start(&boxes));
+    HWND first = MainWindow;
+    HBRUSH brush = (HBRUSH)GetClassHandle(first, GCW_HBRBACKGROUND);
+    LOGBRUSH info;
+    ASSERT_NE(GetObject((HGDIOBJ)brush, sizeof info, &info), 0);
+    HWND second = CreateWindow("Morvane", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 350, nullptr, nullptr,
+                               AppInstance, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetClassWord(first, 0), 2);
+    DestroyWindow(second);
+    EXPECT_EQ(GetClassWord(first, 0), 1);
+    EXPECT_NE(GetObject((HGDIOBJ)brush, sizeof info, &info), 0) << "the brush went with the second window";
+    MainWindow = first;
+    Close();
+    EXPECT_EQ(GetObject((HGDIOBJ)brush, sizeof info, &info), 0) << "the brush outlived the last window";
+}
+
+}  // namespace
