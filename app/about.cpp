@@ -5,8 +5,6 @@
 
 namespace {
 
-const float kVersion = 1.5f;
-
 constexpr int IDC_ABOUT_VERSION = 1016;
 constexpr int IDC_ABOUT_LINE1 = 1000;
 constexpr int IDC_ABOUT_LINE2 = 1001;
@@ -14,7 +12,7 @@ constexpr int IDC_ABOUT_LINE2 = 1001;
 void FillAbout(HWND dialog)
 {
     char version[32];
-    std::snprintf(version, sizeof version, "Version %1.1f", (double)kVersion);
+    std::snprintf(version, sizeof version, "Version %1.1f", (double)ProgramVersion);
     SetDlgItemText(dialog, IDC_ABOUT_VERSION, version);
     SetDlgItemText(dialog, IDC_ABOUT_LINE1, "Icon editor, 32 x 32");
     SetDlgItemText(dialog, IDC_ABOUT_LINE2, "By the Morvane team");

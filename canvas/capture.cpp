@@ -83,7 +83,10 @@ void BeginCapture()
     // Taken before anything changes, so that a capture that cannot start changes nothing.
     if (!TakeHold()) {
         ReportError("Unable to read the screen for capture");
-        ReturnToTool();
+        // Begun with the capture button, whose tool is current now: the tool of before
+        // comes back. Begun from the menu, the current tool stays.
+        if (EditorState.CurrentTool == IDT_CAPTURE)
+            ReturnToTool();
         return;
     }
     SaveUndo();

@@ -101,8 +101,8 @@ bool PasteCells(HDC sample, HDC source, int bitmapWidth, int bitmapHeight, const
     return true;
 }
 
-// The Paste Options dialog deactivated the main window, which hid the selection; it stays
-// after a paste, so it comes back with its menu items as it was.
+// The Paste Options dialog or a message deactivated the main window, which hid the
+// selection; it stays after Cut, Copy and Paste, so it comes back with its menu items.
 void ShowSelectionAgain(bool wasShown)
 {
     if (!wasShown || EditorState.SelectionShown == 1 || EditorState.CurrentTool != IDT_SELECT)
@@ -116,6 +116,7 @@ void ShowSelectionAgain(bool wasShown)
 void CopySelection(int mode)
 {
     SelectionCells s = CurrentSelectionCells();
+    bool wasShown = SelectionExists();
     HDC sample = GetDC(SampleWindow);
     HDC memory = CreateCompatibleDC(sample);
     HBITMAP bitmap = memory ? CreateCompatibleBitmap(sample, s.width, s.height) : 0;
@@ -140,6 +141,7 @@ void CopySelection(int mode)
         WhitenCells(s);
         RepaintImage(false);
     }
+    ShowSelectionAgain(wasShown);
 }
 
 void PasteClipboard(HWND owner)

@@ -252,6 +252,19 @@ TEST_P(EditorSession, Runs)
     }
 }
 
+// The loader's --version prints what the program names itself.
+TEST(EditorVersion, IsPrintedByTheLoader)
+{
+    std::string command = "'" + (kBinary / "morvane").string() + "' --version";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char text[128] = "";
+    size_t n = fread(text, 1, sizeof text - 1, out);
+    text[n] = '\0';
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_STREQ(text, "Morvane 1.5\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(sessions, EditorSession, ::testing::ValuesIn(FindSessions()),
                          [](const ::testing::TestParamInfo<Session>& info) { return info.param.name; });
 

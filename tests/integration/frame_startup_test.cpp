@@ -11,6 +11,7 @@
 #include "image/image.h"
 #include "resources/resources.h"
 #include "tools/icoprobe/answer_boxes.h"
+#include "win/session/session.h"
 #include "win/host/headless/headless.h"
 #include "win/user/window_internal.h"
 #include "win/windows.h"
@@ -160,6 +161,57 @@ TEST_F(Startup, EachAllocationFailureStopsStartUpWithItsMessageAndFreesWhatWasMa
         }
         EXPECT_EQ(MainWindow, nullptr) << "allocation " << n;
         EXPECT_EQ(KernelLiveBlocks(), before) << "allocation " << n;
+        Close();
+    }
+}
+
+// One platform call failed at each step of start-up: the step's message, if it has one,
+// then the end of start-up with nothing left behind; or, where the step has a fallback,
+// a start without a message.
+TEST_F(Startup, EachFailingStepGivesItsMessageOrItsFallback)
+{
+    const struct {
+        const char* failure;
+        bool started;
+        const char* message;  // nullptr: no box
+    } cases[] = {
+        {"class Morvane", false, nullptr},
+        {"class OrvEdit", false, nullptr},
+        {"class OrvSample", false, nullptr},
+        {"class OrvScreen", false, nullptr},
+        {"window Morvane", false, nullptr},
+        {"window OrvEdit", false, "Unable to create edit window"},
+        {"window OrvScreen", false, "Unable to create Screen window"},
+        {"window OrvSample", false, "Unable to create Sample window"},
+        {"alloc-size 640", false, "Unable to allocate memory for icon bitmap array"},
+        {"alloc-size 104", false, "Unable to allocate memory for icon bitmap info"},
+        {"font HELV", true, nullptr},
+        {"pen", true, nullptr},
+        {"brush", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        Fresh(true);
+        int before = KernelLiveBlocks();
+        KernelFailure failure;
+        std::string why;
+        ASSERT_TRUE(ParseFailure(c.failure, &failure, &why)) << c.failure << ": " << why;
+        KernelPlanFailure(failure);
+        std::vector<std::string> boxes;
+        BOOL started = Start(&boxes);
+        EXPECT_EQ(KernelPlannedFailures(), 0) << c.failure << " was never tried";
+        KernelResetFailures();
+        EXPECT_EQ(started != FALSE, c.started) << c.failure;
+        EXPECT_EQ(boxes, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.failure;
+        if (!c.started) {
+            EXPECT_EQ(MainWindow, nullptr) << c.failure;
+            EXPECT_EQ(KernelLiveBlocks(), before) << c.failure;
+        }
+        if (std::string(c.failure) == "font HELV") {
+            EXPECT_EQ(LabelFont, (HFONT)GetStockObject(SYSTEM_FIXED_FONT));
+        }
+        if (std::string(c.failure) == "pen") {
+            EXPECT_EQ(DottedPen, nullptr);
+        }
         Close();
     }
 }

@@ -111,6 +111,9 @@ TEST(HelpFile, EveryMessageIsExplained)
         "Unable to create tool window", "Unable to create left color window", "Unable to create right color window",
         "Unable to create screen color window", "Unable to create color window",
         "An important Morvane file is missing", "Unable to open the help file morvanik.hlp.",
+        "Unable to put the bitmap on the Clipboard", "Unable to read the Clipboard bitmap",
+        "Unable to create bitmap for paste buffer", "Unable to show the Paste Options dialog",
+        "Unable to read the screen for capture",
     };
     for (const char* message : messages)
         EXPECT_NE(all.find(message), std::string::npos) << message;

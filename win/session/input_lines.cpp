@@ -212,7 +212,9 @@ const InputLine kInputLines[] = {
     {"type", [](const SessionLine& l) { return HeadlessTypeText(Utf8ToCp1252(l.words[1])), true; }},
     {"wait", Wait},
     {"window", WindowCommand},
-    {"endsession", [](const SessionLine&) { return ExitWindows(0, 0), false; }},
+    // When every window agreed, the program gets to reach its quit before the next line
+    // (a `check ended`) looks; when one refused, the script goes on at once.
+    {"endsession", [](const SessionLine&) { return ExitWindows(0, 0) != FALSE; }},
     {"screenshot", Screenshot},
     {"desktop", Desktop},
     {"clipboard", Clipboard},

@@ -218,9 +218,16 @@ bool TrackFilter(MSG* msg, void* data) {
 
 // Runs the loop from the state Begin and the caller set up; posts the chosen command.
 void Track(MenuTracking& t) {
+    // A capture held before the menu (a mode that holds the mouse, as a screen capture
+    // does) is given back after it; otherwise the menu's own capture ends with it.
+    HWND held = GetCapture();
     SetCapture(t.owner);
     if (!t.done) RunModalLoop(&t.done, TrackFilter, &t);
-    if (GetCapture() == t.owner) ReleaseCapture();
+    if (held && IsWindow(held)) {
+        if (GetCapture() != held) SetCapture(held);
+    } else if (GetCapture() == t.owner) {
+        ReleaseCapture();
+    }
     ClosePopup(t);
     t.barItem = -1;
     g_tracking = nullptr;
