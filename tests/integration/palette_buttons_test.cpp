@@ -198,6 +198,31 @@ TEST_F(Toolbox, TheStandardButtonProcedureAnswersEveryButton)
     }
 }
 
+// Each of the 35 buttons that cannot be made stops start-up with its own message, numbered
+// from 1 within its kind; the buttons made before it go with the main window.
+TEST_F(Toolbox, EachButtonThatCannotBeMadeStopsStartUpWithItsMessage)
+{
+    for (int n = 1; n <= 35; ++n) {
+        std::string expected = n == 1   ? "Unable to create left color window"
+                               : n == 2 ? "Unable to create right color window"
+                               : n == 3 ? "Unable to create screen color window"
+                               : n <= 19 ? "Unable to create color window " + std::to_string(n - 3)
+                                         : "Unable to create tool window " + std::to_string(n - 19);
+        KernelFailure failure;
+        failure.kind = KernelFailKind::Window;
+        failure.name = "button";
+        failure.nth = n;
+        std::vector<std::string> boxes;
+        ASSERT_EQ(KernelPlannedFailures(), 0);
+        KernelPlanFailure(failure);
+        EXPECT_FALSE(Launch(&boxes)) << n;
+        EXPECT_EQ(KernelPlannedFailures(), 0) << n;
+        EXPECT_EQ(boxes, std::vector<std::string>{expected}) << n;
+        EXPECT_EQ(MainWindow, nullptr) << n;
+        KernelResetFailures();
+    }
+}
+
 // A small window takes the small faces: 16 x 16, the 32 x 32 bitmap shrunk onto each.
 TEST_F(Toolbox, ASmallWindowShrinksEveryFaceTo16By16)
 {

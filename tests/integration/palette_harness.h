@@ -45,6 +45,7 @@ struct EditorTest : ::testing::Test {
     }
     void TearDown() override
     {
+        KernelResetFailures();
         if (MainWindow)
             DestroyWindow(MainWindow);
         MainWindow = nullptr;
@@ -55,6 +56,18 @@ struct EditorTest : ::testing::Test {
     // The steps of WinMain up to the message loop, on a screen of the given size; the window
     // shown normal or maximised, and everything it asked for painted.
     void Start(int showCommand = SW_SHOWNORMAL, int screenWidth = 1024, int screenHeight = 768)
+    {
+        std::vector<std::string> boxes;
+        ASSERT_TRUE(Launch(&boxes, screenWidth, screenHeight));
+        ASSERT_TRUE(boxes.empty()) << boxes[0];
+        ShowWindow(MainWindow, showCommand);
+        UpdateWindow(MainWindow);
+        HeadlessRunUntilIdle();
+    }
+
+    // The steps of WinMain before the window is shown, on a fresh host; the message boxes
+    // shown meanwhile are answered and their texts kept.
+    BOOL Launch(std::vector<std::string>* boxes, int screenWidth = 1024, int screenHeight = 768)
     {
         HeadlessOptions options;
         options.screenWidth = screenWidth;
@@ -72,13 +85,8 @@ struct EditorTest : ::testing::Test {
         AppInstance = KernelProgramInstance();
         AddProgramResources(AppInstance);
         BOOL started = FALSE;
-        std::vector<std::string> boxes =
-            AnswerBoxes([&] { started = RegisterClasses(AppInstance) && InitInstance(AppInstance); });
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(boxes.empty()) << boxes[0];
-        ShowWindow(MainWindow, showCommand);
-        UpdateWindow(MainWindow);
-        HeadlessRunUntilIdle();
+        *boxes = AnswerBoxes([&] { started = RegisterClasses(AppInstance) && InitInstance(AppInstance); });
+        return started;
     }
 
     // A point of the main window's client area on the screen.
