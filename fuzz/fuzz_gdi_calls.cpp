@@ -1,9 +1,10 @@
 // Plays arbitrary sequences of drawing calls (rectangles, lines, figures, blits, clips,
 // regions, text, attributes) with small signed coordinates on memory contexts of both depths,
 // a context over a framebuffer with an odd clip, a window on a tiny headless screen (client
-// and whole window, partly off the screen and around a child), and the screen itself. Nothing
-// may touch memory outside a surface; afterwards a monochrome surface holds only black and
-// white, and every object and context made by the run is gone again.
+// and whole window, partly off the screen and around a child), and the screen itself; other
+// bitmaps are selected and the window moved and sized between calls. Nothing may touch memory
+// outside a surface; afterwards a monochrome surface holds only black and white, and every
+// object and context made by the run is gone again.
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
@@ -60,7 +61,7 @@ struct Run {
     Screen& screen;
     Reader in;
     HostFramebuffer fb{33, 21, std::vector<HostPixel>(33 * 21, 0x808080)};
-    HBITMAP colourBits = nullptr, monoBits = nullptr, patternBits = nullptr;
+    HBITMAP colourBits = nullptr, monoBits = nullptr, patternBits = nullptr, thinBits = nullptr, dotBits = nullptr;
     std::vector<HDC> dcs;
     std::vector<HGDIOBJ> made;  // pens, brushes, fonts and regions to delete at the end
     std::vector<HBRUSH> brushes;
@@ -94,6 +95,8 @@ struct Run {
         monoBits = CreateBitmap(17, 9, 1, 1, nullptr);
         const uint8_t pattern[16] = {0xAA, 0, 0x55, 0, 0xF0, 0, 0x0F, 0, 0x81, 0, 0x42, 0, 0x24, 0, 0x18, 0};
         patternBits = CreateBitmap(8, 8, 1, 1, pattern);
+        thinBits = CreateBitmap(3, 70, 1, 24, nullptr);
+        dotBits = CreateBitmap(1, 1, 1, 1, nullptr);
         HDC colour = CreateCompatibleDC(nullptr), mono = CreateCompatibleDC(nullptr);
         SelectObject(colour, colourBits);
         SelectObject(mono, monoBits);
@@ -119,7 +122,7 @@ struct Run {
                                             0x000F0001};
         static const DWORD sourceRops[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, MERGECOPY,
                                            0x00B8074A, 0x00E20746};
-        switch (in.Byte() % 26) {
+        switch (in.Byte() % 28) {
         case 0: dc = Context(); break;
         case 1: { RECT r = Rect(); FillRect(dc, &r, Brush()); break; }
         case 2: { RECT r = Rect(); FrameRect(dc, &r, Brush()); break; }
@@ -212,11 +215,24 @@ struct Run {
             break;
         }
         case 25: {
-            static const int scales[] = {1, 1, 1, 2, 5, 300};
+            static const int scales[] = {1, 1, 1, 2, 5, 300, 1 << 20};
             uint8_t k = in.Byte();
-            if (k & 1) scale = scales[(k >> 1) % 6];
+            if (k & 1) scale = scales[(k >> 1) % 7];
             else SelectObject(dc, Keep(CreateFont((int8_t)in.Byte() % 40, 0, 0, 0, k & 2 ? 700 : 400, 0, k & 4, 0, 0, 0,
                                                   0, 0, 0, k & 8 ? "Helv" : "System")));
+            break;
+        }
+        case 26: {
+            // Another bitmap into one of the memory contexts (refused while the other holds it).
+            HBITMAP bitmaps[] = {colourBits, monoBits, thinBits, dotBits};
+            uint8_t k = in.Byte();
+            SelectObject(dcs[k & 1], bitmaps[(k >> 1) % 4]);
+            break;
+        }
+        case 27: {
+            // The window's framebuffer changes size under the contexts drawing on it.
+            int x = (int8_t)in.Byte(), y = (int8_t)in.Byte(), w = (int8_t)in.Byte(), h = (int8_t)in.Byte();
+            MoveWindow(screen.window, x, y, w, h, in.Byte() & 1);
             break;
         }
         }
@@ -231,9 +247,11 @@ struct Run {
             SelectObject(d, GetStockObject(SYSTEM_FONT));
             SelectClipRgn(d, nullptr);
         }
-        GdiSurface mono = DcSurface(DcFromHandle(dcs[1]));
-        Check(mono.pixels && mono.mono);
-        for (int i = 0; i < mono.width * mono.height; ++i) Check(mono.pixels[i] == 0 || mono.pixels[i] == 0xFFFFFF);
+        for (HDC memory : {dcs[0], dcs[1]}) {
+            GdiSurface s = DcSurface(DcFromHandle(memory));
+            Check(s.pixels != nullptr);
+            for (int i = 0; s.mono && i < s.width * s.height; ++i) Check(s.pixels[i] == 0 || s.pixels[i] == 0xFFFFFF);
+        }
         DeleteDC(dcs[0]);
         DeleteDC(dcs[1]);
         DeleteDC(dcs[2]);
@@ -245,6 +263,9 @@ struct Run {
         DeleteObject(colourBits);
         DeleteObject(monoBits);
         DeleteObject(patternBits);
+        DeleteObject(thinBits);
+        DeleteObject(dotBits);
+        MoveWindow(screen.window, -6, -4, 41, 30, TRUE);
         HeadlessRunUntilIdle();
         Check(GdiLiveObjectCount() == screen.objects);
         Check(GdiLiveDcCount() == screen.contexts);

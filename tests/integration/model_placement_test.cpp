@@ -100,6 +100,28 @@ TEST_F(PlacementTest, SettingsAreTakenAsTheProfileReaderReadsThem)
     }
 }
 
+// Settings of any size make a main window within the coordinate range and the screen's
+// tracking size, and closing writes that back.
+TEST_F(PlacementTest, WildSettingsMakeAWindowWithinTheLimits)
+{
+    Start(640, 480, "[Morvane]\nXORG=2147483647\nYORG=-2147483648\nXSIZE=20000\nYSIZE=99999999999\n");
+    MakeMainWindow(MainPlacement.XOrg, MainPlacement.YOrg, MainPlacement.XSize, MainPlacement.YSize);
+    ASSERT_TRUE(MainWindow);
+    EXPECT_TRUE(HeadlessRunUntilIdle());
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    RECT r;
+    GetWindowRect(MainWindow, &r);
+    EXPECT_EQ(r.left, 32767);
+    EXPECT_EQ(r.top, -32767);
+    EXPECT_EQ(r.right - r.left, 640 + 2 * f);
+    EXPECT_EQ(r.bottom - r.top, 480 + 2 * f);
+    SavePlacement(MainWindow);
+    EXPECT_EQ(Settings(), "[Morvane]\nXORG=32767\nYORG=-32767\nXSIZE=" + std::to_string(640 + 2 * f) +
+                              "\nYSIZE=" + std::to_string(480 + 2 * f) + "\n");
+    DestroyWindow(MainWindow);
+    MainWindow = 0;
+}
+
 }  // namespace
 
 namespace {

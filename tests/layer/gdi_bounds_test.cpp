@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 TEST(GdiBounds, DrawingWithAClipBeyondTheFramebufferTouchesOnlyItsPixels)
@@ -120,4 +121,56 @@ TEST(GdiBounds, SolidFillsBesideTheClipOrTheSurfaceChangeOnlyWhatLiesWithin)
         if (framebuffer) DeleteDC(dc);
     }
     DeleteObject(red);
+}
+
+// Coordinates at the ends of the int range, on a context whose origin is off its corner,
+// draw nothing and overflow nothing (the sanitizer build stops at a signed overflow).
+TEST(GdiBounds, CoordinatesAtTheEndsOfTheIntRangeDrawNothing)
+{
+    HostFramebuffer fb{9, 7, std::vector<HostPixel>(63, 0x123456)};
+    HDC dc = GdiCreateFramebufferDC(&fb, {3, -2}, nullptr, 0);
+    ASSERT_NE(dc, nullptr);
+    MemoryDc source(8, 8);
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, brush);
+    SelectObject(dc, CreatePen(PS_SOLID, 3, RGB(0, 0, 255)));
+    const int ends[] = {INT_MIN, -1000000, 1000000, INT_MAX};
+    for (int a : ends)
+        for (int b : ends) {
+            RECT r = {a, b, a < 0 ? b : INT_MAX, INT_MAX};
+            FillRect(dc, &r, brush);
+            FrameRect(dc, &r, brush);
+            InvertRect(dc, &r);
+            PatBlt(dc, a, b, 5, 5, PATCOPY);
+            PatBlt(dc, 2, 2, a, b, PATINVERT);
+            BitBlt(dc, a, b, 4, 4, source.dc, 0, 0, SRCCOPY);
+            BitBlt(dc, 0, 0, 4, 4, source.dc, a, b, SRCCOPY);
+            StretchBlt(dc, 0, 0, a, b, source.dc, 0, 0, 8, 8, SRCCOPY);
+            StretchBlt(dc, 0, 0, 9, 7, source.dc, a, b, a, b, SRCCOPY);
+            MoveTo(dc, a, b);
+            LineTo(dc, b, a);
+            Rectangle(dc, a, b, b, a);
+            Ellipse(dc, a, b, b, a);
+            RoundRect(dc, a, b, b, a, a, b);
+            POINT points[] = {{a, b}, {b, a}, {0, 0}};
+            Polyline(dc, points, 3);
+            SetPixel(dc, a, b, 0);
+            GetPixel(dc, a, b);
+            TextOut(dc, a, b, "ab", 2);
+            ExtTextOut(dc, a, b, ETO_OPAQUE | ETO_CLIPPED, &r, "ab", 2, nullptr);
+            RECT t = {a, b, b, a};
+            DrawText(dc, "ab\ncd", 5, &t, DT_WORDBREAK);
+            IntersectClipRect(dc, a, b, b, a);
+            ExcludeClipRect(dc, a, b, INT_MAX, INT_MAX);
+            SelectClipRgn(dc, nullptr);
+            HRGN region = CreateRectRgn(a, b, INT_MAX, INT_MAX);
+            OffsetRgn(region, a, b);
+            SelectClipRgn(dc, region);
+            SelectClipRgn(dc, nullptr);
+            DeleteObject(region);
+        }
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(SelectObject(dc, GetStockObject(BLACK_PEN)));
+    DeleteObject(brush);
+    DeleteDC(dc);
 }

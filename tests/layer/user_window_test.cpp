@@ -409,6 +409,16 @@ TEST_F(UserWindow, WildMovesAndSizesAreHeldWithinLimits)
     EXPECT_EQ(r.bottom - r.top, 10);
     EXPECT_EQ(WindowFromHandle(top)->framebuffer->width, 8192);
 
+    // A top-level squeezed to no width or no height and grown again keeps a framebuffer of its size.
+    const SIZE sizes[] = {{0, 50}, {40, 0}, {0, 0}, {30, 20}, {0, 20}, {25, 35}};
+    for (SIZE s : sizes) {
+        MoveWindow(top, 0, 0, s.cx, s.cy, TRUE);
+        const HostFramebuffer& fb = *WindowFromHandle(top)->framebuffer;
+        EXPECT_EQ(fb.width, s.cx);
+        EXPECT_EQ(fb.height, s.cy);
+        EXPECT_EQ(fb.pixels.size(), (size_t)s.cx * s.cy);
+    }
+
     SetWindowPos(child, nullptr, INT_MIN, INT_MIN, INT_MIN, INT_MAX, SWP_NOZORDER);
     GetClientRect(child, &r);
     EXPECT_EQ(r.right, 0);

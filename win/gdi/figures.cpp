@@ -195,7 +195,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
-    return DrawShape(hdc, {Shape::RoundRect, CallBox(left, top, right, bottom), std::abs(width), std::abs(height)});
+    return DrawShape(hdc, {Shape::RoundRect, CallBox(left, top, right, bottom), std::abs(Coord(width)), std::abs(Coord(height))});
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)

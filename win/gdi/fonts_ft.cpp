@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include FT_WINFONTS_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -140,7 +141,8 @@ std::shared_ptr<GdiFontFace> OpenFallback(const LOGFONT& lf)
     const std::string& path = fixed ? Paths().fallbackMono : Paths().fallback;
     FT_Face face;
     if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return nullptr;
-    int cell = lf.lfHeight == 0 ? 13 : std::abs(lf.lfHeight);
+    // Held within a size the screen can show, so that a wild height renders no giant glyphs.
+    int cell = lf.lfHeight == 0 ? 13 : (int)std::clamp(std::abs((long long)lf.lfHeight), 1LL, 256LL);
     FT_Set_Pixel_Sizes(face, 0, (FT_UInt)cell);
     auto font = std::make_shared<GdiFontFace>();
     font->ftFace = face;

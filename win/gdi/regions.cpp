@@ -86,8 +86,11 @@ int RegionKind(const std::vector<RECT>& rects)
 
 // ---- Region objects --------------------------------------------------------------------
 
+// Region coordinates are held as device coordinates are, well inside int, so that offsets
+// and the edges of their rectangles never overflow.
 static RECT Ordered(int l, int t, int r, int b)
 {
+    l = DevClamp(l), t = DevClamp(t), r = DevClamp(r), b = DevClamp(b);
     return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
@@ -162,7 +165,10 @@ int OffsetRgn(HRGN region, int dx, int dy)
 {
     GdiObject* o = Region(region);
     if (!o) return ERROR;
-    for (RECT& r : o->rects) r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    for (RECT& r : o->rects)
+        r = {DevClamp((long long)r.left + dx), DevClamp((long long)r.top + dy), DevClamp((long long)r.right + dx),
+             DevClamp((long long)r.bottom + dy)};
+    o->rects.erase(std::remove_if(o->rects.begin(), o->rects.end(), RectEmpty), o->rects.end());
     return RegionKind(o->rects);
 }
 

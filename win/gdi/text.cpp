@@ -8,6 +8,12 @@
 
 namespace {
 
+// Win16 coordinates, advances and counts are 16-bit: larger values are held at its range, so
+// that positions, widths and their sums over a run stay far within int.
+int Coord(int v) { return std::clamp(v, -32768, 32767); }
+RECT Clamped(const RECT& r) { return {Coord(r.left), Coord(r.top), Coord(r.right), Coord(r.bottom)}; }
+int Count(long long count) { return (int)std::clamp(count, 0LL, 32767LL); }
+
 const LOGFONT* DcLogFont(DeviceContext* dc)
 {
     GdiObject* o = GdiSelected(HandleAs<HGDIOBJ>(dc->fontHandle));
@@ -85,7 +91,7 @@ std::vector<int> Advances(GdiFontFace* f, const Run& run)
     for (int i = 0; i < run.count; ++i) {
         unsigned char c = (unsigned char)run.text[i];
         if (run.dx)
-            out[i] = run.dx[i];
+            out[i] = Coord(run.dx[i]);
         else if (run.expandTabs && c == '\t')
             out[i] = TabStop(f, offset) - offset;
         else
@@ -161,7 +167,7 @@ DWORD GetTextExtent(HDC hdc, LPCSTR text, int count)
     DeviceContext* dc = DcFromHandle(hdc);
     GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
     if (!f || !text || count < 0) return 0;
-    int w = RunWidth(f, {text, count});
+    int w = RunWidth(f, {text, Count(count)});
     return (DWORD)MAKELONG(w + (count ? f->tm.tmOverhang : 0), f->tm.tmHeight);
 }
 
@@ -186,6 +192,8 @@ static void AlignedRun(DeviceContext* dc, GdiFontFace* f, int x, int y, const Ru
 {
     UINT a = dc->textAlign;
     if (a & TA_UPDATECP) x = dc->position.x, y = dc->position.y;
+    x = Coord(x);
+    y = Coord(y);
     const UINT h = a & TA_CENTER, v = a & TA_BASELINE;
     int w = RunWidth(f, run);
     int left = h == TA_CENTER ? x - w / 2 : h == TA_RIGHT ? x - w : x;
@@ -200,7 +208,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
     DeviceContext* dc = DcFromHandle(hdc);
     GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
     if (!f || !text || count < 0) return FALSE;
-    AlignedRun(dc, f, x, y, {text, count});
+    AlignedRun(dc, f, x, y, {text, Count(count)});
     return TRUE;
 }
 
@@ -209,10 +217,15 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     DeviceContext* dc = DcFromHandle(hdc);
     GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
     if (!f || (count && !text)) return FALSE;
-    ClipFor clip(dc, rect && (options & ETO_CLIPPED) ? rect : nullptr);
-    if (rect && (options & ETO_OPAQUE))
-        for (int r = rect->top; r < rect->bottom; ++r) CopySpan(dc, r, rect->left, rect->right - 1, dc->bkColor);
-    if (count) AlignedRun(dc, f, x, y, {text, (int)count, nullptr, dx});
+    const RECT box = rect ? Clamped(*rect) : RECT{};
+    ClipFor clip(dc, rect && (options & ETO_CLIPPED) ? &box : nullptr);
+    if (rect && (options & ETO_OPAQUE)) {
+        // Only the rows the surface has can show the background.
+        int rows = DcSurface(dc).height;
+        for (int r = std::max(box.top, -dc->origin.y); r < std::min(box.bottom, rows - dc->origin.y); ++r)
+            CopySpan(dc, r, box.left, box.right - 1, dc->bkColor);
+    }
+    if (count) AlignedRun(dc, f, x, y, {text, Count(count), nullptr, dx});
     return TRUE;
 }
 
@@ -333,22 +346,26 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format)
     GdiFontFace* f = dc ? DcFontFace(dc) : nullptr;
     if (!f || !text || !rect) return 0;
     std::string all = count < 0 ? std::string(text) : std::string(text, (size_t)count);
-    std::vector<TextLine> lines = LayOutLines(f, all, *rect, format);
+    if (all.size() > 32767) all.resize(32767);
+    const RECT box = Clamped(*rect);
+    std::vector<TextLine> lines = LayOutLines(f, all, box, format);
     bool tabs = format & DT_EXPANDTABS;
     int lineHeight = f->tm.tmHeight + ((format & DT_EXTERNALLEADING) ? f->tm.tmExternalLeading : 0);
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const TextLine& l : lines) widest = std::max(widest, LineWidth(f, l, tabs));
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + lineHeight * (int)lines.size();
+        *rect = box;
+        rect->right = box.left + widest;
+        rect->bottom = box.top + Coord((int)std::min((long long)lineHeight * (long long)lines.size(), 65535LL));
         return rect->bottom - rect->top;
     }
-    ClipFor clip(dc, (format & DT_NOCLIP) ? nullptr : rect);
-    int y = FirstLineTop(*rect, format, lineHeight);
+    ClipFor clip(dc, (format & DT_NOCLIP) ? nullptr : &box);
+    int y = FirstLineTop(box, format, lineHeight);
     for (const TextLine& l : lines) {
-        int x = LineLeft(*rect, format, LineWidth(f, l, tabs));
+        if (y > 32767) break;  // the lines below lie beyond any coordinate
+        int x = LineLeft(box, format, LineWidth(f, l, tabs));
         DrawRun(dc, f, x, y, {l.text.data(), (int)l.text.size(), &l.underline, nullptr, tabs});
         y += lineHeight;
     }
-    return y - rect->top;
+    return y - box.top;
 }

@@ -161,9 +161,11 @@ void ResizeFramebuffer(Window* w)
     HostFramebuffer& fb = *w->framebuffer;
     if (fb.width == width && fb.height == height) return;
     HostFramebuffer next{width, height, std::vector<HostPixel>((size_t)width * height, 0xC0C0C0)};
-    for (int y = 0; y < std::min(height, fb.height); ++y)
-        std::memcpy(&next.pixels[(size_t)y * width], &fb.pixels[(size_t)y * fb.width],
-                    sizeof(HostPixel) * std::min(width, fb.width));
+    // What both sizes share is kept; a size of no width shares nothing (and has no pixels).
+    const int rows = std::min(height, fb.height), columns = std::min(width, fb.width);
+    for (int y = 0; columns > 0 && y < rows; ++y)
+        std::memcpy(next.pixels.data() + (size_t)y * width, fb.pixels.data() + (size_t)y * fb.width,
+                    sizeof(HostPixel) * columns);
     fb = std::move(next);
 }
 
