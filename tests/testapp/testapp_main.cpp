@@ -6,3 +6,5 @@
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
     return TestAppMain(instance, previous, commandLine, show);
 }
+
+LPCSTR ProgramVersionText() { return "USER Test 1.0"; }

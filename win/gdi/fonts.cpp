@@ -41,7 +41,7 @@ HFONT CreateFontIndirect(const LOGFONT* font)
 {
     if (!font) return nullptr;
     char face[LF_FACESIZE] = {};
-    std::strncpy(face, font->lfFaceName, LF_FACESIZE - 1);
+    std::memcpy(face, font->lfFaceName, strnlen(font->lfFaceName, LF_FACESIZE - 1));
     if (KernelFailureStrikes(KernelFailKind::Font, face)) return nullptr;
     return HandleAs<HFONT>(GdiAddObject(NewFont(*font)));
 }

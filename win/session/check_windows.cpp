@@ -219,8 +219,9 @@ void CheckList(const SessionLine& line)
     HWND a = Top(line, "a dialog with a list " + line.words[2]);
     HWND c = a ? Control(line, a, line.words[2]) : nullptr;
     if (!c) return;
+    if (lstrcmpi(ClassOf(c).c_str(), "listbox") != 0)
+        return SessionFail(line, "control " + line.words[2] + " to be a list box", "a control of class " + Quoted(ClassOf(c)));
     LRESULT count = SendMessage(c, LB_GETCOUNT, 0, 0);
-    if (count < 0) return SessionFail(line, "control " + line.words[2] + " to be a list box", "a " + ClassOf(c));
     for (LRESULT i = 0; i < count && i < 100000; ++i) {
         LRESULT length = SendMessage(c, LB_GETTEXTLEN, (WPARAM)i, 0);
         std::vector<char> text((size_t)std::max<LRESULT>(length, 0) + 1, 0);

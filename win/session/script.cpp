@@ -185,21 +185,23 @@ bool LineWordsFit(const SessionLine& line, std::string* why)
     return true;
 }
 
-// The order of lines: `queue` lines come first, and after `check ended` only file checks.
-bool LineOrderFits(const SessionLine& line, const std::vector<SessionLine>& before, std::string* why)
+// What the lines read so far allow of the next: `queue` lines come first, and after
+// `check ended` only file checks.
+struct Order {
+    bool othersBefore = false, afterEnded = false;
+};
+
+bool LineOrderFits(const SessionLine& line, Order* order, std::string* why)
 {
-    bool afterEnded = false, othersBefore = false;
-    for (const SessionLine& b : before) {
-        if (b.words[0] != "queue") othersBefore = true;
-        if (b.words[0] == "check" && b.words[1] == "ended") afterEnded = true;
-    }
-    if (line.words[0] == "queue" && othersBefore) return *why = "queue lines come before every other line", false;
+    if (line.words[0] == "queue" && order->othersBefore) return *why = "queue lines come before every other line", false;
     bool fileCheck = line.words[0] == "check" && line.words[1] == "file";
-    if (afterEnded && !fileCheck) return *why = "after check ended only check file lines may follow", false;
+    if (order->afterEnded && !fileCheck) return *why = "after check ended only check file lines may follow", false;
+    if (line.words[0] != "queue") order->othersBefore = true;
+    if (line.words[0] == "check" && line.words[1] == "ended") order->afterEnded = true;
     return true;
 }
 
-bool ParseLine(SessionLine* line, const std::vector<SessionLine>& before, std::string* why)
+bool ParseLine(SessionLine* line, Order* order, std::string* why)
 {
     const Shape* shape = ShapeOf(*line, why);
     if (!shape) return false;
@@ -207,7 +209,7 @@ bool ParseLine(SessionLine* line, const std::vector<SessionLine>& before, std::s
         std::string name = line->words[0] + (shape->second ? std::string(" ") + shape->second : "");
         return *why = "wrong number of words for " + name, false;
     }
-    return LineWordsFit(*line, why) && LineOrderFits(*line, before, why);
+    return LineWordsFit(*line, why) && LineOrderFits(*line, order, why);
 }
 
 void QueueLine(const SessionLine& line)
@@ -226,6 +228,7 @@ bool SessionLoad(const std::string& text, std::string* error)
     HeadlessSetIdleHook(nullptr);
     if (text.size() > kSessionMaxScriptBytes) return *error = "the script is larger than 16 MiB", false;
     std::vector<SessionLine> lines;
+    Order order;
     size_t at = 0;
     for (int number = 1; at < text.size(); ++number) {
         size_t end = text.find('\n', at);
@@ -237,7 +240,7 @@ bool SessionLoad(const std::string& text, std::string* error)
         at = end + 1;
         if (line.words.empty()) continue;
         if (lines.size() >= kSessionMaxLines) return *error = "the script has more than 100000 lines", false;
-        if (!ParseLine(&line, lines, &why)) return *error = LineError(number, why), false;
+        if (!ParseLine(&line, &order, &why)) return *error = LineError(number, why), false;
         lines.push_back(std::move(line));
     }
     size_t first = 0;
