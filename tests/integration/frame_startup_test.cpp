@@ -2,95 +2,20 @@
 // it: what a normal start makes, the help file's warning, an allocation failure at each
 // step of instance initialisation (its message, and nothing left behind), the cursor-refresh
 // hook on Windows 3.0 and later, and the class use counter shared by main windows.
-#include "app/frame.h"
+#include "frame_harness.h"
+
 #include "app/ids.h"
 #include "app/layout.h"
 #include "app/placement.h"
-#include "app/startup.h"
-#include "app/state.h"
-#include "image/image.h"
-#include "resources/resources.h"
-#include "tools/icoprobe/answer_boxes.h"
-#include "win/session/session.h"
-#include "win/host/headless/headless.h"
-#include "win/user/window_internal.h"
-#include "win/windows.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+using namespace frame_test;
 
 namespace {
 
+using Startup = FrameFixture;
+
 const char kHelpWarning[] = "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located "
                             "in the same directory as Morvane.";
-
-int refreshes = 0;
-void CountRefresh() { ++refreshes; }
-
-// A fresh host and USER, and the program file in a fresh folder of this test's own, with
-// or without its help file beside it.
-struct Startup : ::testing::Test {
-    fs::path folder;
-    HostDriver driver;
-
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "morvane-startup-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        KernelResetAllocationFailures();
-        KernelSetVersion(0x0A03);
-        fs::remove_all(folder);
-    }
-
-    void Fresh(bool withHelp)
-    {
-        driver = *HeadlessStart();
-        driver.RefreshPointer = CountRefresh;
-        SetHost(&driver);
-        UserReset();
-        refreshes = 0;
-        std::ofstream(folder / "morvane") << "";
-        if (withHelp)
-            std::ofstream(folder / "morvanik.hlp") << "@topic index Help\nText.\n";
-        else
-            fs::remove(folder / "morvanik.hlp");
-        KernelStartup((folder / "morvane").c_str(), folder.c_str());
-        MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-        EmptyImageSlot(&WorkImage);
-        ResetEditorState();
-        CursorRefreshHook = [] {};
-        AppInstance = KernelProgramInstance();
-        AddProgramResources(AppInstance);
-    }
-
-    // The steps of WinMain before the window is shown; the boxes shown meanwhile, answered.
-    BOOL Start(std::vector<std::string>* boxes)
-    {
-        BOOL started = FALSE;
-        *boxes = AnswerBoxes([&] { started = RegisterClasses(AppInstance) && InitInstance(AppInstance); });
-        return started;
-    }
-
-    void Close()
-    {
-        if (MainWindow)
-            DestroyWindow(MainWindow);
-        MainWindow = nullptr;
-        EmptyImageSlot(&WorkImage);
-    }
-};
 
 TEST_F(Startup, ANormalStartMakesTheMainWindowItsChildrenAndTheObjectsOfTheRun)
 {
