@@ -69,8 +69,18 @@ int AskPasteOptions(HWND owner, int bitmapWidth, int bitmapHeight, const Selecti
     return DialogBox(AppInstance, "STRETCH_CLIP", owner, STRETCHCLIPDLGPROC);
 }
 
-// Draws the clipboard bitmap into the covered cells of a scratch bitmap and takes their
-// colours into WorkImage; every other pixel keeps its index and every mask bit stays.
+// The Paste Options dialog or a message deactivated the main window, which hid the
+// selection; it stays after Cut, Copy and Paste, so it comes back with its menu items.
+void ShowSelectionAgain(bool wasShown)
+{
+    if (!wasShown || EditorState.SelectionShown == 1 || EditorState.CurrentTool != IDT_SELECT)
+        return;
+    ToggleMarquee(EditWindow);
+    SetSelectionItems(MF_ENABLED, IsClipboardFormatAvailable(CF_BITMAP) ? MF_ENABLED : MF_GRAYED);
+}
+
+}  // namespace
+
 bool PasteCells(HDC sample, HDC source, int bitmapWidth, int bitmapHeight, const SelectionCells& s)
 {
     SelectionCells cover = PasteCover(s, bitmapWidth, bitmapHeight, EditorState.PasteMode);
@@ -100,18 +110,6 @@ bool PasteCells(HDC sample, HDC source, int bitmapWidth, int bitmapHeight, const
     DeleteObject(picture);
     return true;
 }
-
-// The Paste Options dialog or a message deactivated the main window, which hid the
-// selection; it stays after Cut, Copy and Paste, so it comes back with its menu items.
-void ShowSelectionAgain(bool wasShown)
-{
-    if (!wasShown || EditorState.SelectionShown == 1 || EditorState.CurrentTool != IDT_SELECT)
-        return;
-    ToggleMarquee(EditWindow);
-    SetSelectionItems(MF_ENABLED, IsClipboardFormatAvailable(CF_BITMAP) ? MF_ENABLED : MF_GRAYED);
-}
-
-}  // namespace
 
 void CopySelection(int mode)
 {

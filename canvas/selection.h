@@ -2,7 +2,7 @@
 // select tool's rectangle, shared by Cut, Copy and Paste.
 #pragma once
 
-#include "win/windef.h"
+#include "win/windows.h"
 
 // The selection's cells, all inclusive and within 0..31, and its size in cells.
 struct SelectionCells {
@@ -30,5 +30,10 @@ void ComposePasteLines(char* line1, char* line2, int bitmapWidth, int bitmapHeig
 bool SelectionExists();
 // The selection of the program's RubberBand in cells of the edit grid.
 SelectionCells CurrentSelectionCells();
+// Draws the bitmap selected into source (bw x bh) into the cells of the selection that it
+// covers by PasteMode, on a scratch bitmap compatible with sample, and takes their colours
+// into WorkImage; every other pixel keeps its index and every mask bit stays. False when
+// the scratch bitmap cannot be made.
+bool PasteCells(HDC sample, HDC source, int bitmapWidth, int bitmapHeight, const SelectionCells& selection);
 // Enables or grays Cut, Copy and Paste of the main window's menu.
 void SetSelectionItems(UINT cutAndCopy, UINT paste);

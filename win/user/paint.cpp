@@ -325,6 +325,12 @@ void AddDamage(Window* top, const RECT& r)
 void PresentAll()
 {
     if (!HasHost()) return;
+    // What was drawn through a window's context that is still held (screen capture keeps
+    // the edit window's across messages) shows now, not only when the context is released.
+    for (const OutstandingDc& d : Outstanding()) {
+        RECT drawn;
+        if (Window* t = WindowFromHandle(d.top); t && GdiTakeDamage(d.hdc, &drawn)) AddDamage(t, drawn);
+    }
     for (HWND hwnd : User().topLevels) {
         Window* w = WindowFromHandle(hwnd);
         if (!w || w->damage.empty() || !w->surface) continue;

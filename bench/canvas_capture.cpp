@@ -1,0 +1,256 @@
+// Screen capture's and paste's budgets. One capture sample: 32 x 32 screen pixels read,
+// mapped onto the palette and drawn magnified into the edit window, then presented; on the
+// headless host, and on X11 when $DISPLAY is set or MORVANE_BENCH_XVFB=1 starts a private
+// Xvfb. A paste of a 1024 x 768 picture stretched into the whole grid, from the clipboard's
+// answer (the bitmap in hand) to the repaint of the edit and sample windows, and the whole
+// Paste command with its dialog answered by Enter.
+//   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_capture
+#include "app/ids.h"
+#include "app/layout.h"
+#include "app/state.h"
+#include "canvas/canvas.h"
+#include "canvas/selection.h"
+#include "image/image.h"
+#include "resources/resources.h"
+#include "tests/layer/x11_xvfb.h"
+#include "win/gdi/dc_internal.h"
+#include "win/host/headless/headless.h"
+#include "win/host/x11/image_codec.h"
+#include "win/host/x11/x11.h"
+#include "win/user/window_internal.h"
+#include "win/session/session.h"
+#include "win/windows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Runs the message loop until nothing is left to do, on any host.
+void Drain()
+{
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    LockedBlock bits(WorkImage.bits), header(WorkImage.header);
+    int side = window == EditWindow ? 32 * LayoutMetrics.CellSize : 32;
+    StretchDIBits(dc, 0, 0, side, side, 0, 0, 32, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS,
+                  SRCCOPY);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+// The editor's windows at 400 x 350 on the host given: the main window, the edit grid and
+// the sample where the layout puts them.
+void Start(const HostDriver* host)
+{
+    SetHost(host);
+    KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
+    AppInstance = KernelProgramInstance();
+    AddClipboardResources(AppInstance);
+    EmptyImageSlot(&WorkImage);
+    CreateBlankImage();
+    WNDCLASS wc{};
+    wc.hInstance = AppInstance;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "BenchCaptureMain";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = PaneProc;
+    wc.lpszClassName = "BenchCapturePane";
+    RegisterClass(&wc);
+    HMENU menu = CreateMenu();
+    AppendMenu(menu, MF_STRING, IDM_PASTE, "&Paste");
+    MainWindow = CreateWindow("BenchCaptureMain", "Morvane", WS_OVERLAPPEDWINDOW, 300, 200, 400, 350, nullptr, menu,
+                              AppInstance, nullptr);
+    RECT client;
+    GetClientRect(MainWindow, &client);
+    LayoutMetrics.BorderX = LayoutMetrics.BorderY = 1;
+    ComputeLayout(&LayoutMetrics, client.right, client.bottom);
+    ChildPlace e = ChildRect(LayoutMetrics, CHILD_EDIT), s = ChildRect(LayoutMetrics, CHILD_SAMPLE);
+    EditWindow = CreateWindow("BenchCapturePane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, e.x, e.y, e.width, e.height,
+                              MainWindow, nullptr, AppInstance, nullptr);
+    SampleWindow = CreateWindow("BenchCapturePane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width,
+                                s.height, MainWindow, nullptr, AppInstance, nullptr);
+    ShowWindow(MainWindow, SW_SHOWNORMAL);
+    Drain();
+}
+
+void Stop()
+{
+    DestroyWindow(MainWindow);
+    MainWindow = EditWindow = SampleWindow = 0;
+}
+
+// Samples at alternating places, so that each reads the screen anew (the grid drawn in
+// between is a write, which the display context's cache notices).
+void Samples(benchmark::State& state)
+{
+    BeginCapture();
+    int i = 0;
+    for (auto _ : state) {
+        int x = -200 + (i++ % 2) * 40;  // left of the main window, over the desktop
+        CaptureSample(MainWindow, x, 60);
+        PresentAll();
+    }
+    EndCapture();
+    Drain();
+}
+
+void BM_CaptureSampleHeadless(benchmark::State& state)
+{
+    Start(HeadlessStart());
+    Samples(state);
+    Stop();
+}
+BENCHMARK(BM_CaptureSampleHeadless);
+
+struct X11Bench {
+    XvfbServer server;
+    const HostDriver* host = nullptr;
+    std::string why;
+};
+
+X11Bench* X11Setup()
+{
+    static std::unique_ptr<X11Bench> b;
+    if (b)
+        return b.get();
+    b = std::make_unique<X11Bench>();
+    const char* display = std::getenv("DISPLAY");
+    const char* own = std::getenv("MORVANE_BENCH_XVFB");
+    if (own && *own == '1') {
+        if (!b->server.Start(1024, 768, 24)) {
+            b->why = "Xvfb did not start";
+            return b.get();
+        }
+        display = b->server.display.c_str();
+    }
+    if (!display || !*display) {
+        b->why = "no X display: set DISPLAY or MORVANE_BENCH_XVFB=1";
+        return b.get();
+    }
+    b->host = X11Start(display, &b->why);
+    return b.get();
+}
+
+void BM_CaptureSampleX11(benchmark::State& state)
+{
+    X11Bench* b = X11Setup();
+    if (!b->host) {
+        state.SkipWithError(b->why.c_str());
+        return;
+    }
+    Start(b->host);
+    Samples(state);
+    Stop();
+}
+BENCHMARK(BM_CaptureSampleX11);
+
+// A 1024 x 768 picture, left half red, right half blue, as a paste receives it.
+HBITMAP BigPicture()
+{
+    HostImage image{1024, 768, std::vector<HostPixel>(1024 * 768)};
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            image.pixels[(size_t)y * 1024 + x] = x < 512 ? 0xFF0000 : 0x0000FF;
+    return GdiCreateBitmapFromImage(image);
+}
+
+void SelectWholeGrid()
+{
+    EditorState.CurrentTool = IDT_SELECT;
+    EditorState.SelectionShown = 1;
+    EditorState.PasteMode = 2;
+    SHORT side = (SHORT)(32 * LayoutMetrics.CellSize - 1);
+    SHORT band[4] = {0, 0, side, side};
+    std::copy(band, band + 4, EditorState.RubberBand);
+}
+
+void BM_PasteStretch1024x768(benchmark::State& state)
+{
+    Start(HeadlessStart());
+    SelectWholeGrid();
+    HBITMAP picture = BigPicture();
+    HDC sample = GetDC(SampleWindow);
+    HDC memory = CreateCompatibleDC(sample);
+    HGDIOBJ old = SelectObject(memory, picture);
+    SelectionCells cells = CurrentSelectionCells();
+    for (auto _ : state) {
+        PasteCells(sample, memory, 1024, 768, cells);
+        RepaintImage(false);
+        Drain();
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(SampleWindow, sample);
+    DeleteObject(picture);
+    Stop();
+}
+BENCHMARK(BM_PasteStretch1024x768);
+
+// The same paste from the bytes of a PNG as the X11 host receives them from another program.
+void BM_PasteStretch1024x768FromPng(benchmark::State& state)
+{
+    HostImage big{1024, 768, std::vector<HostPixel>(1024 * 768)};
+    for (size_t i = 0; i < big.pixels.size(); ++i)
+        big.pixels[i] = (i % 1024) < 512 ? 0xFF0000 : 0x0000FF;
+    X11Bytes png;
+    X11EncodePng(big, &png);
+    Start(HeadlessStart());
+    SelectWholeGrid();
+    SelectionCells cells = CurrentSelectionCells();
+    HDC sample = GetDC(SampleWindow);
+    for (auto _ : state) {
+        HostImage image;
+        X11DecodePng(png.data(), png.size(), 4096 * 4096, &image);
+        HBITMAP picture = GdiCreateBitmapFromImage(image);
+        HDC memory = CreateCompatibleDC(sample);
+        HGDIOBJ old = SelectObject(memory, picture);
+        PasteCells(sample, memory, image.width, image.height, cells);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(picture);
+        RepaintImage(false);
+        Drain();
+    }
+    ReleaseDC(SampleWindow, sample);
+    state.counters["png_bytes"] = (double)png.size();
+    Stop();
+}
+BENCHMARK(BM_PasteStretch1024x768FromPng);
+
+void PressEnter() { HeadlessPressKey(VK_RETURN); }
+
+// The whole command: the clipboard opened, the dialog made, answered and gone, the paste.
+void BM_PasteCommandWithDialog(benchmark::State& state)
+{
+    Start(HeadlessStart());
+    HeadlessOtherProgramCopiesImage({1024, 768, std::vector<HostPixel>(1024 * 768, 0xFF0000)});
+    OpenClipboard(MainWindow);
+    GetClipboardData(CF_BITMAP);  // fetched once: from now on the clipboard's answer is in hand
+    CloseClipboard();
+    HeadlessSetIdleHook(PressEnter);
+    for (auto _ : state) {
+        SelectWholeGrid();
+        PasteClipboard(MainWindow);
+        Drain();
+    }
+    HeadlessSetIdleHook(nullptr);
+    Stop();
+}
+BENCHMARK(BM_PasteCommandWithDialog);
+
+}  // namespace
