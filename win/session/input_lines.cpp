@@ -99,11 +99,19 @@ bool Wait(const SessionLine& line)
     return true;
 }
 
+// `window active ACTION` acts on whichever top-level window is active, whatever its title
+// (random sessions cannot know it); with none active the line does nothing.
 bool WindowCommand(const SessionLine& line)
 {
-    HWND hwnd = WindowTitled(line.words[1]);
-    if (!hwnd) return SessionFail(line, "a window titled " + Quoted(line.words[1]), "none"), false;
-    HostSurface s = HeadlessSurfaceTitled(line.words[1]);
+    std::string title = line.words[1];
+    if (title == "active" && !WindowTitled(title)) {
+        HWND active = GetActiveWindow();  // a top-level window: the main one, a dialog or a box
+        if (!active) return false;
+        title = TextOf(active);
+    }
+    HWND hwnd = WindowTitled(title);
+    if (!hwnd) return SessionFail(line, "a window titled " + Quoted(title), "none"), false;
+    HostSurface s = HeadlessSurfaceTitled(title);
     const std::string& what = line.words[2];
     long v[4];
     bool placed = what == "place" && line.words.size() == 7;
