@@ -80,6 +80,12 @@ const char* const kKeys[] = {
     "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Alt+F4", "Ctrl+F4", "Alt+Space", "Alt+Tab", "Ctrl+Escape", "F2", "F12",
 };
 
+// The menu commands as their keys: the menu's mnemonic, then the item's. Exit is there once.
+const char* const kCommands[] = {
+    "FN", "FO", "FO", "FS", "FA", "FA", "FE", "EU", "EA", "ET", "EC", "EP", "IH", "IV", "IL",
+    "IC", "IR", "OT", "OM", "OK", "HI", "HU", "HA",
+};
+
 // What a person types into a file dialog: the folder's own files, damaged and missing ones,
 // patterns, folders, long and odd names.
 const char* const kTexts[] = {
@@ -145,7 +151,15 @@ int Event(Random& r, std::string* out)
     }
     if (kind < 39) { *out += "doubleclick " + Position(r) + "\n"; return 1; }
     if (kind < 44) { *out += "move " + Position(r) + "\n"; return 1; }
-    if (kind < 70) { *out += std::string("key ") + r.Pick(kKeys) + "\n"; return 1; }
+    if (kind < 62) { *out += std::string("key ") + r.Pick(kKeys) + "\n"; return 1; }
+    if (kind < 70) {
+        // A menu command by its keys, often followed by what its dialog takes.
+        const char* command = r.Pick(kCommands);
+        *out += std::string("key Alt+") + command[0] + "\nkey " + command[1] + "\n";
+        if (r.Below(2)) return 2;
+        *out += "type " + Quoted(r.Pick(kTexts)) + "\nkey " + (r.Below(4) ? "Enter" : "Escape") + "\n";
+        return 4;
+    }
     if (kind < 77) { *out += "type " + Quoted(r.Pick(kTexts)) + "\n"; return 1; }
     if (kind < 80) {
         static const int kWaits[] = {0, 10, 100, 1000, 5000};
@@ -175,7 +189,7 @@ int Event(Random& r, std::string* out)
     }
     if (kind < 95) { *out += std::string("syscolor ") + r.Pick(kSysColors) + " " + Colour(r) + "\n"; return 1; }
     if (kind < 99) { *out += "key Ctrl+Insert\nkey Shift+Insert\n"; return 2; }  // copy, then paste
-    *out += "endsession\n";
+    *out += r.Below(4) ? "key Escape\n" : "endsession\n";  // the end of the Windows session, rarely
     return 1;
 }
 
@@ -358,6 +372,14 @@ TEST(RandomSessions, SeededSlice)
         else ran += lines;
     }
     std::printf("random sessions: %ld script lines ran, %ld seeds failed\n", ran, failed);
+}
+
+// MORVANE_RANDOM_PRINT=SEED prints that seed's script (of MORVANE_RANDOM_EVENTS events).
+TEST(RandomSessions, PrintsAScriptWhenAsked)
+{
+    const char* seed = std::getenv("MORVANE_RANDOM_PRINT");
+    if (!seed) GTEST_SKIP() << "MORVANE_RANDOM_PRINT is not set";
+    std::printf("%s", Script(std::strtoull(seed, nullptr, 10), (int)EnvNumber("MORVANE_RANDOM_EVENTS", 150)).c_str());
 }
 
 TEST(RandomSessions, FoundSeeds)
