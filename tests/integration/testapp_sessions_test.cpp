@@ -22,7 +22,13 @@ int RunSession(const std::string& script) {
 
 TEST(TestAppSessions, EveryScriptPasses) {
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    for (const char* name : {"menu_dialog.session", "help.session"}) EXPECT_EQ(RunSession(kSessions + name), 0) << name;
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kSessions)) {
+        if (entry.path().extension() != ".session") continue;
+        ++scripts;
+        EXPECT_EQ(RunSession(entry.path().string()), 0) << entry.path();
+    }
+    EXPECT_GE(scripts, 2);
 }
 
 TEST(TestAppSessions, AFailedCheckEndsTheRunWithStatusOne) {

@@ -193,7 +193,7 @@ struct VectorFile {
 };
 
 const VectorFile kFiles[] = {
-    {"lines.txt", 0.28},   {"rects.txt", 1.0},      {"roundrects.txt", 0.55},
+    {"lines.txt", 0.99},   {"rects.txt", 1.0},      {"roundrects.txt", 0.55},
     {"ellipses.txt", 0.49}, {"previews.txt", 0.95}, {"stretch.txt", 0.99},
 };
 

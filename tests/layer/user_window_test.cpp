@@ -423,6 +423,15 @@ TEST_F(UserWindow, WildMovesAndSizesAreHeldWithinLimits)
     GetClientRect(child, &r);
     EXPECT_EQ(r.right, 0);
     EXPECT_EQ(r.bottom, 32767);
+    // A program's point at the end of the range moves by the origin, wrapping round as Windows' sums do.
+    MoveWindow(top, 100, -100, 10, 10, TRUE);
+    POINT p{INT_MAX, INT_MIN};
+    ClientToScreen(top, &p);
+    EXPECT_EQ(p.x, INT_MIN + 99);
+    EXPECT_EQ(p.y, INT_MAX - 99);
+    ScreenToClient(top, &p);
+    EXPECT_EQ(p.x, INT_MAX);
+    EXPECT_EQ(p.y, INT_MIN);
     EXPECT_TRUE(HeadlessRunUntilIdle());
     DestroyWindow(top);
 }

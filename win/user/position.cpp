@@ -3,6 +3,7 @@
 #include "win/user/core_state.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 // ---- The non-client layout --------------------------------------------------------------------
@@ -125,13 +126,17 @@ void GetClientRect(HWND hwnd, RECT* rect)
     *rect = w ? RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top} : RECT{0, 0, 0, 0};
 }
 
+// A program's point, however far, moves by the origin as Windows' 32-bit sums do: wrapping
+// round, never overflowing.
+static LONG Wrapped(long long v) { return (LONG)(int32_t)(uint32_t)(uint64_t)v; }
+
 void ClientToScreen(HWND hwnd, POINT* p)
 {
     Window* w = WindowFromHandle(hwnd);
     if (!w || !p) return;
     POINT o = ClientOrigin(w);
-    p->x += o.x;
-    p->y += o.y;
+    p->x = Wrapped((long long)p->x + o.x);
+    p->y = Wrapped((long long)p->y + o.y);
 }
 
 void ScreenToClient(HWND hwnd, POINT* p)
@@ -139,8 +144,8 @@ void ScreenToClient(HWND hwnd, POINT* p)
     Window* w = WindowFromHandle(hwnd);
     if (!w || !p) return;
     POINT o = ClientOrigin(w);
-    p->x -= o.x;
-    p->y -= o.y;
+    p->x = Wrapped((long long)p->x - o.x);
+    p->y = Wrapped((long long)p->y - o.y);
 }
 
 void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)

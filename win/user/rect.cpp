@@ -2,6 +2,7 @@
 #include "win/user/user.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void SetRect(RECT* r, int left, int top, int right, int bottom)
 {
@@ -25,22 +26,25 @@ BOOL PtInRect(const RECT* r, POINT p)
     return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
 }
 
+// Sums wrap round as Windows' own 32-bit arithmetic does, instead of overflowing.
+static LONG Wrapped(long long v) { return (LONG)(int32_t)(uint32_t)(uint64_t)v; }
+
 void OffsetRect(RECT* r, int dx, int dy)
 {
     if (!r) return;
-    r->left += dx;
-    r->right += dx;
-    r->top += dy;
-    r->bottom += dy;
+    r->left = Wrapped((long long)r->left + dx);
+    r->right = Wrapped((long long)r->right + dx);
+    r->top = Wrapped((long long)r->top + dy);
+    r->bottom = Wrapped((long long)r->bottom + dy);
 }
 
 void InflateRect(RECT* r, int dx, int dy)
 {
     if (!r) return;
-    r->left -= dx;
-    r->right += dx;
-    r->top -= dy;
-    r->bottom += dy;
+    r->left = Wrapped((long long)r->left - dx);
+    r->right = Wrapped((long long)r->right + dx);
+    r->top = Wrapped((long long)r->top - dy);
+    r->bottom = Wrapped((long long)r->bottom + dy);
 }
 
 BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)

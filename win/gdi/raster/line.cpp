@@ -1,9 +1,8 @@
-// Thin lines, exact to the half pixel, and wide lines: the band of the pen's width along
-// the segment, sampled at whole pixels, capped by the pen's round tip.
+// Thin lines, exact to the half pixel, and wide lines: a parallelogram of the pen's width
+// along the segment with whole-pixel corners, capped by the pen's round tip on both ends.
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -87,55 +86,91 @@ void MergeSpans(std::vector<Span>& spans, std::vector<Span>& out)
 
 namespace {
 
-// The body of a wide line: the band of half the pen's width either side of the segment,
-// between the perpendiculars through its ends, sampled at each pixel (an odd pen half a
-// pixel to the left of it), in doubled coordinates so that the samples are whole numbers.
-struct Band {
-    int64_t x1, y1, dx, dy, len2, shift;
-    __int128 reach2;  // (width * |d|)^2: the band's edge, squared
+// The body of a wide line is a parallelogram along the segment, its two long sides moved off
+// the segment by the pen's half width across it, n = (w / 2) (dy, -dx) / |d|, taken with
+// n pointing right (or down, for a level line). The corners are whole pixels: the side n
+// points to is rounded outward (away from zero), the other one to the nearest pixel, halves
+// up. The parallelogram is filled as GDI fills polygons: a pixel whose point lies on a
+// left or top edge is inside, one on a right or bottom edge is not.
+//
+// Rounding works on the exact value: with a = w |c| (c a component of the normal before
+// scaling) and s = |d|^2, the component's size is a / (2 sqrt(s)).
 
-    bool Holds(int64_t x, int64_t y) const
-    {
-        int64_t px = 2 * (x - x1) - shift, py = 2 * (y - y1);
-        int64_t along = dx * px + dy * py;
-        if (along < 0 || along > 2 * len2) return false;
-        __int128 cross = static_cast<__int128>(dx) * py - static_cast<__int128>(dy) * px;
-        return cross > 0 ? cross * cross <= reach2 : cross * cross < reach2;
-    }
-};
-
-void AppendBand(Point from, Point to, int width, Box within, std::vector<Span>& out)
+// The least k >= 0 with k >= a / (2 sqrt(s)).
+int64_t CeilHalfRatio(int64_t a, int64_t s)
 {
-    Band band{from.x, from.y, to.x - from.x, to.y - from.y, 0, width & 1, 0};
-    band.len2 = band.dx * band.dx + band.dy * band.dy;
-    band.reach2 = static_cast<__int128>(width) * width * band.len2;
-    if (band.len2 == 0) return;
-    // The band stops where the pen's tip does: as far beyond the ends' box as half the pen,
-    // and for the narrow pens one pixel.
-    int reach = std::max(1, width / 2);
-    int top = std::max(std::min(from.y, to.y) - reach, within.top - reach);
-    int bottom = std::min(std::max(from.y, to.y) + reach, within.bottom + reach);
-    int left = std::max(std::min(from.x, to.x) - reach, within.left - reach);
-    int right = std::min(std::max(from.x, to.x) + reach, within.right + reach);
-    double slope = band.dy ? static_cast<double>(band.dx) / band.dy : 0;
-    for (int y = top; y <= bottom; ++y) {
-        // The band crosses row y near the segment's x there; look a pen's width around it.
-        int x0 = left, x1 = right;
-        if (band.dy && std::abs(band.dx) <= std::abs(band.dy)) {
-            double cx = from.x + (y - from.y) * slope;
-            double spread = width * std::sqrt(static_cast<double>(band.len2)) / std::abs(band.dy) + 2;
-            x0 = std::max(left, static_cast<int>(std::floor(cx - spread)));
-            x1 = std::min(right, static_cast<int>(std::ceil(cx + spread)));
+    __int128 a2 = static_cast<__int128>(a) * a;
+    int64_t k = static_cast<int64_t>(std::ceil(a / (2 * std::sqrt(static_cast<double>(s)))));
+    if (k < 0) k = 0;
+    while (k > 0 && 4 * static_cast<__int128>(k - 1) * (k - 1) * s >= a2) --k;
+    while (4 * static_cast<__int128>(k) * k * s < a2) ++k;
+    return k;
+}
+
+// The least k >= 0 with k >= a / (2 sqrt(s)) - 1/2, that is (2k + 1) sqrt(s) >= a.
+int64_t CeilHalfRatioLessHalf(int64_t a, int64_t s)
+{
+    __int128 a2 = static_cast<__int128>(a) * a;
+    int64_t k = static_cast<int64_t>(std::ceil(a / (2 * std::sqrt(static_cast<double>(s))) - 0.5));
+    if (k < 0) k = 0;
+    while (k > 0 && static_cast<__int128>(2 * k - 1) * (2 * k - 1) * s >= a2) --k;
+    while (static_cast<__int128>(2 * k + 1) * (2 * k + 1) * s < a2) ++k;
+    return k;
+}
+
+// A component c of the unscaled normal, scaled to the pen's half width and rounded outward.
+int64_t Outward(int64_t c, int width, int64_t s)
+{
+    int64_t k = CeilHalfRatio(width * std::abs(c), s);
+    return c < 0 ? -k : k;
+}
+
+// The same component negated, rounded to the nearest pixel with halves going up.
+int64_t NearestOpposite(int64_t c, int width, int64_t s)
+{
+    // With v = |c| w / (2 sqrt(s)) and k = ceil(v - 1/2): -v rounds to -k, and v to k, or to
+    // k + 1 when v - 1/2 is whole.
+    int64_t a = width * std::abs(c), k = CeilHalfRatioLessHalf(a, s);
+    bool half = static_cast<__int128>(2 * k + 1) * (2 * k + 1) * s == static_cast<__int128>(a) * a;
+    if (c > 0) return -k;        // -v
+    return half ? k + 1 : k;     // +v
+}
+
+int64_t CeilDiv(int64_t n, int64_t d)
+{
+    if (d < 0) n = -n, d = -d;
+    int64_t q = n / d;
+    return (n % d != 0 && n > 0) ? q + 1 : q;
+}
+
+void AppendBody(Point from, Point to, int width, Box within, std::vector<Span>& out)
+{
+    int64_t dx = to.x - from.x, dy = to.y - from.y, s = dx * dx + dy * dy;
+    if (s == 0) return;
+    int64_t nx = dy, ny = -dx;
+    if (nx < 0 || (nx == 0 && ny < 0)) nx = -nx, ny = -ny;
+    int64_t ax = Outward(nx, width, s), ay = Outward(ny, width, s);
+    int64_t bx = NearestOpposite(nx, width, s), by = NearestOpposite(ny, width, s);
+    const int64_t px[4] = {from.x + ax, to.x + ax, to.x + bx, from.x + bx};
+    const int64_t py[4] = {from.y + ay, to.y + ay, to.y + by, from.y + by};
+    int64_t top = std::min({py[0], py[1], py[2], py[3]}), bottom = std::max({py[0], py[1], py[2], py[3]});
+    int64_t reach = width / 2 + 1;
+    top = std::max<int64_t>(top, within.top - reach);
+    bottom = std::min<int64_t>(bottom, within.bottom + reach);
+    int64_t lo = static_cast<int64_t>(within.left) - reach, hi = static_cast<int64_t>(within.right) + reach;
+    for (int64_t y = top; y < bottom; ++y) {
+        // A convex figure: the row meets two edges (an edge holds its upper end, not its lower).
+        int64_t xs[2];
+        int found = 0;
+        for (int i = 0; i < 4 && found < 2; ++i) {
+            int64_t x0 = px[i], y0 = py[i], x1 = px[(i + 1) % 4], y1 = py[(i + 1) % 4];
+            if (y0 == y1 || y < std::min(y0, y1) || y >= std::max(y0, y1)) continue;
+            // ceil(x0 + (x1 - x0)(y - y0) / (y1 - y0)): the first pixel at or right of the edge.
+            xs[found++] = x0 + CeilDiv((x1 - x0) * (y - y0), y1 - y0);
         }
-        int start = INT_MIN;
-        for (int x = x0; x <= x1 + 1; ++x) {
-            bool in = x <= x1 && band.Holds(x, y);
-            if (in && start == INT_MIN) start = x;
-            if (!in && start != INT_MIN) {
-                out.push_back({y, start, x - 1});
-                start = INT_MIN;
-            }
-        }
+        if (found < 2) continue;
+        int64_t x0 = std::max(std::min(xs[0], xs[1]), lo), x1 = std::min(std::max(xs[0], xs[1]) - 1, hi);
+        if (x0 <= x1) out.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
     }
 }
 
@@ -144,7 +179,7 @@ void AppendBand(Point from, Point to, int width, Box within, std::vector<Span>& 
 void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box within)
 {
     std::vector<Span> spans;
-    AppendBand(from, to, width, within, spans);
+    AppendBody(from, to, width, within, spans);
     int reach = width / 2 + 1;
     for (const Point& end : {from, to}) {
         if (end.y + reach < within.top || end.y - reach >= within.bottom || end.x + reach < within.left ||

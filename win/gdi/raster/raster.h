@@ -48,10 +48,10 @@ void AppendThinLine(Point from, Point to, std::vector<Point>& out);
 // A dotted pen paints pixel k of a run (counted from 0 at its first point) when this holds.
 bool DotPainted(long k);
 
-// A line drawn with a round pen of `width` >= 2: a band `width` wide along the segment,
-// with the pen's round tip on both ends (a dot for a line of zero length), reaching at most
-// half the pen (one pixel for the narrow pens) beyond the ends' box. Spans in row order,
-// disjoint.
+// A line drawn with a round pen of `width` >= 2: a parallelogram about `width` wide along
+// the segment, its corners on whole pixels, with the pen's round tip on both ends (a dot for
+// a line of zero length), reaching at most half the pen (one pixel for the narrow pens)
+// beyond the ends' box. Spans in row order, disjoint.
 void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box within = kEverywhere);
 
 // The pixels a round pen of `width` covers when its tip is set on every pixel of the path:
