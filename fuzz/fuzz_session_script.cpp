@@ -1,62 +1,96 @@
-// Arbitrary session scripts and --fail texts: the parser either loads a script (every line
-// has words, in the order of the file, within the line bound) or refuses it with a reason
-// that names a line of it or the bound it broke; a NUL character is always refused.
+// Plays arbitrary session scripts against a small program in process: the script is read
+// whole (its bounds, words, quotes and shapes), and a script that parses runs to its end
+// against a window with a menu, a message box and a list box, with the program's end and the
+// file checks after it. Nothing may crash, hang or read beyond a buffer, whatever the lines
+// say; a refused script says why. Screenshots write files, so scripts naming them are left
+// out; every other path is only read.
 #include "win/host/headless/headless.h"
-#include "win/session/session_internal.h"
+#include "win/session/session.h"
+#include "win/user/window_internal.h"
+#include "win/windows.h"
 
-#include <cstddef>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 namespace {
 
-void Check(bool ok)
+LRESULT CALLBACK FuzzProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!ok) __builtin_trap();
+    switch (message) {
+    case WM_CREATE:
+        CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_STANDARD, 10, 10, 100, 80, hwnd, (HMENU)(intptr_t)7,
+                     nullptr, nullptr);
+        SendDlgItemMessage(hwnd, 7, LB_ADDSTRING, 0, (LPARAM) "one");
+        return 0;
+    case WM_RBUTTONDOWN: MessageBox(hwnd, "Save?", "Fuzz", MB_YESNOCANCEL | MB_ICONQUESTION); return 0;
+    case WM_COMMAND:
+        if (wParam == 100) PostMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-// "line N: ..." with N within the text's lines, or one of the bounds.
-bool IsReason(const std::string& error, size_t lineCount)
+int FuzzProgram()
 {
-    if (error == "the script is larger than 16 MiB" || error == "the script has more than 100000 lines") return true;
-    if (error.rfind("line ", 0) != 0) return false;
-    char* end = nullptr;
-    long n = std::strtol(error.c_str() + 5, &end, 10);
-    return n >= 1 && (size_t)n <= lineCount && end[0] == ':' && end[1] == ' ' && end[2] != 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FuzzProc;
+    wc.lpszClassName = "Fuzz";
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(uintptr_t)(COLOR_APPWORKSPACE + 1);
+    if (!RegisterClass(&wc)) return 0;
+    HMENU menu = CreateMenu(), file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 100, "E&xit\tAlt+F4");
+    AppendMenu(menu, MF_POPUP, (UINT)(uintptr_t)file, "&File");
+    HWND w = CreateWindow("Fuzz", "Fuzz", WS_OVERLAPPEDWINDOW, 20, 10, 300, 200, nullptr, menu, nullptr, nullptr);
+    if (!w) return 0;
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    return (int)m.wParam;
 }
+
+// What the runner says of each failing line would drown the fuzzer's own reports.
+struct QuietStderr {
+    int saved = dup(2);
+    QuietStderr()
+    {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2), close(null);
+    }
+    ~QuietStderr()
+    {
+        if (saved >= 0) dup2(saved, 2), close(saved);
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool started = (HeadlessStart(), true);
-    (void)started;
-    std::string text(reinterpret_cast<const char*>(data), size);
-    size_t lineCount = 1;
-    for (char c : text) lineCount += c == '\n';
+    std::string script((const char*)data, size);
+    if (script.find("screenshot") != std::string::npos) return 0;
+    UserReset();
+    HeadlessStart({320, 240});
+    KernelResetFailures();
     std::string error;
-    bool loaded = SessionLoad(text, &error);
-    if (!loaded) {
-        Check(IsReason(error, lineCount));
-    } else {
-        Check(error.empty() && std::memchr(data, 0, size) == nullptr);
-        const SessionState& s = Session();
-        Check(s.lines.size() <= kSessionMaxLines && s.next <= s.lines.size());
-        int last = 0;
-        for (const SessionLine& line : s.lines) {
-            Check(!line.words.empty() && line.number > last && (size_t)line.number <= lineCount);
-            last = line.number;
-        }
-        bool queued = s.next > 0;
-        Session() = {};
-        HeadlessSetIdleHook(nullptr);
-        if (queued) HeadlessStart();  // a fresh host, without the queued clicks
+    QuietStderr quiet;
+    if (SessionLoad(script, &error)) {
+        int status = FuzzProgram();
+        SessionFinish(status);
+    } else if (error.empty()) {
+        __builtin_trap();  // a refusal always says why
     }
-    // The first line as the loader's --fail takes it.
-    KernelFailure failure;
-    std::string why;
-    if (!ParseFailure(text.substr(0, text.find('\n')), &failure, &why)) Check(!why.empty());
+    HeadlessSetIdleHook(nullptr);
+    KernelResetFailures();
+    UserReset();
     return 0;
 }
