@@ -126,20 +126,25 @@ void ChooseCursorRefreshHook()
     }
 }
 
-// The help file lies beside the program; without it the Help menu has nothing to show.
+// The help file lies beside the program; without it the Help menu has nothing to show. The
+// warning names the folder where the file belongs, when the program's path is known.
 void WarnIfHelpMissing()
 {
     OFSTRUCT info;
     if (HelpPath[0] && OpenFile(HelpPath, &info, OF_EXIST) != HFILE_ERROR)
         return;
+    static const char kMissing[] = "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be "
+                                   "located in the same directory as Morvane.";
+    static const char kRestore[] = "Reinstalling Morvane puts the file back; until then the Help menu cannot "
+                                   "show the manual.";
     char folder[MAX_PATH_CHARS] = "";
     int length = GetModuleFileName(AppInstance, folder, sizeof folder);
-    for (int i = length - 1; i >= 0 && folder[i] != '\\'; --i)
-        folder[i] = '\0';
-    ReportError("An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located in the "
-                "same directory as Morvane. Morvane is in %s. Reinstalling Morvane puts the file back; "
-                "until then the Help menu cannot show the manual.",
-                folder);
+    while (length > 0 && folder[length - 1] != '\\')
+        folder[--length] = '\0';
+    if (length > 0)
+        ReportError("%s Morvane is in %s. %s", kMissing, folder, kRestore);
+    else
+        ReportError("%s %s", kMissing, kRestore);
 }
 
 // A failed start frees what it made: destroying the main window frees the objects of the

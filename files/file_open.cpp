@@ -12,18 +12,11 @@ int FileOpen(HWND owner)
         return 2;
     if (!ChooseFile(owner, "File Open"))
         return 2;
-    // The image in hand and its file are kept until the chosen file has been read whole: a
-    // file that cannot be read leaves the image, its title and Restore as they were, with the
-    // reader's message.
-    IconImage previous = SavedImage;
-    SavedImage.flags = 0;
-    SavedImage.bits = SavedImage.header = 0;
-    if (ReadIconFile(FilePick.path) != 0) {
-        EmptyImageSlot(&SavedImage);
-        SavedImage = previous;
-        return 1;
-    }
-    EmptyImageSlot(&previous);
+    // The image in hand is given up before the file is read (the save question came
+    // first): a file that cannot be read leaves a blank untitled image and the reader's
+    // message.
+    ResetUntitled();
+    ReadIconFile(FilePick.path);
     return 1;
 }
 

@@ -48,7 +48,7 @@ cell_is 6 9 0000ff
 click_at $SELECT_TOOL
 drag_cells 3 4 6 9
 xdotool key ctrl+Insert
-offers() { xclip -o -selection clipboard -t TARGETS | contains -x "$1"; }
+offers() { timeout 2 xclip -o -selection clipboard -t TARGETS | contains -x "$1"; }
 wait_until 5 offers image/png || fail "the copy offers no image/png"
 offers image/bmp || fail "the copy offers no image/bmp"
 timeout 5 xclip -o -selection clipboard -t image/png >"$E2E_TMP/copy.png"
@@ -89,8 +89,24 @@ cell_is 6 4 000080
 cell_is 3 9 ff00ff
 kill "$XCLIP_PID" 2>/dev/null || true
 
+# ---- a corrupt and a huge picture paste nothing ----
+{ printf '\211PNG\r\n\032\n'; head -c 400 /dev/urandom; } >"$E2E_TMP/corrupt.png"
+convert -size 5000x4000 xc:'#ff0000' "$E2E_TMP/huge.png"
+for offer in corrupt.png huge.png; do
+    spawn timeout 60 xclip -i -selection clipboard -t image/png "$E2E_TMP/$offer"
+    XCLIP_PID=$LAST_PID
+    wait_until 5 sh -c "xclip -o -selection clipboard -t TARGETS | grep -qx image/png" || fail "xclip offers no $offer"
+    xdotool key shift+Insert
+    sleep 0.5
+    ! xdotool search --name '^Paste Options$' >/dev/null 2>&1 || fail "the $offer opened the Paste Options dialog"
+    cell_is 3 4 800000
+    cell_is 6 4 000080
+    kill "$XCLIP_PID" 2>/dev/null || true
+done
+
 # ---- an owner that never answers: the paste gives up within the deadline ----
 spawn "$PROBE" hold-clipboard >"$E2E_TMP/hold.log" 2>&1
+HOLD_PID=$LAST_PID
 log_has "$E2E_TMP/hold.log" '^holding$'
 started=$(date +%s%N)
 # shellcheck disable=SC2086
@@ -100,6 +116,7 @@ waited=$(( ($(date +%s%N) - started) / 1000000 ))
 [ "$waited" -lt 7000 ] || fail "the silent owner held the editor for $waited ms"
 cell_is 3 4 800000
 kill -0 "$APP_PID" || fail "the editor ended"
+kill "$HOLD_PID" 2>/dev/null || true
 
 # ---- a capture over another program's window, in its four colours ----
 spawn timeout 120 "$PROBE" demo "Other window" 560 100 >"$E2E_TMP/other.log" 2>&1
@@ -137,4 +154,28 @@ cell_is 0 0 ff0000
 xdotool mousemove $(cell 10 10) click 1
 cell_is 10 10 0000ff
 kill -0 "$APP_PID" || fail "the editor ended"
+
+# ---- on exit a clipboard manager takes the last copy, which replaces another program's ----
+spawn timeout 60 xclip -i -selection clipboard -t image/png "$FIXTURES/green2x2.png"
+XCLIP_PID=$LAST_PID
+wait_until 5 sh -c "timeout 2 xclip -o -selection clipboard -t TARGETS | grep -qx image/png" || fail "xclip offers nothing"
+KEPT_LOG="$E2E_TMP/kept.log"
+spawn timeout 60 "$PROBE" keep-clipboard "$E2E_TMP/kept.png" >"$KEPT_LOG" 2>&1
+log_has "$KEPT_LOG" '^managing$'
+# shellcheck disable=SC2086
+click_at $SELECT_TOOL
+drag_cells 8 8 10 9
+xdotool key ctrl+Insert
+wait_until 5 offers image/bmp || fail "the last copy offers no image/bmp"
+xdotool key alt+F4
+wait_until 30 sh -c "[ \$(xdotool search --name '^Morvane\$' | wc -l) -ge 2 ]" || fail "closing did not ask whether to save"
+xdotool key n
+wait_until 10 sh -c "! kill -0 $APP_PID" || fail "the editor did not end"
+log_has "$KEPT_LOG" '^kept$'
+/usr/bin/python3 - "$E2E_TMP/kept.png" <<'PY' || fail "the clipboard manager did not keep the copy"
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+assert im.size == (3, 2), im.size
+PY
 echo "PASS"

@@ -25,6 +25,7 @@ int RunTestApp() { return TestAppMain(KernelProgramInstance(), nullptr, const_ca
 struct TinyState {
     int exitCode = 0;
     bool discardEarlyMouse = false;
+    bool timer = false;  // a timer of 500 ms that renames the window
     int clicks = 0;
     int colourChanges = 0;
 } tiny;
@@ -35,6 +36,13 @@ LRESULT CALLBACK TinyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         ++tiny.clicks;
         SetWindowText(hwnd, ("Tiny " + std::to_string(tiny.clicks)).c_str());
+        return 0;
+    case WM_CREATE:
+        if (tiny.timer) SetTimer(hwnd, 1, 500, nullptr);
+        return 0;
+    case WM_TIMER:
+        KillTimer(hwnd, 1);
+        SetWindowText(hwnd, "Tiny tick");
         return 0;
     case WM_SYSCOLORCHANGE:
         ++tiny.colourChanges;
@@ -303,6 +311,15 @@ TEST_F(SessionLines, ASystemColourChangeReachesTheProgramAndItsRepaintComesFirst
     EXPECT_EQ(tiny.colourChanges, 2);
     EXPECT_EQ(Run("syscolor COLOR_NOSUCH 000000\n", &said, RunTiny), kSessionRefused);
     EXPECT_NE(said.find("no system colour is named \"COLOR_NOSUCH\""), std::string::npos) << said;
+}
+
+TEST_F(SessionLines, WaitingRunsTheTimersThatFellDueBeforeTheNextLine)
+{
+    tiny.timer = true;
+    std::string said;
+    EXPECT_EQ(Run("check title \"Tiny\"\nwait 400\ncheck title \"Tiny\"\nwait 200\ncheck title \"Tiny tick\"\n", &said, RunTiny),
+              kSessionPassed)
+        << said;
 }
 
 // ---- Input before the program starts, the pointer and the cursor ------------------------------

@@ -193,3 +193,25 @@ TEST_F(MenuTest, SetMenuChangesTheClientArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mode that holds the mouse (a screen capture) keeps it through a menu opened by keyboard
+// and closed again; without one, the menu's own capture ends with the menu.
+TEST_F(MenuTest, ACaptureHeldBeforeTheMenuIsGivenBackAfterIt) {
+    struct Case {
+        bool held;
+        std::vector<unsigned> keys;
+    } cases[] = {{true, {VK_ESCAPE, VK_ESCAPE}}, {true, {VK_DOWN, VK_RETURN}}, {false, {VK_ESCAPE, VK_ESCAPE}}};
+    for (const Case& c : cases) {
+        if (c.held) SetCapture(frame);
+        HeadlessPressKey('F', HostAlt);
+        for (unsigned key : c.keys) PushKey(key);
+        RunUntilIdle();
+        EXPECT_EQ(GetCapture(), c.held ? frame : nullptr) << c.held << " " << c.keys[1];
+        EXPECT_EQ(HeadlessGrab() != 0, c.held);
+        ReleaseCapture();
+    }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 //   demo [TITLE [X Y]]       a window with a known picture that logs its events (see demo.cpp)
 //   cursor                   prints the pointer's image: '.' clear, '#' black, 'o' white, '?' other
 //   hold-clipboard           owns CLIPBOARD and never answers, until killed
+//   keep-clipboard FILE      a clipboard manager for one hand-over: saves the image/png it
+//                            is handed into FILE, within 20 seconds
 #include "tools/x11probe/probe.h"
 #include "win/host/x11/observe.h"
 
@@ -46,6 +48,22 @@ int HoldClipboard()
     for (;;) pause();
 }
 
+void SayManaging()
+{
+    std::printf("managing\n");
+    std::fflush(stdout);
+}
+
+int KeepClipboard(const char* path)
+{
+    if (!X11InspectKeepClipboard(nullptr, path, 20, SayManaging)) {
+        std::fprintf(stderr, "x11probe: no clipboard was handed over\n");
+        return 1;
+    }
+    std::printf("kept\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +71,7 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "demo") == 0) return ProbeDemo(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "cursor") == 0) return PrintCursor();
     if (argc >= 2 && std::strcmp(argv[1], "hold-clipboard") == 0) return HoldClipboard();
+    if (argc >= 3 && std::strcmp(argv[1], "keep-clipboard") == 0) return KeepClipboard(argv[2]);
     std::fprintf(stderr, "usage: x11probe demo | cursor | hold-clipboard\n");
     return 2;
 }

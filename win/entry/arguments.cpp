@@ -67,7 +67,8 @@ bool ParseLoaderArguments(const std::vector<std::string>& args, LoaderOptions* o
         } else if (a == "--fail") {
             KernelFailure failure;
             std::string why;
-            if (!ParseFailure(v, &failure, &why)) return *error = "--fail " + v + ": " + why, false;
+            if (!ParseFailure(v, &failure, &why))
+                return *error = "--fail " + (v.size() > 80 ? v.substr(0, 80) + "..." : v) + ": " + why, false;
             out->failures.push_back(failure);
         } else if (!Version(v, &out->windowsVersion)) {
             return *error = "--windows-version takes 3.0 or 3.1", false;

@@ -77,5 +77,6 @@ int main(int argc, char** argv)
     for (const KernelFailure& f : options.failures) KernelPlanFailure(f);
     int status = WinMain(KernelProgramInstance(), nullptr, commandLine.data(), SW_SHOWNORMAL);
     if (options.headless) return SessionFinish(status);
+    X11Stop();  // hands the clipboard to a clipboard manager before the display closes
     return status;
 }

@@ -228,3 +228,37 @@ void X11ClearClipboard()
     x.clipboard = {};
     XFlush(x.display);
 }
+
+// ---- The hand-over on exit ---------------------------------------------------------------
+
+namespace {
+
+Atom managerAtom = None;
+
+bool IsManagerAnswer(const XEvent& e)
+{
+    return e.type == SelectionNotify && e.xselection.requestor == X11().utility &&
+           e.xselection.selection == managerAtom;
+}
+
+}  // namespace
+
+// A clipboard manager, where one runs, keeps a copy of what we offer when we end, so that a
+// copy outlives the program. Asked with SAVE_TARGETS and the targets to keep, it reads them
+// while we wait and answer its requests, up to the transfer deadline.
+bool X11HandOverClipboard()
+{
+    X11State& x = X11();
+    if (!x.display || !x.clipboard.owned) return false;
+    managerAtom = XInternAtom(x.display, "CLIPBOARD_MANAGER", False);
+    Atom save = XInternAtom(x.display, "SAVE_TARGETS", False);
+    if (XGetSelectionOwner(x.display, managerAtom) == None) return false;
+    // The targets to keep, as the manager reads them from the request's property.
+    std::vector<Atom> keep = x.clipboard.ownedImage ? std::vector<Atom>{x.atoms.imagePng, x.atoms.imageBmp}
+                                                    : std::vector<Atom>{x.atoms.utf8String, XA_STRING};
+    PutAtoms(x.utility, x.atoms.transfer, keep);
+    XConvertSelection(x.display, managerAtom, save, x.atoms.transfer, x.utility, ServerTime());
+    XFlush(x.display);
+    XEvent e;
+    return X11WaitForEvent(IsManagerAnswer, X11After(kClipboardTransferMs), &e) && e.xselection.property != None;
+}

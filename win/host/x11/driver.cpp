@@ -241,6 +241,7 @@ void X11Stop()
     if (!state) return;
     X11State& x = *state;
     if (x.display) {
+        X11HandOverClipboard();
         for (auto& s : x.surfaces) {
             X11ReleaseSurfaceImages(*s);
             XDestroyWindow(x.display, s->window);

@@ -2,7 +2,13 @@
 #include "win/host/x11/observe.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
 
 bool X11InspectCursor(const char* display, X11CursorShot* shot)
 {
@@ -32,4 +38,76 @@ bool X11InspectHoldSilentClipboard(const char* display)
     bool owned = XGetSelectionOwner(d, clipboard) == w;
     XSync(d, False);
     return owned;
+}
+
+namespace {
+
+// The next event within the deadline; false when none came.
+bool NextEventBefore(Display* d, std::chrono::steady_clock::time_point end, XEvent* e)
+{
+    while (!XPending(d)) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        poll(&fd, 1, (int)left.count());
+    }
+    XNextEvent(d, e);
+    return true;
+}
+
+// Asks CLIPBOARD's owner for image/png and writes what it answers to the file.
+bool SaveOwnersPng(Display* d, Window w, Time time, const std::string& path, std::chrono::steady_clock::time_point end)
+{
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False), png = XInternAtom(d, "image/png", False);
+    Atom into = XInternAtom(d, "MORVANE_KEPT", False);
+    XConvertSelection(d, clipboard, png, into, w, time);
+    XEvent e;
+    while (NextEventBefore(d, end, &e))
+        if (e.type == SelectionNotify && e.xselection.requestor == w) break;
+    if (e.type != SelectionNotify || e.xselection.property == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, into, 0, 1 << 24, True, AnyPropertyType, &type, &format, &count, &after, &data) !=
+            Success || !data)
+        return false;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    bool ok = out && format == 8 && std::fwrite(data, 1, count, out) == count;
+    if (out) ok = std::fclose(out) == 0 && ok;
+    XFree(data);
+    return ok;
+}
+
+}  // namespace
+
+bool X11InspectKeepClipboard(const char* display, const std::string& path, int seconds, void (*ready)())
+{
+    Display* d = XOpenDisplay(display);
+    if (!d) return false;
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom manager = XInternAtom(d, "CLIPBOARD_MANAGER", False), save = XInternAtom(d, "SAVE_TARGETS", False);
+    XSetSelectionOwner(d, manager, w, CurrentTime);
+    bool ok = XGetSelectionOwner(d, manager) == w;
+    if (ok && ready) ready();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool kept = false;
+    XEvent e;
+    while (ok && !kept && NextEventBefore(d, end, &e)) {
+        if (e.type != SelectionRequest || e.xselectionrequest.selection != manager) continue;
+        XSelectionRequestEvent r = e.xselectionrequest;
+        kept = r.target == save && SaveOwnersPng(d, w, r.time, path, end);
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.display = d;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.property = kept ? r.property : None;
+        reply.time = r.time;
+        XSendEvent(d, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+        XFlush(d);
+    }
+    XCloseDisplay(d);
+    return kept;
 }

@@ -17,3 +17,9 @@ bool X11InspectCursor(const char* display, X11CursorShot* shot);
 // Takes CLIPBOARD with a window that never answers a request; returns once it owns it, or
 // false. The owner lives until the process ends.
 bool X11InspectHoldSilentClipboard(const char* display);
+
+// A clipboard manager for one hand-over: owns CLIPBOARD_MANAGER, calls ready, and when a
+// program asks it to SAVE_TARGETS reads that program's image/png from CLIPBOARD into the
+// file at path, then answers. False when it cannot own the selection, or when no hand-over
+// came within the seconds given or it could not be read.
+bool X11InspectKeepClipboard(const char* display, const std::string& path, int seconds, void (*ready)());

@@ -184,6 +184,8 @@ void X11GetPointer(int* x, int* y);
 void X11WarpPointer(int x, int y);
 bool X11GrabPointer(HostSurface surface);
 void X11UngrabPointer();
+// Lets a clipboard manager take a copy of what we own before the display closes.
+bool X11HandOverClipboard();
 void X11SetCursorImage(const HostCursor* cursor);
 void X11RefreshPointer();
 void X11InitCursors();
