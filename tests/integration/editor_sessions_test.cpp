@@ -215,7 +215,12 @@ TEST_P(EditorSession, Runs)
     ASSERT_TRUE(fs::exists(kBinary / "morvane")) << "the editor is not built: " << kBinary / "morvane";
     fs::path folder = FreshFolder();
     ASSERT_FALSE(folder.empty()) << "no temporary folder";
-    fs::copy_file(kBinary / "morvane", folder / "morvane");
+    // The program is linked rather than copied where the file system allows (it is large
+    // and no script writes to it); the help file, which scripts may change, is copied.
+    std::error_code linkFailed;
+    fs::create_hard_link(kBinary / "morvane", folder / "morvane", linkFailed);
+    if (linkFailed)
+        fs::copy_file(kBinary / "morvane", folder / "morvane");
     fs::copy_file(kBinary / "morvanik.hlp", folder / "morvanik.hlp");
     fs::create_directory_symlink(fs::canonical(fs::path(MORVANE_SHARED_DIR) / "ico-corpus"), folder / "corpus");
     fs::path fixtures = fs::path(MORVANE_SOURCE_DIR) / "tests" / "fixtures";
