@@ -76,6 +76,13 @@ TEST_F(Capture, TheStartHoldsTheMouseWithTheBoxAndMakesEveryPixelOpaque)
             EXPECT_EQ(MaskAt(x, y), 0);
             EXPECT_EQ(IndexAt(x, y), before[y][x]) << "no colour changes before the first move";
         }
+    // A second start while the mode runs takes nothing more: one end releases everything.
+    BeginCapture();
+    EndCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(HeadlessGrab(), 0u);
+    EXPECT_EQ(EditorState.CaptureMode, 0);
+    EXPECT_EQ(ToolClicks.size(), 1u);
 }
 
 TEST_F(Capture, EachMoveTakesTheAreaAroundThePointerExactly)
