@@ -56,6 +56,19 @@ TEST(HelpFile, IsValidAndEveryLinkAndTopicIsReachable)
         EXPECT_TRUE(reached.count((int)i)) << "no way from the index to " << help.topics[i].id;
 }
 
+// A list item is one line of the file: the viewer takes a line after it for a paragraph of
+// its own, which would cut the item in two.
+TEST(HelpFile, EveryListItemIsOneLine)
+{
+    std::ifstream in(std::string(MORVANE_SOURCE_DIR) + "/resources/morvanik.hlp");
+    std::string line, previous;
+    for (int number = 1; std::getline(in, line); ++number, previous = line) {
+        bool follows = previous.rfind("- ", 0) == 0;
+        bool ends = line.empty() || line.rfind("- ", 0) == 0 || line[0] == '@' || line[0] == '#';
+        EXPECT_TRUE(!follows || ends) << "line " << number << " continues a list item: " << line;
+    }
+}
+
 // Each command of the menus and each tool has a topic of its own, which names it.
 TEST(HelpFile, EveryCommandAndToolHasItsTopic)
 {
