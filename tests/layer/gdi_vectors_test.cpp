@@ -193,8 +193,8 @@ struct VectorFile {
 };
 
 const VectorFile kFiles[] = {
-    {"lines.txt", 0.99},   {"rects.txt", 1.0},      {"roundrects.txt", 0.55},
-    {"ellipses.txt", 0.49}, {"previews.txt", 0.95}, {"stretch.txt", 0.99},
+    {"lines.txt", 0.99},   {"rects.txt", 1.0},      {"roundrects.txt", 0.99},
+    {"ellipses.txt", 0.95}, {"previews.txt", 0.95}, {"stretch.txt", 0.99},
 };
 
 void PrintTo(const VectorFile& file, std::ostream* out) { *out << file.name; }

@@ -3,8 +3,8 @@
 // 2012), which keeps the curve inside the box and mirror-symmetric about its centre lines.
 // It steps in x only when the doubled error reaches the x increment (the published loop
 // also steps when the error left after a y step exceeds the y increment): GDI's ellipses
-// take such a corner as a step down, then one across. A wider pen is a round tip run along
-// the thin ellipse of the box inset by the tip's reach.
+// take such a corner as a step down, then one across. A wider pen is run round the thin
+// ellipse of the box inset by its reach, from pixel to pixel, as a wide line.
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
@@ -91,30 +91,20 @@ void ThinEllipse(Box box, Figure& out)
 }
 
 // The pen's reach up and left is w/2, down and right (w-1)/2: its path is the thin ellipse
-// of the box inset by that much. A pen as wide as half the box covers the whole figure.
+// of the box inset by that much. A pen as wide as the box covers the box's whole ellipse.
 void WideEllipse(Box box, int width, Figure& out, Box within)
 {
     int up = width / 2, down = (width - 1) / 2;
     Box path{box.left + up, box.top + up, box.right - down, box.bottom - down};
-    Figure thin;
-    std::vector<Span> ring;
-    if (path.right <= path.left || path.bottom <= path.top) {  // the pen fills the box's ellipse
+    if (path.right <= path.left || path.bottom <= path.top) {
+        Figure thin;
         EllipseFigure(box, 1, thin);
-        ring = thin.outline;
-        ring.insert(ring.end(), thin.interior.begin(), thin.interior.end());
-        MergeSpans(ring, out.outline);
+        std::vector<Span> area = thin.outline;
+        area.insert(area.end(), thin.interior.begin(), thin.interior.end());
+        MergeSpans(area, out.outline);
         return;
     }
-    StampRows(ThinEllipseRows(path), width, within, ring);
-    std::vector<Span> inside;
-    FillBetweenOutline(ring, inside);
-    if (2 * width < std::min(box.right - box.left, box.bottom - box.top)) {
-        out.outline.insert(out.outline.end(), ring.begin(), ring.end());
-        out.interior.insert(out.interior.end(), inside.begin(), inside.end());
-        return;
-    }
-    ring.insert(ring.end(), inside.begin(), inside.end());
-    MergeSpans(ring, out.outline);
+    WideFrame(ThinEllipseRows(path), path, box, width, within, out);
 }
 
 }  // namespace
@@ -124,11 +114,7 @@ void EllipseFigure(Box box, int width, Figure& out, Box within)
     if (box.right <= box.left || box.bottom <= box.top) return;
     if (box.right - box.left == 1 || box.bottom - box.top == 1) return FlatFigure(box, out);
     if (width <= 1) return ThinEllipse(box, out);
-    if (width % 2) return WideEllipse(box, width, out, within);
-    Figure own, taller;
-    WideEllipse(box, width, own, within);
-    WideEllipse({box.left, box.top, box.right, box.bottom + 1}, width, taller, within);
-    EvenPenFigure(box, own, taller, out);
+    WideEllipse(box, width, out, within);
 }
 
 }  // namespace raster

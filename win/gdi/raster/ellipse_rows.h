@@ -31,23 +31,28 @@ OutlineRows ThinRoundRectRows(Box box, int ew, int eh);
 // set on (as y) and its columns (x0, x1) relative to that pixel.
 std::vector<Span> PenTip(int width);
 
-// What the pen's tip covers when set on every pixel of the outline, left out beyond
-// `within` but for a stand-in pixel per run; sorted, disjoint spans.
-void StampRows(const OutlineRows& path, int width, Box within, std::vector<Span>& out);
+// The corners of a wide segment's body as offsets from its ends, one long side at (ax, ay)
+// and the other at (bx, by), and how far beyond its ends the pen reaches.
+struct BodyOffsets {
+    int ax, ay, bx, by, reach;
+};
+BodyOffsets WideBodyOffsets(int dx, int dy, int width);
 
-// The frame of an even pen, which reaches one pixel further up and left than down and
-// right: GDI runs it one row lower, so that its outer edge is that of the figure of the box
-// one row taller (`taller`), cut at the box's bottom, while the hole inside stays that of
-// the box's own figure (`own`).
-void EvenPenFigure(Box box, const Figure& own, const Figure& taller, Figure& out);
+// The body of a wide segment, without the pen's tips at its ends, left out beyond `within`:
+// one span per row, in row order.
+void AppendWideBody(Point from, Point to, const BodyOffsets& body, Box within, std::vector<Span>& out);
+
+// The figure a wide pen paints round a thin closed outline whose box is `path`: the pen is
+// run from pixel to pixel round it, each step a wide line's body with the pen's tip on each
+// pixel. What it covers on each row is
+// one run on the left half and one on the right; between them lies the inside. The frame is
+// kept within `box`, and a frame as wide as half the box or more covers the whole figure.
+void WideFrame(const OutlineRows& outline, Box path, Box box, int width, Box within, Figure& out);
 
 // The figure of a box one pixel thick, whatever its pen: the pen runs along it and back.
 void FlatFigure(Box box, Figure& out);
 
 // The figure of a thin outline: outline runs and the gap between them as interior.
 void ThinFigure(const OutlineRows& rows, Figure& out);
-// The figure of a wide pen: every pixel of the outer outline's rows not strictly inside the
-// inner outline is pen; the inside of the inner outline is interior.
-void RingFigure(const OutlineRows& outer, const OutlineRows& inner, Figure& out);
 
 }  // namespace raster

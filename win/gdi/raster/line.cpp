@@ -143,21 +143,30 @@ int64_t CeilDiv(int64_t n, int64_t d)
     return (n % d != 0 && n > 0) ? q + 1 : q;
 }
 
-void AppendBody(Point from, Point to, int width, Box within, std::vector<Span>& out)
+}  // namespace
+
+BodyOffsets WideBodyOffsets(int dx, int dy, int width)
 {
-    int64_t dx = to.x - from.x, dy = to.y - from.y, s = dx * dx + dy * dy;
-    if (s == 0) return;
+    int64_t s = static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy;
+    if (s == 0) return {0, 0, 0, 0, width / 2 + 1};
     int64_t nx = dy, ny = -dx;
     if (nx < 0 || (nx == 0 && ny < 0)) nx = -nx, ny = -ny;
-    int64_t ax = Outward(nx, width, s), ay = Outward(ny, width, s);
-    int64_t bx = NearestOpposite(nx, width, s), by = NearestOpposite(ny, width, s);
-    const int64_t px[4] = {from.x + ax, to.x + ax, to.x + bx, from.x + bx};
-    const int64_t py[4] = {from.y + ay, to.y + ay, to.y + by, from.y + by};
-    int64_t top = std::min({py[0], py[1], py[2], py[3]}), bottom = std::max({py[0], py[1], py[2], py[3]});
-    int64_t reach = width / 2 + 1;
-    top = std::max<int64_t>(top, within.top - reach);
-    bottom = std::min<int64_t>(bottom, within.bottom + reach);
+    return {static_cast<int>(Outward(nx, width, s)), static_cast<int>(Outward(ny, width, s)),
+            static_cast<int>(NearestOpposite(nx, width, s)), static_cast<int>(NearestOpposite(ny, width, s)), width / 2 + 1};
+}
+
+void AppendWideBody(Point from, Point to, const BodyOffsets& body, Box within, std::vector<Span>& out)
+{
+    if (from.x == to.x && from.y == to.y) return;
+    int64_t reach = body.reach;
     int64_t lo = static_cast<int64_t>(within.left) - reach, hi = static_cast<int64_t>(within.right) + reach;
+    int64_t first = static_cast<int64_t>(within.top) - reach, last = static_cast<int64_t>(within.bottom) + reach;
+    const int64_t px[4] = {int64_t{from.x} + body.ax, int64_t{to.x} + body.ax, int64_t{to.x} + body.bx,
+                           int64_t{from.x} + body.bx};
+    const int64_t py[4] = {int64_t{from.y} + body.ay, int64_t{to.y} + body.ay, int64_t{to.y} + body.by,
+                           int64_t{from.y} + body.by};
+    int64_t top = std::max(std::min({py[0], py[1], py[2], py[3]}), first);
+    int64_t bottom = std::min(std::max({py[0], py[1], py[2], py[3]}), last);
     for (int64_t y = top; y < bottom; ++y) {
         // A convex figure: the row meets two edges (an edge holds its upper end, not its lower).
         int64_t xs[2];
@@ -174,49 +183,17 @@ void AppendBody(Point from, Point to, int width, Box within, std::vector<Span>& 
     }
 }
 
-}  // namespace
-
 void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box within)
 {
     std::vector<Span> spans;
-    AppendBody(from, to, width, within, spans);
     int reach = width / 2 + 1;
     for (const Point& end : {from, to}) {
         if (end.y + reach < within.top || end.y - reach >= within.bottom || end.x + reach < within.left ||
             end.x - reach >= within.right)
-            continue;  // this cap lies wholly beyond the limit
+            continue;  // this tip lies wholly beyond the limit
         for (const Span& t : PenTip(width)) spans.push_back({end.y + t.y, end.x + t.x0, end.x + t.x1});
     }
+    AppendWideBody(from, to, WideBodyOffsets(to.x - from.x, to.y - from.y, width), within, spans);
     MergeSpans(spans, out);
 }
-
-void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out, Box within)
-{
-    std::vector<Span> sorted;
-    const std::vector<Span>* in = &path;
-    if (!std::is_sorted(path.begin(), path.end(), RowOrder)) {
-        sorted = path;
-        std::sort(sorted.begin(), sorted.end(), RowOrder);
-        in = &sorted;
-    }
-    // Each row of the tip moves the whole path by the same amount, so its stamps come out in
-    // row order; the blocks are merged rather than sorted.
-    std::vector<Span> tip = PenTip(width), stamps;
-    stamps.reserve(in->size() * tip.size());
-    int reach = width / 2 + 1;
-    for (const Span& t : tip) {
-        size_t block = stamps.size();
-        for (const Span& s : *in) {
-            if (s.y + reach < within.top || s.y - reach >= within.bottom) continue;
-            // Off to a side, a span keeps one stand-in pixel there, so that the rows still
-            // show where the figure's inside begins and ends.
-            int lo = within.left - reach, hi = within.right + reach;
-            int x0 = std::clamp(s.x0, lo, hi), x1 = std::clamp(s.x1, lo, hi);
-            stamps.push_back({s.y + t.y, x0 + t.x0, x1 + t.x1});
-        }
-        std::inplace_merge(stamps.begin(), stamps.begin() + block, stamps.end(), RowOrder);
-    }
-    MergeSpans(stamps, out);
-}
-
 }  // namespace raster

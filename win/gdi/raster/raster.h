@@ -54,23 +54,19 @@ bool DotPainted(long k);
 // beyond the ends' box. Spans in row order, disjoint.
 void AppendWideLine(Point from, Point to, int width, std::vector<Span>& out, Box within = kEverywhere);
 
-// The pixels a round pen of `width` covers when its tip is set on every pixel of the path:
-// an odd pen centred on the pixel, an even one on its top-left corner (it reaches w/2 up
-// and left, (w-1)/2 down and right). Sorted, disjoint spans.
-void StampPen(const std::vector<Span>& path, int width, std::vector<Span>& out, Box within = kEverywhere);
-
 // ---------------------------------------------------------------------------------------
 // Closed figures, each inside its box, with an inside-frame pen of `width` >= 1. An empty
 // box paints nothing.
 
 void RectangleFigure(Box box, int width, Figure& out);
-// A wide pen runs along the thin ellipse of the box inset by its reach, so that it stays
-// inside the box.
+// A wide pen is run round the thin ellipse of the box inset by its reach (w/2 up and left,
+// (w-1)/2 down and right), each step between neighbouring pixels drawn as a wide line, so
+// that it stays inside the box.
 void EllipseFigure(Box box, int width, Figure& out, Box within = kEverywhere);
 // A rectangle whose corners are quadrants of an ellipse of ew x eh pixels (square corners
-// when either is 2 or less). A wide pen paints everything between the outline and the
-// inside of the rounded rectangle inset by its extra width, corners shrunk alike.
-void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out);
+// when either is 2 or less). A wide pen is run round the thin rounded rectangle of the box
+// inset by its reach, with the same corners, as round an ellipse.
+void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out, Box within = kEverywhere);
 
 // A figure drawn without a pen fills the box one pixel smaller on the right and bottom.
 Box NullPenBox(Box box);

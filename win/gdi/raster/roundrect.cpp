@@ -27,26 +27,14 @@ OutlineRows RectRows(Box box)
     return rows;
 }
 
-// A wide pen paints everything between the outline and the inside of the rounded rectangle
-// inset by its extra width, corners shrunk alike.
-void WideRoundRect(Box box, int ew, int eh, int width, Figure& out)
+// A wide pen is run round the thin rounded rectangle of the box inset by its reach (w/2 up
+// and left, (w-1)/2 down and right), with corners of the same ellipse.
+void WideRoundRect(Box box, int ew, int eh, int width, Figure& out, Box within)
 {
-    int k = width - 1;
-    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k};
-    RingFigure(ThinRoundRectRows(box, ew, eh), ThinRoundRectRows(inner, ew - 2 * k, eh - 2 * k), out);
-}
-
-// The hole inside an even pen's frame: run one row lower, the pen leaves the inside of the
-// rounded rectangle one row taller, inset by its extra width with corners as much larger,
-// and stays its whole width thick along the bottom.
-void EvenPenHole(Box box, int ew, int eh, int width, Figure& out)
-{
-    int k = width - 1;
-    Box inner{box.left + k, box.top + k, box.right - k, box.bottom - k + 1};
-    OutlineRows hole = ThinRoundRectRows(inner, ew + 2 * k, eh + 2 * k);
-    int n = static_cast<int>(hole.row.size());
-    for (int i = std::max(box.bottom - width - hole.top, 0); i < n; ++i) hole.row[i] = RowRuns{};
-    RingFigure(ThinRoundRectRows(box, ew, eh), hole, out);
+    int up = width / 2, down = (width - 1) / 2;
+    Box path{box.left + up, box.top + up, box.right - down, box.bottom - down};
+    if (path.right <= path.left || path.bottom <= path.top) return RectangleFigure(box, width, out);
+    WideFrame(ThinRoundRectRows(path, ew, eh), path, box, width, within, out);
 }
 
 }  // namespace
@@ -69,17 +57,13 @@ OutlineRows ThinRoundRectRows(Box box, int ew, int eh)
     return rows;
 }
 
-void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out)
+void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out, Box within)
 {
     int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return;
     if (std::min(ew, w) <= 2 || std::min(eh, h) <= 2) return RectangleFigure(box, width, out);
     if (width <= 1) return ThinFigure(ThinRoundRectRows(box, ew, eh), out);
-    if (width % 2) return WideRoundRect(box, ew, eh, width, out);
-    Figure own, taller;
-    EvenPenHole(box, ew, eh, width, own);
-    WideRoundRect({box.left, box.top, box.right, box.bottom + 1}, ew, eh, width, taller);
-    EvenPenFigure(box, own, taller, out);
+    WideRoundRect(box, ew, eh, width, out, within);
 }
 
 }  // namespace raster
