@@ -99,11 +99,19 @@ bool Wait(const SessionLine& line)
     return true;
 }
 
+// `window active ACTION` acts on whichever top-level window is active, whatever its title
+// (random sessions cannot know it); with none active the line does nothing.
 bool WindowCommand(const SessionLine& line)
 {
-    HWND hwnd = WindowTitled(line.words[1]);
-    if (!hwnd) return SessionFail(line, "a window titled " + Quoted(line.words[1]), "none"), false;
-    HostSurface s = HeadlessSurfaceTitled(line.words[1]);
+    std::string title = line.words[1];
+    if (title == "active" && !WindowTitled(title)) {
+        HWND active = GetActiveWindow();  // a top-level window: the main one, a dialog or a box
+        if (!active) return false;
+        title = TextOf(active);
+    }
+    HWND hwnd = WindowTitled(title);
+    if (!hwnd) return SessionFail(line, "a window titled " + Quoted(title), "none"), false;
+    HostSurface s = HeadlessSurfaceTitled(title);
     const std::string& what = line.words[2];
     long v[4];
     bool placed = what == "place" && line.words.size() == 7;
@@ -209,7 +217,8 @@ const InputLine kInputLines[] = {
     {"click", [](const SessionLine& l) { return Click(l, false); }},
     {"doubleclick", [](const SessionLine& l) { return Click(l, true); }},
     {"key", Key},
-    {"type", [](const SessionLine& l) { return HeadlessTypeText(Utf8ToCp1252(l.words[1])), true; }},
+    // An empty text types nothing: no input for the program to answer, so the script goes on.
+    {"type", [](const SessionLine& l) { return HeadlessTypeText(Utf8ToCp1252(l.words[1])), !l.words[1].empty(); }},
     {"wait", Wait},
     {"window", WindowCommand},
     // When every window agreed, the program gets to reach its quit before the next line

@@ -67,7 +67,18 @@ MessageBoxLayout Measure(LPCSTR text, bool icon, int buttons) {
     return layout;
 }
 
+MessageBoxAnswerProc answerProc = nullptr;
+
+// An answer is good only when it names one of the box's own buttons.
+bool IsButtonOf(const std::vector<MessageBoxButton>& buttons, int id) {
+    for (const MessageBoxButton& b : buttons)
+        if (b.id == id) return true;
+    return false;
+}
+
 }  // namespace
+
+void SetMessageBoxAnswer(MessageBoxAnswerProc answer) { answerProc = answer; }
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     if (!text) text = "";
@@ -75,6 +86,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     // window or an object waits for the program's own call.
     std::optional<KernelSystemWork> building(std::in_place);
     std::vector<MessageBoxButton> buttons = MessageBoxButtons(style);
+    if (answerProc) {
+        int id = answerProc(text, caption ? caption : "Error", style);
+        if (IsButtonOf(buttons, id)) return id;
+    }
     LPCSTR iconName = IconFor(style);
     MessageBoxLayout layout = Measure(text, iconName != nullptr, static_cast<int>(buttons.size()));
     const DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;

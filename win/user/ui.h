@@ -386,6 +386,11 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define MB_MISCMASK 0xC000
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+// For fuzz targets that meet a box on nearly every input: while set, a box is answered by
+// this procedure, given the text, caption and style it would show, without a window or a
+// modal loop; an answer that is not one of the box's buttons shows the box after all.
+typedef int (*MessageBoxAnswerProc)(LPCSTR text, LPCSTR caption, UINT style);
+void SetMessageBoxAnswer(MessageBoxAnswerProc answer);
 
 // ---- Resources ------------------------------------------------------------------------------
 
