@@ -5,7 +5,7 @@
 # placement kept in the settings file beside the program.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xprop xwininfo import convert
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
 # A folder of its own, so that the settings file is written there.
 mkdir "$E2E_TMP/editor"

@@ -6,7 +6,7 @@
 # end. Edit-grid cell (c, r) lies at (WX + 80 + 6c, WY + 104 + 6r) of the X client.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xclip xprop xwininfo import convert /usr/bin/python3
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 FIXTURES="$MORVANE_SOURCE_DIR/tests/fixtures/selection"
 
 mkdir "$E2E_TMP/editor"

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xclip xprop xwininfo import convert /usr/bin/python3
 APP="$MORVANE_BINARY_DIR/tests/testapp/testapp"
-[ -x "$APP" ] || { echo "SKIP: the test program is not built"; exit 0; }
+[ -x "$APP" ] || { echo "SKIP: the test program is not built"; exit 77; }
 
 start_xvfb 1024x768x24
 start_openbox

@@ -49,8 +49,10 @@ xwininfo -root -tree | contains '100x80+150+300' || fail "the popup is not 100 x
 
 # ---- clicks and keys ----
 xdotool windowactivate --sync "$WIN" mousemove $((CX + 20)) $((CY + 30)) click --repeat 2 --delay 80 1 key shift+a Delete F10
-log_has "$LOG" "^event down x $((CX + 20)) y $((CY + 30)) button 1 double 0"
-log_has "$LOG" "^event down x $((CX + 20)) y $((CY + 30)) button 1 double 1"
+DOWN="^event down x $((CX + 20)) y $((CY + 30)) button 1 time"
+log_has "$LOG" "$DOWN"
+two_downs() { [ "$(grep -c -E "$DOWN" "$LOG")" -ge 2 ]; }
+wait_until 5 two_downs || fail "the two presses were not both reported"
 log_has "$LOG" '^event keydown .* vk 41 ch 41 mods 1'
 log_has "$LOG" '^event keydown .* vk 2e ch 00'
 log_has "$LOG" '^event keydown .* vk 79 ch 00'

@@ -151,28 +151,33 @@ TEST_F(UserInput, CaptureGetsEveryMouseMessageWithSignedCoordinatesOutsideIt)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(UserInput, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuick)
+TEST_F(UserInput, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndClose)
 {
     struct Case {
         int x, y;
         uint32_t pause;
+        int dx, dy;  // where the second press lies from the first
         UINT second;
     } cases[] = {
-        {kClientX + 25, kClientY + 35, 0, WM_LBUTTONDBLCLK},  // the child has CS_DBLCLKS
-        {kClientX + 25, kClientY + 35, 600, WM_LBUTTONDOWN},  // too slow
-        {kClientX + 150, kClientY + 100, 0, WM_LBUTTONDOWN},  // the main window does not ask
+        {kClientX + 25, kClientY + 35, 0, 0, 0, WM_LBUTTONDBLCLK},  // the child has CS_DBLCLKS
+        {kClientX + 25, kClientY + 35, 450, 0, 0, WM_LBUTTONDBLCLK},
+        {kClientX + 25, kClientY + 35, 600, 0, 0, WM_LBUTTONDOWN},  // too slow
+        {kClientX + 25, kClientY + 35, 0, 2, -2, WM_LBUTTONDBLCLK},  // inside the 4 x 4 rectangle
+        {kClientX + 25, kClientY + 35, 0, 3, 0, WM_LBUTTONDOWN},
+        {kClientX + 25, kClientY + 35, 0, 0, -3, WM_LBUTTONDOWN},
+        {kClientX + 150, kClientY + 100, 0, 0, 0, WM_LBUTTONDOWN},  // the main window does not ask
     };
     for (const Case& c : cases) {
         HeadlessAdvanceClock(1000);
         log.clear();
         HeadlessClick(c.x, c.y);
         HeadlessAdvanceClock(c.pause);
-        HeadlessClick(c.x, c.y);
-        Run();
+        HeadlessClick(c.x + c.dx, c.y + c.dy);
+        Run();  // both clicks are read at once, after the pause
         std::vector<UINT> presses;
         for (const Seen& s : log)
             if (s.message == WM_LBUTTONDOWN || s.message == WM_LBUTTONDBLCLK) presses.push_back(s.message);
-        EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, c.second})) << c.x << " pause " << c.pause;
+        EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, c.second})) << c.x << " pause " << c.pause << " dx " << c.dx;
     }
 }
 

@@ -163,31 +163,32 @@ TEST(X11Start, LostConnectionEndsTheProgramWithAMessage)
 
 // ---- input ----
 
-TEST_F(X11Fixture, ClicksComeInScreenCoordinatesAndDoubleClicksFromTimeAndDistance)
+TEST_F(X11Fixture, ClicksComeInScreenCoordinatesWithTheTimeTheyWereMade)
 {
     StartOn(24);
     HostFramebuffer fb = Solid(200, 200, 0x808080);
     ShowPopup(fb, 50, 60);
-    ASSERT_TRUE(RunTool({"xdotool", "mousemove", "100", "110", "click", "1", "click", "1", "mousemove", "150", "160",
-                         "click", "3", "sleep", "0.6", "click", "3"}));
+    // Nothing is read while the tool runs: the events wait, as for a program that stalls.
+    ASSERT_TRUE(RunTool({"xdotool", "mousemove", "100", "110", "click", "1", "mousemove", "150", "160", "click", "3",
+                         "sleep", "0.6", "click", "3"},
+                        "/dev/null", /*pump=*/false));
     std::vector<HostEvent> downs, ups;
     for (const HostEvent& e : Drain(300)) {
         if (e.type == HostEventType::ButtonDown) downs.push_back(e);
         if (e.type == HostEventType::ButtonUp) ups.push_back(e);
     }
-    ASSERT_EQ(downs.size(), 4u);
-    ASSERT_EQ(ups.size(), 4u);
+    ASSERT_EQ(downs.size(), 3u);
+    ASSERT_EQ(ups.size(), 3u);
     EXPECT_EQ(downs[0].x, 100);
     EXPECT_EQ(downs[0].y, 110);
     EXPECT_EQ(downs[0].surface, surface);
-    EXPECT_FALSE(downs[0].doubleClick);
-    EXPECT_TRUE(downs[1].doubleClick);
-    EXPECT_EQ(downs[2].button, HostRight);
-    EXPECT_EQ(downs[2].buttons, 4u);  // the pressed button already counts as held
-    EXPECT_EQ(ups[2].buttons, 0u);    // and the released one no longer
-    EXPECT_FALSE(downs[2].doubleClick);
-    EXPECT_FALSE(downs[3].doubleClick);  // 600 ms later
-    EXPECT_EQ(ups[3].x, 150);
+    EXPECT_EQ(downs[1].button, HostRight);
+    EXPECT_EQ(downs[1].buttons, 4u);  // the pressed button already counts as held
+    EXPECT_EQ(ups[1].buttons, 0u);    // and the released one no longer
+    EXPECT_EQ(ups[2].x, 150);
+    // The pause lies between the presses' times, though both were read at once.
+    EXPECT_GE((int32_t)(downs[2].time - downs[1].time), 600);
+    EXPECT_GE((int32_t)(host->TickCount() - downs[2].time), 0);  // never later than now
 }
 
 TEST_F(X11Fixture, MovesCoalesceButPressesKeepTheirPositions)

@@ -1,5 +1,5 @@
-// The X11 host's rules that need no display: keys and characters, double clicks, button
-// states, 16-bit and other pixel layouts, cursor planes, and the clipboard's image formats.
+// The X11 host's rules that need no display: keys and characters, server times on the host's
+// clock, button states, 16-bit and other pixel layouts, cursor planes, and the clipboard's image formats.
 #include "win/host/x11/cursor_planes.h"
 #include "win/host/x11/image_codec.h"
 #include "win/host/x11/input_rules.h"
@@ -50,33 +50,35 @@ TEST(X11Keys, TypedTextBecomesWindows1252Characters)
         EXPECT_EQ(X11WindowsChar(c.keysym, c.text, (int)std::strlen(c.text)), c.ch) << std::hex << "keysym " << c.keysym;
 }
 
-// ---- clicks ----
+// ---- event times ----
 
-struct Press {
-    int button, x, y;
-    uint32_t time;
-    bool doubled;
+struct Stamp {
+    uint32_t server, readAt, hostTime;
 };
 
-void ExpectPresses(std::initializer_list<Press> presses)
+void ExpectStamps(std::initializer_list<Stamp> stamps)
 {
-    X11DoubleClick state;
+    X11Clock clock;
     int i = 0;
-    for (const Press& p : presses)
-        EXPECT_EQ(X11IsDoubleClick(&state, p.button, p.x, p.y, p.time), p.doubled) << "press " << i++;
+    for (const Stamp& s : stamps) EXPECT_EQ(X11HostTime(&clock, s.server, s.readAt), s.hostTime) << "event " << i++;
 }
 
-TEST(X11Clicks, SecondPressWithinTimeAndRectangleIsDouble) { ExpectPresses({{1, 10, 10, 1000, false}, {1, 12, 8, 1500, true}}); }
-TEST(X11Clicks, TooLateIsSingle) { ExpectPresses({{1, 10, 10, 1000, false}, {1, 10, 10, 1501, false}}); }
-TEST(X11Clicks, TooFarIsSingle) { ExpectPresses({{1, 10, 10, 1000, false}, {1, 13, 10, 1100, false}, {1, 13, 13, 1200, false}}); }
-TEST(X11Clicks, OtherButtonIsSingle) { ExpectPresses({{1, 10, 10, 1000, false}, {3, 10, 10, 1100, false}}); }
-TEST(X11Clicks, ThirdPressStartsAfresh)
+// Events read together after a stall keep the distance between their stamps.
+TEST(X11Times, EventsReadLateKeepTheirDistance)
 {
-    ExpectPresses({{1, 10, 10, 1000, false}, {1, 10, 10, 1100, true}, {1, 10, 10, 1200, false}, {1, 10, 10, 1300, true}});
+    ExpectStamps({{100, 5100, 5100}, {700, 9000, 5700}, {1300, 9001, 6300}});
 }
-TEST(X11Clicks, ServerClockWrapStillCounts) { ExpectPresses({{1, 5, 5, 0xffffff00u, false}, {1, 5, 5, 0x00000010u, true}}); }
+// An event read sooner after its stamp than any before shows the true offset from then on.
+TEST(X11Times, TheSmallestGapIsTheOffset)
+{
+    ExpectStamps({{100, 5200, 5200}, {200, 5250, 5250}, {300, 5400, 5350}});
+}
+TEST(X11Times, TheClocksWrap)
+{
+    ExpectStamps({{0xffffff00u, 50, 50}, {0x00000010u, 400, 0x142}, {0x00000020u, 0x150, 0x150}});
+}
 
-TEST(X11Clicks, ButtonStateAfterPressAndRelease)
+TEST(X11Buttons, StateAfterPressAndRelease)
 {
     EXPECT_EQ(X11ButtonsAfter(0, 1, true), 1u);
     EXPECT_EQ(X11ButtonsAfter(1, 3, true), 5u);

@@ -4,6 +4,11 @@
 # read each written file back to the same pixels (check_written.sh), and icoprobe reads it
 # back to the same grid and palette.
 set -euo pipefail
+# The peers must be there to judge: without them the test is skipped (status 77).
+for tool in icotool convert /usr/bin/python3; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "SKIP: Pillow is not installed"; exit 77; }
 corpus="$MORVANE_SHARED_DIR/ico-corpus"
 probe="$MORVANE_BINARY_DIR/tools/icoprobe/icoprobe"
 work=$(mktemp -d)

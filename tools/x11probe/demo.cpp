@@ -140,9 +140,9 @@ const char* const kStateNames[] = {"hidden", "normal", "minimized", "maximized"}
 
 void Log(const HostEvent& e)
 {
-    std::printf("event %s x %d y %d button %d double %d vk %02x ch %02x mods %u buttons %u state %s\n",
-                kTypeNames[(int)e.type], e.x, e.y, e.button, e.doubleClick ? 1 : 0, e.vk, e.ch, e.modifiers,
-                e.buttons, kStateNames[(int)e.state]);
+    std::printf("event %s x %d y %d button %d time %u vk %02x ch %02x mods %u buttons %u state %s\n",
+                kTypeNames[(int)e.type], e.x, e.y, e.button, (unsigned)e.time, e.vk, e.ch, e.modifiers, e.buttons,
+                kStateNames[(int)e.state]);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct HostSurfaceDesc {
 enum class HostEventType {
     None,
     MouseMove,     // x, y
-    ButtonDown,    // x, y, button, doubleClick
+    ButtonDown,    // x, y, button
     ButtonUp,      // x, y, button
     KeyDown,       // vk, ch (Windows-1252 character it types, 0 if none), repeat
     KeyUp,         // vk
@@ -82,11 +82,10 @@ struct HostEvent {
     HostSurface surface = 0;
     int x = 0, y = 0;  // the pointer on the screen
     int button = 0;
-    bool doubleClick = false;
     unsigned vk = 0, ch = 0, repeat = 1;
     unsigned modifiers = 0;  // HostModifier bits, also for mouse events
     unsigned buttons = 0;    // buttons held after the event: bit (button - 1)
-    uint32_t time = 0;       // milliseconds, the host's clock
+    uint32_t time = 0;       // milliseconds on the host's clock: when input was made, not read
     HostRect rect;
     HostShowState state = HostShowState::Normal;
 };

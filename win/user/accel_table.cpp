@@ -1,6 +1,7 @@
 // Accelerator tables and the matching of a keyboard message against one. Virtual-key
 // entries match WM_KEYDOWN and WM_SYSKEYDOWN with exactly the entry's Shift, Ctrl and Alt;
 // character entries match WM_CHAR (and WM_SYSCHAR with FALT).
+#include "win/user/handle_table.h"
 #include "win/user/ui_internal.h"
 
 #include <memory>
@@ -9,8 +10,8 @@ namespace {
 
 constexpr UINT kKeyDown = 0x0100, kChar = 0x0102, kSysKeyDown = 0x0104, kSysChar = 0x0106;
 
-std::vector<std::unique_ptr<AccelRecord>>& AccelTable() {
-    static std::vector<std::unique_ptr<AccelRecord>> table(1);
+HandleTable<AccelRecord>& AccelTable() {
+    static HandleTable<AccelRecord> table;
     return table;
 }
 
@@ -23,26 +24,12 @@ bool ModifiersMatch(BYTE fVirt, bool shift, bool control, bool alt) {
 HACCEL AccelNew(const ACCEL* entries, int count) {
     auto record = std::make_unique<AccelRecord>();
     record->entries.assign(entries, entries + count);
-    auto& table = AccelTable();
-    for (size_t slot = 1; slot < table.size(); ++slot) {
-        if (!table[slot]) {
-            table[slot] = std::move(record);
-            return reinterpret_cast<HACCEL>(slot);
-        }
-    }
-    table.push_back(std::move(record));
-    return reinterpret_cast<HACCEL>(table.size() - 1);
+    return reinterpret_cast<HACCEL>(AccelTable().Add(std::move(record)));
 }
 
-AccelRecord* AccelFromHandle(HACCEL handle) {
-    auto& table = AccelTable();
-    size_t slot = reinterpret_cast<uintptr_t>(handle);
-    return slot < table.size() ? table[slot].get() : nullptr;
-}
+AccelRecord* AccelFromHandle(HACCEL handle) { return AccelTable().Find(reinterpret_cast<uintptr_t>(handle)); }
 
-void AccelFree(HACCEL handle) {
-    if (AccelFromHandle(handle)) AccelTable()[reinterpret_cast<uintptr_t>(handle)].reset();
-}
+void AccelFree(HACCEL handle) { AccelTable().Remove(reinterpret_cast<uintptr_t>(handle)); }
 
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
     if (!entries || count <= 0) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "win/gdi/gdi.h"
 #include "win/kernel/kernel.h"
+#include "win/user/handle_table.h"
 #include "win/user/window_internal.h"
 
 #include <deque>
@@ -43,10 +44,7 @@ struct RetiredFramebuffer {
 };
 
 struct UserState {
-    // Windows: a slot per window; a handle holds its slot and the slot's generation, so that
-    // a handle of a destroyed window never finds the window that reuses the slot.
-    std::vector<std::unique_ptr<Window>> slots;
-    std::vector<uint16_t> generations;
+    HandleTable<Window> windows;
     std::vector<HWND> topLevels;  // stacking order: the first is on top
     std::vector<std::unique_ptr<WindowClass>> classes;
     bool systemClassesRegistered = false;
@@ -102,8 +100,6 @@ struct UserState {
 
 UserState& User();
 
-// Handles of records that live in User().
-HWND HandleFor(size_t slot);
 // Called by the files that need to know: the queue turns host events into messages.
 void ProcessInputEvent(const HostEvent& event, std::deque<MSG>* out);
 // The window under a screen point (deepest enabled-or-not visible child) and the hit code.

@@ -136,15 +136,18 @@ UINT ButtonMessage(int button, int kind)
     return table[b][kind];
 }
 
+// A second press of the same button on the same window within the double-click time of the
+// first, by the times the presses were made, and inside the double-click rectangle centred
+// on the first; the press after a double click starts a new pair.
 bool IsDoubleClick(HWND target, UINT down, const HostEvent& e)
 {
     UserState& u = User();
-    bool close = std::abs(e.x - u.lastClickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
-                 std::abs(e.y - u.lastClickPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
+    bool close = std::abs(e.x - u.lastClickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                 std::abs(e.y - u.lastClickPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     bool dbl = target == u.lastClickWindow && down == u.lastClickMessage && close &&
                e.time - u.lastClickTime <= u.doubleClickTime;
     if (dbl) {
-        u.lastClickWindow = nullptr;  // a third click starts a new pair
+        u.lastClickWindow = nullptr;
     } else {
         u.lastClickWindow = target;
         u.lastClickMessage = down;

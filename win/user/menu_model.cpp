@@ -1,6 +1,7 @@
 // Menu records and their handles, the '&' prefix rule, and the pure layouts and key rules of
-// the menu bar and its pop-ups. Handles are small numbers looked up in a table, so that a
-// stale or made-up handle finds nothing instead of memory.
+// the menu bar and its pop-ups. Handles are generation-checked slots, so that a stale or
+// made-up handle finds nothing instead of memory or the menu that took its slot.
+#include "win/user/handle_table.h"
 #include "win/user/ui_internal.h"
 
 #include <algorithm>
@@ -8,12 +9,10 @@
 
 namespace {
 
-std::vector<std::unique_ptr<MenuRecord>>& MenuTable() {
-    static std::vector<std::unique_ptr<MenuRecord>> table(1);  // slot 0 is no menu
+HandleTable<MenuRecord>& MenuTable() {
+    static HandleTable<MenuRecord> table;
     return table;
 }
-
-size_t SlotOf(HMENU menu) { return reinterpret_cast<uintptr_t>(menu); }
 
 }  // namespace
 
@@ -49,39 +48,21 @@ PrefixedText ParsePrefix(std::string_view text) {
 // ---- Handles ------------------------------------------------------------------------------
 
 HMENU MenuNew(bool popup) {
-    auto& table = MenuTable();
     auto record = std::make_unique<MenuRecord>();
     record->isPopup = popup;
-    for (size_t slot = 1; slot < table.size(); ++slot) {
-        if (!table[slot]) {
-            table[slot] = std::move(record);
-            return reinterpret_cast<HMENU>(slot);
-        }
-    }
-    table.push_back(std::move(record));
-    return reinterpret_cast<HMENU>(table.size() - 1);
+    return reinterpret_cast<HMENU>(MenuTable().Add(std::move(record)));
 }
 
-MenuRecord* MenuFromHandle(HMENU menu) {
-    auto& table = MenuTable();
-    size_t slot = SlotOf(menu);
-    return slot < table.size() ? table[slot].get() : nullptr;
-}
+MenuRecord* MenuFromHandle(HMENU menu) { return MenuTable().Find(reinterpret_cast<uintptr_t>(menu)); }
 
 void MenuFree(HMENU menu) {
-    MenuRecord* record = MenuFromHandle(menu);
+    std::unique_ptr<MenuRecord> record = MenuTable().Remove(reinterpret_cast<uintptr_t>(menu));
     if (!record) return;
-    std::vector<HMENU> popups;
     for (const MenuItem& item : record->items)
-        if (item.popup) popups.push_back(item.popup);
-    MenuTable()[SlotOf(menu)].reset();
-    for (HMENU popup : popups) MenuFree(popup);
+        if (item.popup) MenuFree(item.popup);
 }
 
-int MenuLiveCount() {
-    auto& table = MenuTable();
-    return static_cast<int>(std::count_if(table.begin(), table.end(), [](const auto& r) { return r != nullptr; }));
-}
+int MenuLiveCount() { return MenuTable().LiveCount(); }
 
 bool MenuFindItem(HMENU menu, UINT item, UINT flags, HMENU* owner, int* index) {
     MenuRecord* record = MenuFromHandle(menu);

@@ -2,6 +2,7 @@
 // (a text matched without regard to case, or a MAKEINTRESOURCE number), and the Load calls
 // that turn them into menus, accelerator tables, bitmaps and icons.
 #include "win/gdi/dc_internal.h"
+#include "win/user/handle_table.h"
 #include "win/user/ui_internal.h"
 #include "win/kernel/kernel.h"
 
@@ -19,8 +20,8 @@ std::vector<AddedResource>& Registry() {
     return registry;
 }
 
-std::vector<std::unique_ptr<IconRecord>>& IconTable() {
-    static std::vector<std::unique_ptr<IconRecord>> table(1);
+HandleTable<IconRecord>& IconTable() {
+    static HandleTable<IconRecord> table;
     return table;
 }
 
@@ -83,17 +84,11 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
 
 // ---- Icons ---------------------------------------------------------------------------------
 
-HICON IconNew(const HostImage& color, const HostImage& mask) {
-    auto& table = IconTable();
-    table.push_back(std::make_unique<IconRecord>(IconRecord{color, mask}));
-    return reinterpret_cast<HICON>(table.size() - 1);
+HICON IconNew(const HostImage& color, const HostImage& mask, bool shared) {
+    return reinterpret_cast<HICON>(IconTable().Add(std::make_unique<IconRecord>(IconRecord{color, mask, shared})));
 }
 
-IconRecord* IconFromHandle(HICON icon) {
-    auto& table = IconTable();
-    size_t slot = reinterpret_cast<uintptr_t>(icon);
-    return slot < table.size() ? table[slot].get() : nullptr;
-}
+IconRecord* IconFromHandle(HICON icon) { return IconTable().Find(reinterpret_cast<uintptr_t>(icon)); }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!instance) return SystemIcon(name);
@@ -105,12 +100,18 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
         if (data == entry->data) return handle;
     HostImage color, mask;
     if (!DecodeColorGrid(*static_cast<const RESOURCEGRID*>(entry->data), true, &color, &mask)) return nullptr;
-    HICON icon = IconNew(color, mask);
+    HICON icon = IconNew(color, mask, true);
     loaded.emplace_back(entry->data, icon);
     return icon;
 }
 
-BOOL DestroyIcon(HICON icon) { return IconFromHandle(icon) != nullptr; }  // shared icons stay
+// Loaded and system icons are shared by everyone who loads them: they stay.
+BOOL DestroyIcon(HICON icon) {
+    IconRecord* record = IconFromHandle(icon);
+    if (!record) return FALSE;
+    if (!record->shared) IconTable().Remove(reinterpret_cast<uintptr_t>(icon));
+    return TRUE;
+}
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     IconRecord* record = IconFromHandle(icon);

@@ -77,7 +77,7 @@ HICON MakeIcon(const SystemIconDesc& desc) {
     RESOURCEGRID grid{32, 32, pointers, 0, 0};
     HostImage color, mask;
     DecodeColorGrid(grid, true, &color, &mask);
-    return IconNew(color, mask);
+    return IconNew(color, mask, true);
 }
 
 }  // namespace

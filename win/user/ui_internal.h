@@ -247,11 +247,13 @@ bool DecodeCursorGrid(const RESOURCEGRID& grid, HostCursor* cursor);
 const RESOURCEENTRY* FindResource(HINSTANCE instance, ResourceKind kind, LPCSTR name);
 bool SameResourceName(LPCSTR a, LPCSTR b);
 
-// An icon: its colour image and AND mask (white: the screen shows through).
+// An icon: its colour image and AND mask (white: the screen shows through); a shared one
+// (loaded from resources, or a system icon) outlives DestroyIcon.
 struct IconRecord {
     HostImage color, mask;
+    bool shared = true;
 };
-HICON IconNew(const HostImage& color, const HostImage& mask);
+HICON IconNew(const HostImage& color, const HostImage& mask, bool shared);
 IconRecord* IconFromHandle(HICON icon);
 // The four icons message boxes show (IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK)
 // and IDI_APPLICATION; null for another name.

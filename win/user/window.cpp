@@ -7,46 +7,19 @@
 
 // ---- Handles ----------------------------------------------------------------------------------
 
-HWND HandleFor(size_t slot)
-{
-    uintptr_t value = (uintptr_t)(slot + 1) | (uintptr_t)User().generations[slot] << 16;
-    return (HWND)value;
-}
-
-Window* WindowFromHandle(HWND window)
-{
-    uintptr_t value = (uintptr_t)window;
-    size_t slot = (value & 0xffff) - 1;
-    UserState& u = User();
-    if (!value || (value >> 32) != 0 || slot >= u.slots.size()) return nullptr;
-    Window* w = u.slots[slot].get();
-    if (!w || w->handle != window) return nullptr;
-    return w;
-}
+Window* WindowFromHandle(HWND window) { return User().windows.Find((uintptr_t)window); }
 
 static Window* NewWindowRecord()
 {
     UserState& u = User();
-    size_t slot = 0;
-    while (slot < u.slots.size() && u.slots[slot]) ++slot;
-    if (slot >= 0xffff) return nullptr;
-    if (slot == u.slots.size()) {
-        u.slots.emplace_back();
-        u.generations.push_back(1);
-    }
-    u.slots[slot] = std::make_unique<Window>();
-    u.slots[slot]->handle = HandleFor(slot);
-    return u.slots[slot].get();
+    uintptr_t value = u.windows.Add(std::make_unique<Window>());
+    if (!value) return nullptr;
+    Window* w = u.windows.Find(value);
+    w->handle = (HWND)value;
+    return w;
 }
 
-static void FreeWindowRecord(HWND window)
-{
-    UserState& u = User();
-    size_t slot = ((uintptr_t)window & 0xffff) - 1;
-    if (slot >= u.slots.size()) return;
-    u.slots[slot].reset();
-    u.generations[slot] = (uint16_t)(u.generations[slot] % 0xffff + 1);
-}
+static void FreeWindowRecord(HWND window) { User().windows.Remove((uintptr_t)window); }
 
 bool IsTopLevel(const Window* w) { return !(w->style & WS_CHILD); }
 

@@ -26,11 +26,11 @@ fail() {
     exit 1
 }
 
-# Skips (successfully) where the X tools are missing.
+# Skips where the X tools are missing: status 77, which CTest reports as a skip.
 need() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 0; }
+        command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
     done
 }
 

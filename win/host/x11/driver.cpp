@@ -126,6 +126,12 @@ void MakeUtilityWindow(X11State& x)
     XSetWindowAttributes a{};
     a.event_mask = PropertyChangeMask;
     x.utility = XCreateWindow(x.display, x.root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
+    // The server's clock against the host's, from one round trip: an empty append still
+    // makes a PropertyNotify, stamped with the server's time.
+    XChangeProperty(x.display, x.utility, x.atoms.transfer, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(x.display, x.utility, PropertyChangeMask, &e);
+    X11HostTime(&x.clock, (uint32_t)e.xproperty.time, X11TickCount());
 }
 
 }  // namespace

@@ -32,9 +32,8 @@ void OnButton(XEvent& ev)
                                b.state);
     e.button = (int)b.button;
     e.buttons = X11ButtonsAfter(e.buttons, e.button, press);
-    if (press) e.doubleClick = X11IsDoubleClick(&X11().doubleClick, e.button, b.x_root, b.y_root, (uint32_t)b.time);
     X11().lastTime = b.time;
-    X11Queue(e);
+    X11QueueInput(e, b.time);
 }
 
 void OnMotion(XEvent& ev)
@@ -43,7 +42,7 @@ void OnMotion(XEvent& ev)
     X11Surface* s = X11FindWindow(m.window);
     if (!s) return;
     X11().lastTime = m.time;
-    X11Queue(PointerEvent(HostEventType::MouseMove, *s, m.x_root, m.y_root, m.state));
+    X11QueueInput(PointerEvent(HostEventType::MouseMove, *s, m.x_root, m.y_root, m.state), m.time);
 }
 
 void OnKey(XEvent& ev)
@@ -76,7 +75,7 @@ void OnKey(XEvent& ev)
         e.type = HostEventType::KeyUp;
         if (!e.vk) return;
     }
-    X11Queue(e);
+    X11QueueInput(e, k.time);
 }
 
 void OnFocus(XEvent& ev)
@@ -175,7 +174,9 @@ void X11DispatchEvent(XEvent& event)
         if (row.type == event.type) return row.handler(event);
 }
 
-void X11Queue(const HostEvent& event)
+namespace {
+
+void Push(const HostEvent& event)
 {
     auto& q = X11().events;
     // Moves coalesce as in Windows: only the latest position of a run of moves is kept.
@@ -186,7 +187,23 @@ void X11Queue(const HostEvent& event)
     } else {
         q.push_back(event);
     }
-    q.back().time = X11TickCount();
+}
+
+}  // namespace
+
+void X11Queue(const HostEvent& event)
+{
+    HostEvent e = event;
+    e.time = X11TickCount();
+    Push(e);
+}
+
+// Input keeps the time it was made at, so that a program that reads it late still sees how
+// far apart two clicks were (double clicks, GetMessageTime).
+void X11QueueInput(HostEvent event, Time serverTime)
+{
+    event.time = X11HostTime(&X11().clock, (uint32_t)serverTime, X11TickCount());
+    Push(event);
 }
 
 void X11ReadModifierMapping()

@@ -1,7 +1,5 @@
-// Key, character and click rules of the X11 host.
+// Key, character, time and button rules of the X11 host.
 #include "win/host/x11/input_rules.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -59,12 +57,12 @@ unsigned X11WindowsChar(unsigned long keysym, const char* text, int length)
     return c;
 }
 
-bool X11IsDoubleClick(X11DoubleClick* s, int button, int x, int y, uint32_t time)
+uint32_t X11HostTime(X11Clock* c, uint32_t serverTime, uint32_t now)
 {
-    bool doubled = s->armed && s->button == button && time - s->time <= X11DoubleClick::kTimeMs &&
-                   std::abs(x - s->x) <= X11DoubleClick::kWidth / 2 && std::abs(y - s->y) <= X11DoubleClick::kHeight / 2;
-    *s = {button, x, y, time, !doubled};
-    return doubled;
+    uint32_t gap = now - serverTime;
+    // Wrapping arithmetic: a smaller gap is one that lies before the offset known so far.
+    if (!c->known || (int32_t)(gap - c->offset) < 0) *c = {true, gap};
+    return serverTime + c->offset;
 }
 
 unsigned X11ButtonsAfter(unsigned before, int button, bool press)

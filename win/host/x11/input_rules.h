@@ -1,6 +1,6 @@
 // The input rules of the X11 host that need no display: X key symbols to Windows virtual
-// keys and Windows-1252 characters, double clicks from time and distance, and the button
-// state after a press or release. Key symbols are passed as the plain numbers X defines.
+// keys and Windows-1252 characters, the server's time stamps on the host's clock, and the
+// button state after a press or release. Key symbols are passed as the plain numbers X defines.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +12,18 @@ unsigned X11VirtualKey(unsigned long keysym);
 // modifiers and the Latin-1 text X looked up for it; 0 when it types none.
 unsigned X11WindowsChar(unsigned long keysym, const char* text, int length);
 
-// Windows makes a double click of a second press of the same button within the double-click
-// time and inside a rectangle of the double-click size centred on the first press; the press
-// after a double click starts afresh.
-struct X11DoubleClick {
-    static constexpr uint32_t kTimeMs = 500;
-    static constexpr int kWidth = 4, kHeight = 4;
-    int button = 0, x = 0, y = 0;
-    uint32_t time = 0;
-    bool armed = false;
+// X stamps input with the server's clock (milliseconds since the server started); the host's
+// clock has another origin. The offset between them is the smallest gap seen between an
+// event's reading and its stamp (the host measures one round trip when it starts), since an
+// event is never read before it happened; an event read late after a stall therefore keeps
+// the time it was made at.
+struct X11Clock {
+    bool known = false;
+    uint32_t offset = 0;  // host time minus server time
 };
 
-// Records a press (server time in ms, screen position) and says whether it is a double click.
-bool X11IsDoubleClick(X11DoubleClick* state, int button, int x, int y, uint32_t time);
+// The host time of an event stamped serverTime and read at host time now.
+uint32_t X11HostTime(X11Clock* clock, uint32_t serverTime, uint32_t now);
 
 // The HostEvent buttons bits after an event: X reports the state before it.
 unsigned X11ButtonsAfter(unsigned buttonsBefore, int button, bool press);

@@ -107,7 +107,7 @@ struct X11State {
     HostSurface nextId = 1;
     std::deque<HostEvent> events;
     Time lastTime = CurrentTime;  // the server time of the latest event, for requests that need one
-    X11DoubleClick doubleClick;
+    X11Clock clock;  // the server's time stamps on the host's clock
     unsigned altMask = Mod1Mask, numLockMask = Mod2Mask;
     HostSurface grab = 0;
     Cursor arrow = 0, empty = 0, current = 0;
@@ -135,7 +135,10 @@ struct X11ErrorTrap {
 
 // The event loop's pieces.
 void X11DispatchEvent(XEvent& event);
+// Queues an event stamped with the time it is read at.
 void X11Queue(const HostEvent& event);
+// Queues input stamped with the server time it was made at, on the host's clock.
+void X11QueueInput(HostEvent event, Time serverTime);
 void X11ReadModifierMapping();
 unsigned X11Modifiers(unsigned state);
 unsigned X11ButtonBits(unsigned state);
