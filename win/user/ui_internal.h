@@ -34,7 +34,6 @@ struct PrefixedText {
     char mnemonic = 0;
 };
 PrefixedText ParsePrefix(std::string_view text);
-char UpperAnsi(char c);
 
 // ---- Menus -------------------------------------------------------------------------------------
 
