@@ -73,4 +73,6 @@ struct Rop2Masks {
     HostPixel andMask, xorMask;
 };
 Rop2Masks Rop2For(int rop2, HostPixel pen);
+// Raised by every write to any surface: a display context's cache of the screen compares it
+// to know whether the screen may have changed since it read it.
 void GdiWriteSerialBump();
