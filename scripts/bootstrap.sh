@@ -8,7 +8,8 @@ packages=(
   libfreetype-dev libpng-dev libx11-dev libxext-dev libxfixes-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation fontconfig
-  xvfb xauth xkb-data x11-xkb-utils xfonts-base openbox xdotool xclip x11-utils x11-xserver-utils
+  xvfb xauth xkb-data x11-xkb-utils xfonts-base openbox xdotool xclip x11-utils x11-xserver-utils wmctrl
+  desktop-file-utils appstream
   icoutils imagemagick python3 python3-pil
   clang libclang-rt-14-dev
 )

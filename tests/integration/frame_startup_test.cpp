@@ -7,6 +7,8 @@
 #include "app/ids.h"
 #include "app/layout.h"
 #include "app/placement.h"
+#include "canvas/canvas.h"
+#include "palette/previews.h"
 
 using namespace frame_test;
 
@@ -51,9 +53,64 @@ TEST_F(Startup, ANormalStartMakesTheMainWindowItsChildrenAndTheObjectsOfTheRun)
         EXPECT_EQ(r.bottom - r.top, want.height) << c.className;
     }
     EXPECT_NE(WorkImage.bits, nullptr);
-    EXPECT_NE(DottedPen, nullptr);
-    EXPECT_NE(LabelFont, nullptr);
+    // The marquee's pen: dotted, one pixel, black.
+    LOGPEN pen{};
+    ASSERT_EQ(GetObject((HGDIOBJ)DottedPen, sizeof pen, &pen), (int)sizeof pen);
+    EXPECT_EQ(pen.lopnStyle, (UINT)PS_DOT);
+    EXPECT_EQ(pen.lopnWidth.x, 1);
+    EXPECT_EQ(pen.lopnColor, RGB(0, 0, 0));
+    // The label font: Helv, 10 high and 7 wide, of normal weight and variable pitch.
+    LOGFONT font{};
+    ASSERT_EQ(GetObject((HGDIOBJ)LabelFont, sizeof font, &font), (int)sizeof font);
+    EXPECT_EQ(font.lfHeight, 10);
+    EXPECT_EQ(font.lfWidth, 7);
+    EXPECT_EQ(font.lfWeight, 400);
+    EXPECT_EQ(font.lfPitchAndFamily, VARIABLE_PITCH);
+    EXPECT_EQ(lstrcmpi(font.lfFaceName, "HELV"), 0) << font.lfFaceName;
     EXPECT_EQ(GetClassWord(MainWindow, 0), 1);
+    Close();
+}
+
+// The four classes as the first instance registers them.
+TEST_F(Startup, TheFourClassesCarryTheirProceduresBrushesAndResources)
+{
+    Fresh(true);
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(Start(&boxes));
+    HBRUSH white = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    const struct {
+        const char* name;
+        WNDPROC procedure;
+        int classBytes;
+        bool icon, cursor;
+        int background;  // 0 none, 1 the stock white brush, 2 a brush of its own
+        const char* menu;
+    } rows[] = {
+        {"Morvane", APPWNDPROC, 2, true, true, 2, "OrvMenu"},
+        {"OrvEdit", ORVEDITPROC, 0, false, false, 1, nullptr},
+        {"OrvSample", ORVSAMPLEPROC, 0, false, false, 1, nullptr},
+        {"OrvScreen", ORVSCREENPROC, 0, false, false, 0, nullptr},
+    };
+    for (const auto& row : rows) {
+        WNDCLASS wc{};
+        ASSERT_TRUE(GetClassInfo(AppInstance, row.name, &wc)) << row.name;
+        EXPECT_EQ(wc.lpfnWndProc, row.procedure) << row.name;
+        EXPECT_EQ(wc.style, 0u) << row.name;
+        EXPECT_EQ(wc.cbClsExtra, row.classBytes) << row.name;
+        EXPECT_EQ(wc.cbWndExtra, 0) << row.name;
+        EXPECT_EQ(wc.hIcon != nullptr, row.icon) << row.name;
+        EXPECT_EQ(wc.hCursor != nullptr, row.cursor) << row.name;
+        EXPECT_EQ(wc.hbrBackground == nullptr, row.background == 0) << row.name;
+        if (row.background == 1) {
+            EXPECT_EQ(wc.hbrBackground, white) << row.name;
+        }
+        if (row.background == 2) {
+            LOGBRUSH brush{};
+            ASSERT_NE(GetObject((HGDIOBJ)wc.hbrBackground, sizeof brush, &brush), 0) << row.name;
+            EXPECT_EQ(brush.lbColor, GetSysColor(COLOR_APPWORKSPACE)) << row.name;
+        }
+        EXPECT_EQ(wc.lpszMenuName ? std::string(wc.lpszMenuName) : "", row.menu ? row.menu : "") << row.name;
+    }
     Close();
 }
 

@@ -228,3 +228,61 @@ TEST(RasterCalls, ADottedRectangleCountsRoundItsFrame)
 }
 
 }  // namespace
+
+namespace {
+
+// A thin styled pen runs round an ellipse or a rounded rectangle pixel by pixel, clockwise
+// from the middle of the top: opaque, its gaps take the background colour, so that together
+// they make the solid outline, and the dots are as many as the pattern gives for its length.
+TEST(RasterCalls, DottedCurvesCountRoundTheirOutline)
+{
+    struct CurveCase {
+        const char* name;
+        bool ellipse;
+        RECT box;
+        int corner;
+    };
+    const CurveCase cases[] = {
+        {"ellipse", true, {0, 0, 11, 9}, 0},
+        {"flat ellipse", true, {1, 2, 11, 5}, 0},
+        {"rounded rectangle", false, {0, 0, 12, 10}, 5},
+        {"square corners", false, {1, 1, 9, 7}, 2},
+    };
+    for (const CurveCase& k : cases) {
+        auto draw = [&](Canvas& c) {
+            return k.ellipse ? Ellipse(c.dc, k.box.left, k.box.top, k.box.right, k.box.bottom)
+                             : RoundRect(c.dc, k.box.left, k.box.top, k.box.right, k.box.bottom, k.corner, k.corner);
+        };
+        Canvas solid, dotted;
+        solid.Pen(PS_SOLID, 1, kInk);
+        solid.Brush(GetStockObject(NULL_BRUSH));
+        ASSERT_TRUE(draw(solid));
+        SetBkColor(dotted.dc, kBack);
+        dotted.Pen(PS_DOT, 1, kInk);
+        dotted.Brush(GetStockObject(NULL_BRUSH));
+        ASSERT_TRUE(draw(dotted));
+        std::vector<std::string> want = solid.Rows(), got = dotted.Rows();
+        int length = 0, dots = 0;
+        for (int y = 0; y < Canvas::kSide; ++y)
+            for (int x = 0; x < Canvas::kSide; ++x) {
+                char w = want[y][x], g = got[y][x];
+                EXPECT_TRUE(w == '#' ? g == '#' || g == 'b' : g == '.') << k.name << " at " << x << "," << y;
+                length += w == '#';
+                dots += g == '#';
+            }
+        EXPECT_EQ(dots, length / 6 * 3 + std::min(length % 6, 3)) << k.name;
+    }
+}
+
+TEST(RasterCalls, ADottedEllipseStartsAtTheMiddleOfItsTop)
+{
+    Canvas c;
+    SetBkMode(c.dc, TRANSPARENT);
+    c.Pen(PS_DOT, 1, kInk);
+    c.SolidBrush(kFill);
+    Ellipse(c.dc, 0, 0, 8, 6);
+    std::vector<std::string> want = {"..#.##..", ".#oooo#.", "#oooooo.", ".oooooo.", "..oooo..", "...###.."};
+    EXPECT_EQ(c.Rows(6, 8), want);
+}
+
+}  // namespace

@@ -107,7 +107,7 @@ raster::Figure Outline(const ShapeCall& call, raster::Box box, int width, raster
 {
     raster::Figure figure;
     if (call.shape == Shape::Rectangle) raster::RectangleFigure(box, width, figure);
-    if (call.shape == Shape::RoundRect) raster::RoundRectFigure(box, call.ew, call.eh, width, figure);
+    if (call.shape == Shape::RoundRect) raster::RoundRectFigure(box, call.ew, call.eh, width, figure, within);
     if (call.shape == Shape::Ellipse) raster::EllipseFigure(box, width, figure, within);
     return figure;
 }
@@ -134,6 +134,25 @@ void StyledFrame(DeviceContext* dc, raster::Box box)
     for (int i = 1; i < 5; ++i) DrawSegment(dc, corners[i - 1], corners[i], count);
 }
 
+// A thin styled pen runs round an ellipse or a rounded rectangle clockwise from the middle of
+// its top, its pattern counted pixel by pixel; corners of two pixels or less are square.
+void StyledCurve(DeviceContext* dc, const ShapeCall& call)
+{
+    const raster::Box& box = call.box;
+    if (call.shape == Shape::RoundRect && (std::min(call.ew, box.right - box.left) <= 2 ||
+                                           std::min(call.eh, box.bottom - box.top) <= 2))
+        return StyledFrame(dc, box);
+    std::vector<raster::Point> path;
+    if (call.shape == Shape::Ellipse) raster::EllipsePath(box, path);
+    else raster::RoundRectPath(box, call.ew, call.eh, path);
+    long count = 0;
+    for (const raster::Point& p : path) {
+        if (StyleOn(dc->pen.style, count)) DcPaintPixel(dc, p.x, p.y, dc->pen.color);
+        else if (dc->bkMode == OPAQUE) DcPaintPixel(dc, p.x, p.y, dc->bkColor);  // the gaps
+        ++count;
+    }
+}
+
 BOOL DrawShape(HDC hdc, ShapeCall call)
 {
     DeviceContext* dc = DcFromHandle(hdc);
@@ -146,6 +165,7 @@ BOOL DrawShape(HDC hdc, ShapeCall call)
     if (!dc->brush.null)
         for (const raster::Span& s : figure.interior) DcBrushSpan(dc, s.y, s.x0, s.x1);
     if (call.shape == Shape::Rectangle && Styled(dc->pen)) return StyledFrame(dc, call.box), TRUE;
+    if (Styled(dc->pen)) return StyledCurve(dc, call), TRUE;
     for (const raster::Span& s : figure.outline) DcPaintSpan(dc, s.y, s.x0, s.x1, dc->pen.color);
     return TRUE;
 }

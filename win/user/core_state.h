@@ -123,7 +123,9 @@ constexpr int kMaxTopLevelSide = 8192;
 RECT WindowRectAt(int x, int y, int cx, int cy);
 // Applies a new outer rect and recomputes the client area; sends WM_SIZE/WM_MOVE as due.
 // The rect is held within the limits above first.
-void SetWindowRectangle(Window* w, const RECT& rect, bool repaint);
+// tellHost false: the host reported this rect itself, and is not asked to move there again
+// (an echo would chase the window manager's later moves with stale ones).
+void SetWindowRectangle(Window* w, const RECT& rect, bool repaint, bool tellHost = true);
 // The framebuffer of a top-level follows its outer size less the host's frame.
 void ResizeFramebuffer(Window* w);
 // Invalidates a client rect of w and, for windows without WS_CLIPCHILDREN, of its children.

@@ -221,7 +221,7 @@ static RECT BoundedRect(const Window* w, const RECT& r)
     return WindowRectAt(r.left, r.top, size(r.left, r.right), size(r.top, r.bottom));
 }
 
-void SetWindowRectangle(Window* w, const RECT& given, bool repaint)
+void SetWindowRectangle(Window* w, const RECT& given, bool repaint, bool tellHost)
 {
     const RECT rect = BoundedRect(w, given);
     HWND hwnd = w->handle;
@@ -236,7 +236,9 @@ void SetWindowRectangle(Window* w, const RECT& given, bool repaint)
                       oldRect.bottom - oldRect.top != rect.bottom - rect.top;
     bool moved = oldClient.left != w->client.left || oldClient.top != w->client.top;
     if (IsTopLevel(w) && w->surface) {
-        Host().MoveSurface(w->surface, {rect.left, rect.top, rect.right, rect.bottom});
+        // A minimised window's icon is the host's business: its surface keeps the place and
+        // size it had, and comes back as it was.
+        if (tellHost && !w->minimized) Host().MoveSurface(w->surface, {rect.left, rect.top, rect.right, rect.bottom});
         ResizeFramebuffer(w);
         if (outerSized || sized) InvalidateTree(w);
     } else if (!IsTopLevel(w) && repaint && (sized || moved || outerSized)) {
@@ -524,6 +526,8 @@ BOOL CloseWindow(HWND hwnd) { return ShowWindow(hwnd, SW_MINIMIZE), TRUE; }
 BOOL OpenIcon(HWND hwnd) { return ShowWindow(hwnd, SW_RESTORE), TRUE; }
 
 // The window manager sized or moved a surface: take its word, within the tracking limits.
+// The host is not asked back: the window manager holds the limits already, and a request
+// made from a report it has since overtaken would fight it.
 void HostConfigured(Window* w, const RECT& r)
 {
     RefreshExtents(w);
@@ -531,5 +535,5 @@ void HostConfigured(Window* w, const RECT& r)
     RECT bounded = BoundedRect(w, r);
     RECT tracked = w->maximized ? bounded : TrackedRect(w, bounded);
     if (!WindowFromHandle(w->handle)) return;
-    SetWindowRectangle(w, tracked, true);
+    SetWindowRectangle(w, tracked, true, false);
 }

@@ -109,6 +109,12 @@ void WideEllipse(Box box, int width, Figure& out, Box within)
 
 }  // namespace
 
+void EllipsePath(Box box, std::vector<Point>& out)
+{
+    if (box.right <= box.left || box.bottom <= box.top) return;
+    AppendOutlinePath(ThinEllipseRows(box), box, out);
+}
+
 void EllipseFigure(Box box, int width, Figure& out, Box within)
 {
     if (box.right <= box.left || box.bottom <= box.top) return;

@@ -49,6 +49,10 @@ void AppendWideBody(Point from, Point to, const BodyOffsets& body, Box within, s
 // kept within `box`, and a frame as wide as half the box or more covers the whole figure.
 void WideFrame(const OutlineRows& outline, Box path, Box box, int width, Box within, Figure& out);
 
+// The pixels of a thin closed outline whose box is `path`, each once, in the order a pen
+// runs round it: from the top down the right half, then up the left half.
+void AppendOutlinePath(const OutlineRows& outline, Box path, std::vector<Point>& out);
+
 // The figure of a box one pixel thick, whatever its pen: the pen runs along it and back.
 void FlatFigure(Box box, Figure& out);
 

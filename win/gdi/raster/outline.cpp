@@ -135,6 +135,26 @@ const PenSteps& StepsOf(int width)
 
 }  // namespace
 
+void AppendOutlinePath(const OutlineRows& outline, Box path, std::vector<Point>& out)
+{
+    int n = static_cast<int>(outline.row.size()), cx2 = path.left + path.right - 1;
+    // The right half takes the pixels with 2x >= cx2, the left half the others, so that each
+    // pixel comes once; the middle row of an odd height is the upper half's.
+    int fromRight = FloorHalf(cx2 + 1), toLeft = FloorHalf(cx2 + 1) - 1;
+    auto visit = [&](int i, bool right, bool leftToRight) {
+        int x0, x1, y = outline.top + i;
+        if (!HalfRow(outline.row[i], right, fromRight, toLeft, x0, x1)) return;
+        if (leftToRight)
+            for (int x = x0; x <= x1; ++x) out.push_back({x, y});
+        else
+            for (int x = x1; x >= x0; --x) out.push_back({x, y});
+    };
+    for (int i = 0; 2 * i <= n - 1; ++i) visit(i, true, true);
+    for (int i = n / 2 + n % 2; i < n; ++i) visit(i, true, false);
+    for (int i = n - 1; 2 * i > n - 1; --i) visit(i, false, false);
+    for (int i = (n - 1) / 2; i >= 0; --i) visit(i, false, true);
+}
+
 void WideFrame(const OutlineRows& outline, Box path, Box box, int width, Box within, Figure& out)
 {
     int reach = width / 2 + 1;

@@ -68,6 +68,12 @@ void EllipseFigure(Box box, int width, Figure& out, Box within = kEverywhere);
 // inset by its reach, with the same corners, as round an ellipse.
 void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out, Box within = kEverywhere);
 
+// The pixels of the thin outline of an ellipse or rounded rectangle, each once, in the
+// order a styled pen counts them: clockwise on the screen from the middle of the top, down
+// the right side, back along the bottom, up the left side and along the top to the middle.
+void EllipsePath(Box box, std::vector<Point>& out);
+void RoundRectPath(Box box, int ew, int eh, std::vector<Point>& out);
+
 // A figure drawn without a pen fills the box one pixel smaller on the right and bottom.
 Box NullPenBox(Box box);
 

@@ -57,6 +57,12 @@ OutlineRows ThinRoundRectRows(Box box, int ew, int eh)
     return rows;
 }
 
+void RoundRectPath(Box box, int ew, int eh, std::vector<Point>& out)
+{
+    if (box.right <= box.left || box.bottom <= box.top) return;
+    AppendOutlinePath(ThinRoundRectRows(box, ew, eh), box, out);
+}
+
 void RoundRectFigure(Box box, int ew, int eh, int width, Figure& out, Box within)
 {
     int w = box.right - box.left, h = box.bottom - box.top;

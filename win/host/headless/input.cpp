@@ -2,6 +2,7 @@
 // session scripts act as the person at its keyboard and mouse.
 #include "win/host/headless/headless_state.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -250,12 +251,25 @@ void HeadlessRequestState(HostSurface surface, HostShowState state)
     HeadlessPush(e);
 }
 
+// The window manager moves the surface, within the size limits it was given, and reports
+// where it is now, as a real one does.
 void HeadlessRequestMove(HostSurface surface, const HostRect& outer)
 {
     HostEvent e;
     e.type = HostEventType::Configured;
     e.surface = surface;
     e.rect = outer;
+    if (HeadlessSurface* s = HeadlessFind(surface)) {
+        const HostSurfaceDesc& d = s->desc;
+        int w = outer.right - outer.left, h = outer.bottom - outer.top;
+        if (d.minWidth > 0) w = std::max(w, d.minWidth);
+        if (d.minHeight > 0) h = std::max(h, d.minHeight);
+        if (d.maxWidth > 0) w = std::min(w, d.maxWidth);
+        if (d.maxHeight > 0) h = std::min(h, d.maxHeight);
+        e.rect.right = e.rect.left + w;
+        e.rect.bottom = e.rect.top + h;
+        s->outer = e.rect;
+    }
     HeadlessPush(e);
 }
 

@@ -105,7 +105,7 @@ void OnConfigure(XEvent& ev)
 
 void OnMap(XEvent& ev)
 {
-    if (X11Surface* s = X11FindWindow(ev.xmap.window)) s->viewable = true;
+    if (X11Surface* s = X11FindWindow(ev.xmap.window)) s->viewable = s->shown = true;
 }
 
 void OnUnmap(XEvent& ev)

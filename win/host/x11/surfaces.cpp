@@ -162,6 +162,13 @@ HostShowState ReportedState(X11Surface& s)
     return s.mapped || !wmState.empty() ? HostShowState::Normal : HostShowState::Hidden;
 }
 
+// Takes a new show state, marking a restore from maximised as the window manager's.
+void EnterState(X11Surface& s, HostShowState now)
+{
+    if (s.state == HostShowState::Maximized && now == HostShowState::Normal) s.restoring = true;
+    s.state = now;
+}
+
 void QueueForSurface(X11Surface& s, HostEventType type)
 {
     HostEvent e;
@@ -220,8 +227,18 @@ void AwaitFirstFrameExtents(X11Surface& s)
 
 void FrameExtentsChanged(X11Surface& s)
 {
+    HostRect before = Inside(s.outer, s.extents);
     if (!ReadFrameExtents(s)) return;
-    // The outer rectangle stays where USER put it; the client part shrinks or grows.
+    if (s.shown) {
+        // A frame that changes on a window already shown (a maximised one has no border)
+        // is the window manager's doing around a client it placed: the outer rect follows.
+        s.outer = {before.left - s.extents.left, before.top - s.extents.top, before.right + s.extents.right,
+                   before.bottom + s.extents.bottom};
+        QueueForSurface(s, HostEventType::Configured);
+        return;
+    }
+    // Being framed for the first time, the outer rectangle stays where USER put it; the
+    // client part shrinks or grows.
     HostRect inner = Inside(s.outer, s.extents);
     SetSizeHints(s);
     XResizeWindow(X11().display, s.window, inner.right - inner.left, inner.bottom - inner.top);
@@ -307,7 +324,7 @@ void X11SetShowState(HostSurface surface, HostShowState state)
     X11State& x = X11();
     const X11Atoms& a = x.atoms;
     HostShowState was = s->state;
-    s->state = state;  // what USER asked; the window manager's word comes back as StateChanged
+    EnterState(*s, state);  // what USER asked; the window manager's word comes back as StateChanged
     switch (state) {
     case HostShowState::Hidden:
         if (s->desc.kind == HostSurfaceKind::Popup) XUnmapWindow(x.display, s->window);
@@ -339,9 +356,21 @@ void X11MoveSurface(HostSurface surface, const HostRect& outer)
 {
     X11Surface* s = X11Find(surface);
     if (!s) return;
+    if (s->restoring) {
+        // Back from maximised, the window manager puts back the geometry from before by
+        // itself and reports it; a request of ours could only be made from a rect it has
+        // since overtaken.
+        s->restoring = false;
+        return;
+    }
     // USER echoes every move the window manager reports; asking for it again would only
     // fight a drag in progress.
     if (std::memcmp(&outer, &s->outer, sizeof outer) == 0) return;
+    // While the window manager keeps a window minimised or maximised, it owns the geometry
+    // and restores the one from before; a move of ours would become the size it restores to.
+    if (s->desc.kind != HostSurfaceKind::Popup &&
+        (s->state == HostShowState::Minimized || s->state == HostShowState::Maximized))
+        return;
     s->outer = outer;
     HostRect inner = Inside(outer, s->extents);
     SetSizeHints(*s);
@@ -399,7 +428,7 @@ void X11SurfacePropertyChanged(X11Surface& s, Atom property)
     if (property != a.wmState && property != a.netWmState) return;
     HostShowState now = ReportedState(s);
     if (now == s.state || now == HostShowState::Hidden) return;
-    s.state = now;
+    EnterState(s, now);
     QueueForSurface(s, HostEventType::StateChanged);
 }
 
@@ -409,14 +438,35 @@ void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event)
     // event of a framed window is relative to the frame and tells only the size.
     // Until the window shows, the window manager is still placing its frame: those moves are
     // not the user's.
-    int left = s.outer.left, top = s.outer.top;
+    int left = s.outer.left, top = s.outer.top, width = event.width, height = event.height;
     if (!s.viewable && s.desc.kind != HostSurfaceKind::Popup) return;
-    if (event.send_event || s.desc.kind == HostSurfaceKind::Popup) {
-        left = event.x - s.extents.left;
-        top = event.y - s.extents.top;
+    if (s.desc.kind == HostSurfaceKind::Popup) {
+        left = event.x;
+        top = event.y;
+    } else {
+        // Events queue up behind the window manager's work (a maximise sends several);
+        // the geometry the server holds now is the one to report, never a stale one.
+        Window root = 0, child = 0;
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        X11State& xs = X11();
+        if (!XGetGeometry(xs.display, s.window, &root, &x, &y, &w, &h, &border, &depth) ||
+            !XTranslateCoordinates(xs.display, s.window, xs.root, 0, 0, &x, &y, &child))
+            return;
+        ReadFrameExtents(s);
+        // A maximise shows in the geometry before the state says so: the geometry from
+        // before is to be kept as the one to restore, not the maximised one.
+        if (s.state == HostShowState::Normal && ReportedState(s) == HostShowState::Maximized) {
+            EnterState(s, HostShowState::Maximized);
+            QueueForSurface(s, HostEventType::StateChanged);
+        }
+        left = x - s.extents.left;
+        top = y - s.extents.top;
+        width = (int)w;
+        height = (int)h;
     }
-    HostRect outer{left, top, left + s.extents.left + event.width + s.extents.right,
-                   top + s.extents.top + event.height + s.extents.bottom};
+    HostRect outer{left, top, left + s.extents.left + width + s.extents.right,
+                   top + s.extents.top + height + s.extents.bottom};
     if (std::memcmp(&outer, &s.outer, sizeof outer) == 0) return;
     s.outer = outer;
     QueueForSurface(s, HostEventType::Configured);

@@ -57,6 +57,10 @@ struct X11Surface {
     HostShowState state = HostShowState::Hidden;
     bool mapped = false;    // asked to show
     bool viewable = false;  // shown, as the server says
+    bool shown = false;     // has been viewable once: framed and placed by the window manager
+    // The window manager keeps a maximised window's geometry from before and gives it back
+    // on restore: set until USER's own restore has come by.
+    bool restoring = false;
     const HostFramebuffer* framebuffer = nullptr;
     std::vector<uint8_t> converted;     // the framebuffer in the screen's format, when it differs
     // Two shared-memory copies of the framebuffer, used in turn, so that filling one never
