@@ -1,6 +1,7 @@
 // Figures at icon size through the GDI calls: a 32 x 32 ellipse, rectangle and rounded
 // rectangle with an inside-frame pen of width 3 and a solid brush, on a memory context
-// holding a 32 x 32 colour bitmap, as the shape tools draw them.
+// holding a 32 x 32 colour bitmap, as the shape tools draw them. Budget: each figure, and a
+// wide line across the icon, under 5 us.
 #include "win/gdi/gdi.h"
 
 #include <benchmark/benchmark.h>

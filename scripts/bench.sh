@@ -1,13 +1,40 @@
 #!/usr/bin/env bash
-# Builds a release tree and runs every benchmark.
+# Builds a release tree, runs every benchmark in bench/, then prints each measure that has a
+# budget (bench/budgets.tsv) beside it. Arguments are passed to every benchmark program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh"
 build="$top/build/bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j 8
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" "$@"
+  name=$(basename "$b")
+  echo "== $name"
+  "$b" --benchmark_out="$results/${name#bench_}.csv" --benchmark_out_format=csv "$@"
 done
+echo
+echo "== budgets"
+printf '%-15s %-28s %-15s %12s %22s  %s\n' program benchmark measure measured budget ""
+while IFS=$'\t' read -r program bench measure budget unit; do
+  case "$program" in ''|'#'*) continue ;; esac
+  file="$results/$program.csv"
+  value=$([ ! -f "$file" ] || awk -F, -v bench="$bench" -v measure="$measure" '
+    /^name,/ { for (i = 1; i <= NF; ++i) col[$i] = i; header = 1; next }
+    !header { next }
+    { name = $1; gsub(/"/, "", name) }
+    name == bench || index(name, bench "/") == 1 {
+      if (measure == "time") {
+        t = $col["real_time"]; u = $col["time_unit"]
+        scale = u == "ns" ? 1e-6 : u == "us" ? 1e-3 : u == "s" ? 1e3 : 1
+        printf "%.4g\n", t * scale
+      } else if (measure in col) printf "%.4g\n", $col[measure]
+      exit
+    }' "$file" || true)
+  if [ -z "$value" ]; then verdict="not measured"; value="-"
+  elif awk -v v="$value" -v b="$budget" 'BEGIN { exit !(v < b) }'; then verdict="within"
+  else verdict="OVER"; fi
+  printf '%-15s %-28s %-15s %12s %22s  %s\n' "$program" "$bench" "$measure" "$value" "< $budget $unit" "$verdict"
+done <"$top/bench/budgets.tsv"

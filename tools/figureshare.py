@@ -8,6 +8,10 @@ differ, so that a rule can be seen in them.
 
     figureshare.py --probe build/test/tools/gdiprobe/gdiprobe
     figureshare.py --probe ... --show "E O 3" --limit 10 ellipses.txt
+
+The outlined ellipses that still differ are narrow boxes (the shorter side 3 to 7 pixels,
+mostly at least twice as long as wide), in which the reference leaves out the end rows of
+the thin ellipse, and a wide pen's frame follows it; --show "E O 1" pictures them.
 """
 import argparse
 import collections

@@ -181,6 +181,63 @@ TEST_F(UserInput, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndClose)
     }
 }
 
+TEST_F(UserInput, SwappedButtonsMakeTheRightOnePrimary)
+{
+    EXPECT_FALSE(SwapMouseButton(TRUE));
+    EXPECT_TRUE(GetSystemMetrics(SM_SWAPBUTTON));
+    log.clear();
+    HeadlessMoveMouse(kClientX + 150, kClientY + 100);
+    HeadlessPressButton(HostLeft);
+    Run();
+    EXPECT_TRUE(GetKeyState(VK_RBUTTON) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
+    HeadlessReleaseButton(HostLeft);
+    HeadlessClick(kClientX + 150, kClientY + 100, HostRight);
+    Run();
+    std::vector<UINT> buttons;
+    for (const Seen& s : log)
+        if (s.message != WM_SETCURSOR && s.message != WM_MOUSEMOVE) buttons.push_back(s.message);
+    EXPECT_EQ(buttons, (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    ASSERT_FALSE(Of(WM_RBUTTONDOWN).empty());
+    EXPECT_EQ(Of(WM_RBUTTONDOWN)[0].wParam & (MK_LBUTTON | MK_RBUTTON), (WPARAM)MK_RBUTTON);
+    EXPECT_TRUE(SwapMouseButton(FALSE));
+    log.clear();
+    HeadlessClick(kClientX + 150, kClientY + 100, HostLeft);
+    Run();
+    EXPECT_EQ(Of(WM_LBUTTONDOWN).size(), 1u);
+}
+
+TEST_F(UserInput, ClipCursorHoldsThePointerInsideUntilFreed)
+{
+    RECT clip{200, 100, 260, 140};
+    HeadlessMoveMouse(10, 10);
+    Run();
+    ClipCursor(&clip);  // the pointer moves in at once
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 200);
+    EXPECT_EQ(p.y, 100);
+    struct Case {
+        int x, y, seenX, seenY;
+    } cases[] = {{230, 120, 230, 120}, {500, 120, 259, 120}, {230, 400, 230, 139}, {0, 0, 200, 100}};
+    for (const Case& c : cases) {
+        HeadlessMoveMouse(c.x, c.y);
+        Run();
+        GetCursorPos(&p);
+        EXPECT_EQ(p.x, c.seenX) << c.x << "," << c.y;
+        EXPECT_EQ(p.y, c.seenY) << c.x << "," << c.y;
+    }
+    SetCursorPos(600, 10);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 259);
+    EXPECT_EQ(p.y, 100);
+    ClipCursor(nullptr);
+    HeadlessMoveMouse(600, 10);
+    Run();
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 600);
+}
+
 TEST_F(UserInput, KeysGoToTheFocusAndTranslateToCharacters)
 {
     SetFocus(child);

@@ -184,3 +184,41 @@ TEST(RasterWideLine, ALimitKeepsWhatLiesInside)
 }
 
 }  // namespace
+
+namespace {
+
+struct WideCase {
+    int width;
+    Point a, b;
+    int left, top;  // where the picture starts
+    std::vector<std::string> rows;
+};
+
+// The body is a parallelogram with whole-pixel corners, the side the right-pointing normal
+// takes rounded outward and the other to the nearest pixel, filled with the left and top
+// edges in; the round tips cap it. It leans right where the rounding does, and it is the
+// same drawn either way.
+TEST(RasterWideLine, TheBodyHasWholePixelCorners)
+{
+    const WideCase cases[] = {
+        {3, {2, 2}, {7, 3}, 0, 0, {"..........", "..######..", ".#######..", "..#######.", ".......#..", ".........."}},
+        {3, {14, 5}, {12, 10}, 10, 4, {"....#..", "...###.", "...###.", "..####.", "..####.", ".####..", ".####..", "..#...."}},
+        {2, {12, 5}, {19, 12}, 10, 4, {".##........", ".###.......", ".####......", "..####.....", "...####....",
+                                        "....####...", ".....####..", "......####.", ".......###."}},
+    };
+    for (const WideCase& c : cases)
+        for (bool reversed : {false, true}) {
+            std::vector<Span> spans;
+            raster::AppendWideLine(reversed ? c.b : c.a, reversed ? c.a : c.b, c.width, spans);
+            std::set<std::pair<int, int>> cover = Cover(spans);
+            std::vector<std::string> got;
+            for (int y = c.top; y < c.top + static_cast<int>(c.rows.size()); ++y) {
+                std::string row;
+                for (int x = c.left; x < c.left + static_cast<int>(c.rows[0].size()); ++x) row += cover.count({x, y}) ? '#' : '.';
+                got.push_back(row);
+            }
+            EXPECT_EQ(got, c.rows) << "width " << c.width << " from " << c.a.x << "," << c.a.y << (reversed ? " reversed" : "");
+        }
+}
+
+}  // namespace

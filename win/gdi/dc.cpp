@@ -5,7 +5,6 @@
 #include "win/kernel/kernel.h"
 
 #include <climits>
-#include <strings.h>
 
 namespace {
 
@@ -133,7 +132,7 @@ HDC CreateCompatibleDC(HDC hdc)
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 {
-    if (!driver || strcasecmp(driver, "DISPLAY") != 0) return nullptr;
+    if (!driver || lstrcmpi(driver, "DISPLAY") != 0) return nullptr;
     if (KernelFailureStrikes(KernelFailKind::Dc)) return nullptr;
     auto dc = std::make_unique<DeviceContext>();
     dc->kind = DcKind::Display;

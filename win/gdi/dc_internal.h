@@ -109,10 +109,6 @@ void DcAddDamage(DeviceContext* dc, const RECT& r);
 // just that part of a window when it releases a context.
 bool GdiTakeDamage(HDC hdc, RECT* bounds);
 
-// Raised by every write to any surface: the display context's cache compares it to know
-// whether the screen may have changed since it read it.
-unsigned GdiWriteSerial();
-
 // ---- Contexts over framebuffers, for USER ----------------------------------------------
 // A context drawing on fb, its logical (0, 0) at `origin` in the framebuffer, clipped to the
 // given rectangles (framebuffer coordinates; null: the whole framebuffer). The framebuffer

@@ -4,6 +4,7 @@
 // requested height is taken. When the bitmap fonts are missing, Liberation Sans (or Mono for
 // fixed-pitch requests) is rendered monochrome at the requested height instead.
 #include "win/gdi/text_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <strings.h>
 #include <tuple>
 
 namespace {
@@ -53,7 +53,7 @@ const FaceRow kFaces[] = {
 const char* FileForFace(const LOGFONT& lf)
 {
     for (const FaceRow& row : kFaces)
-        if (strcasecmp(lf.lfFaceName, row.name) == 0) return row.file;
+        if (lstrcmpi(lf.lfFaceName, row.name) == 0) return row.file;
     // Unknown or empty names: a fixed-pitch request gets the fixed system font.
     return (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xf0) == FF_MODERN ? "vgafix.fon"
                                                                                                    : "sserife.fon";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win/gdi/dc_internal.h"
+#include "win/gdi/rect_lists.h"
 
 #include <memory>
 #include <vector>
@@ -50,14 +51,7 @@ HBITMAP GdiStockBitmap();
 
 template <class T, class U> T HandleAs(U h) { return reinterpret_cast<T>(h); }
 
-// ---- Rectangle lists (regions.cpp) ------------------------------------------------------
-bool RectEmpty(const RECT& r);
-RECT RectIntersect(const RECT& a, const RECT& b);
-std::vector<RECT> RectsIntersect(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::vector<RECT> RectsSubtract(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::vector<RECT> RectsUnion(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::vector<RECT> RectsDisjoint(const RECT* rects, int count);
-RECT RectsBox(const std::vector<RECT>& rects);
+// ---- Regions (regions.cpp) -------------------------------------------------------------
 int RegionKind(const std::vector<RECT>& rects);  // NULLREGION, SIMPLEREGION or COMPLEXREGION
 
 // ---- Context internals (dc.cpp) --------------------------------------------------------
@@ -79,4 +73,6 @@ struct Rop2Masks {
     HostPixel andMask, xorMask;
 };
 Rop2Masks Rop2For(int rop2, HostPixel pen);
+// Raised by every write to any surface: a display context's cache of the screen compares it
+// to know whether the screen may have changed since it read it.
 void GdiWriteSerialBump();

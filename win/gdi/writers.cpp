@@ -75,8 +75,6 @@ Rop2Masks Rop2For(int rop2, HostPixel pen)
     return {Select(row.andSel, pen), Select(row.xorSel, pen)};
 }
 
-unsigned GdiWriteSerial() { return writeSerial; }
-
 void DcAddDamage(DeviceContext* dc, const RECT& r)
 {
     if (RectEmpty(r)) return;

@@ -3,7 +3,6 @@
 // call it matches, then is gone.
 #include "win/kernel/kernel.h"
 
-#include <strings.h>
 
 #include <vector>
 
@@ -14,7 +13,7 @@ int systemWork = 0;  // depth of the system's own work in progress
 
 bool Matches(const KernelFailure& plan, const char* name, long size, int width, int height)
 {
-    if (!plan.name.empty() && (!name || strcasecmp(plan.name.c_str(), name) != 0)) return false;
+    if (!plan.name.empty() && (!name || lstrcmpi(plan.name.c_str(), name) != 0)) return false;
     if (plan.size >= 0 && plan.size != size) return false;
     if (plan.width >= 0 && (plan.width != width || plan.height != height)) return false;
     return true;

@@ -232,6 +232,13 @@ int lstrcmpi(LPCSTR a, LPCSTR b);
 // character comes back the same way.
 LPSTR AnsiUpper(LPSTR text);
 LPSTR AnsiLower(LPSTR text);
+// The one Windows-1252 case pair (letters, accented letters, and Š Œ Ž Ÿ with š œ ž ÿ):
+// the Ansi calls, lstrcmpi, menu and dialog mnemonics, resource names, list boxes and
+// directory listings all map case through it.
+uint8_t Cp1252Upper(uint8_t c);
+uint8_t Cp1252Lower(uint8_t c);
+inline char Cp1252Upper(char c) { return static_cast<char>(Cp1252Upper(static_cast<uint8_t>(c))); }
+inline char Cp1252Lower(char c) { return static_cast<char>(Cp1252Lower(static_cast<uint8_t>(c))); }
 UINT AnsiUpperBuff(LPSTR text, UINT length);
 UINT AnsiLowerBuff(LPSTR text, UINT length);
 LPSTR AnsiNext(LPCSTR current);

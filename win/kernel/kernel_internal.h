@@ -1,4 +1,4 @@
-// KERNEL-internal helpers shared by its files: Windows-1252 case mapping, the resolved form
+// KERNEL-internal helpers shared by its files: caseless comparison, the resolved form
 // of a DOS path, and small host file helpers. Nothing outside win/kernel includes this.
 #pragma once
 
@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-uint8_t Cp1252Upper(uint8_t c);
-uint8_t Cp1252Lower(uint8_t c);
 bool Cp1252EqualNoCase(std::string_view a, std::string_view b);
 
 // A DOS path taken apart: its drive, its names from the drive's root (in the host's case

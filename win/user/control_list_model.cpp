@@ -1,5 +1,6 @@
 // The model of a list box: its entries in order (kept sorted, without regard to case, with
 // LBS_SORT), the one selected entry and the first one shown.
+#include "win/kernel/kernel.h"
 #include "win/user/ui_internal.h"
 
 #include <algorithm>
@@ -10,16 +11,10 @@ constexpr UINT kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24, kUp = 0x2
 
 int Count(const ListModel& list) { return static_cast<int>(list.items.size()); }
 
-char LowerAnsi(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
-    return c;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
     if (prefix.size() > text.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (LowerAnsi(text[i]) != LowerAnsi(prefix[i])) return false;
+        if (Cp1252Lower(text[i]) != Cp1252Lower(prefix[i])) return false;
     return true;
 }
 
@@ -39,7 +34,7 @@ int ListCompare(std::string_view a, std::string_view b) {
     if (rankA != rankB) return rankA < rankB ? -1 : 1;
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = LowerAnsi(a[i]), cb = LowerAnsi(b[i]);
+        uint8_t ca = Cp1252Lower(static_cast<uint8_t>(a[i])), cb = Cp1252Lower(static_cast<uint8_t>(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

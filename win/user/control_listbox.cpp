@@ -296,11 +296,6 @@ void FocusChanged(HWND list, bool focus) {
 
 }  // namespace
 
-ListModel* ListBoxModel(HWND list) {
-    auto it = States().find(list);
-    return it == States().end() ? nullptr : &it->second.model;
-}
-
 LRESULT CALLBACK ListBoxWndProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:

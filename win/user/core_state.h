@@ -69,14 +69,16 @@ struct UserState {
     DWORD lastClickTime = 0;
     POINT lastClickPos{};
     UINT doubleClickTime = 500;
-    UINT lastSysKeyDown = 0;
-    HWND sysMenuRelay = nullptr;  // the hidden owner of the tracked system menu  // Alt released with no key between enters the menu bar
-    unsigned beeps = 0;
+    UINT lastSysKeyDown = 0;      // Alt released with no key between enters the menu bar
+    HWND sysMenuRelay = nullptr;  // the hidden owner of the tracked system menu
+    bool swapButtons = false;     // SwapMouseButton: the right button is the primary one
+    RECT cursorClip{};            // ClipCursor: the pointer stays inside, while clipped
+    bool cursorClipped = false;
+    unsigned beeps = 0;           // MessageBeep calls, for tests
 
     // Painting.
     std::vector<OutstandingDc> outstanding;
     std::vector<RetiredFramebuffer> retired;
-    bool swapButtons = false;
 
     // Cursors.
     std::vector<std::unique_ptr<CursorRecord>> cursors;

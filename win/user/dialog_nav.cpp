@@ -2,6 +2,7 @@
 // within a WS_GROUP group, Enter for the focused or default push button (IDOK when there is
 // none), Escape for IDCANCEL, and mnemonics of buttons and of the statics that label the
 // control after them.
+#include "win/kernel/kernel.h"
 #include "win/user/user.h"
 #include "win/user/ui_internal.h"
 
@@ -76,7 +77,7 @@ void ArrowInGroup(HWND dialog, HWND focus, bool previous) {
 // A control whose label carries the mnemonic c: buttons click, statics pass the focus on.
 bool Mnemonic(HWND dialog, char c) {
     std::vector<HWND> controls = Controls(dialog);
-    char wanted = UpperAnsi(c);
+    char wanted = Cp1252Upper(c);
     for (size_t i = 0; i < controls.size(); ++i) {
         HWND control = controls[i];
         LRESULT code = CodeOf(control);

@@ -6,12 +6,9 @@
 #include "win/user/user.h"
 #include "win/user/ui_internal.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace {
-
-char LowerLetter(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // Splits "dir\pattern" or "x:pattern" at the last separator.
 void SplitSpec(const std::string& spec, std::string* directory, std::string* pattern) {
@@ -31,7 +28,7 @@ bool EnterDirectory(const std::string& directory) {
     std::string path = directory;
     char previous = KernelGetCurrentDrive();
     if (path.size() >= 2 && path[1] == ':') {
-        if (!KernelSetCurrentDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))))) return false;
+        if (!KernelSetCurrentDrive(Cp1252Upper(path[0]))) return false;
         if (path.size() == 2) return true;  // "x:" alone keeps that drive's directory
     }
     if (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && path[path.size() - 2] != ':')
@@ -58,7 +55,7 @@ bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>*
         for (const KernelDirEntry& e : folders) out->push_back("[" + e.name + "]");
     }
     if (attributes & DDL_DRIVES)
-        for (char letter : KernelDrives()) out->push_back(std::string("[-") + LowerLetter(letter) + "-]");
+        for (char letter : KernelDrives()) out->push_back(std::string("[-") + Cp1252Lower(letter) + "-]");
     return true;
 }
 

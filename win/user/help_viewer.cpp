@@ -290,8 +290,8 @@ LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (TheViewer().thumbGrab >= 0) TheViewer().thumbGrab = -1, ReleaseCapture();
         return 0;
     case WM_SYSCHAR:
-        if (UpperAnsi(static_cast<char>(wParam)) == 'C') return ShowTopic(window, 0, true), 0;
-        if (UpperAnsi(static_cast<char>(wParam)) == 'B') return Back(window), 0;
+        if (Cp1252Upper(static_cast<char>(wParam)) == 'C') return ShowTopic(window, 0, true), 0;
+        if (Cp1252Upper(static_cast<char>(wParam)) == 'B') return Back(window), 0;
         return DefWindowProc(window, message, wParam, lParam);
     case WM_COMMAND:
         if (LOWORD(wParam) == kContentsId) ShowTopic(window, 0, true);

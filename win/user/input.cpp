@@ -180,9 +180,29 @@ MSG MouseMessage(HWND hwnd, UINT message, WPARAM wParam, POINT screen, const Hos
     return m;
 }
 
-void MouseEvent(const HostEvent& e, std::deque<MSG>* out)
+// The event as the program sees it: buttons swapped after SwapMouseButton, and the pointer
+// held inside the ClipCursor rectangle (warped back when it left it).
+HostEvent LogicalMouse(HostEvent e)
 {
     UserState& u = User();
+    if (u.swapButtons) {
+        if (e.button == HostLeft || e.button == HostRight) e.button = HostLeft + HostRight - e.button;
+        e.buttons = (e.buttons & 2) | (e.buttons & 1) << 2 | (e.buttons & 4) >> 2;
+    }
+    if (u.cursorClipped) {
+        int x = std::clamp(e.x, (int)u.cursorClip.left, (int)u.cursorClip.right - 1);
+        int y = std::clamp(e.y, (int)u.cursorClip.top, (int)u.cursorClip.bottom - 1);
+        if (x != e.x || y != e.y) Host().WarpPointer(x, y);
+        e.x = x;
+        e.y = y;
+    }
+    return e;
+}
+
+void MouseEvent(const HostEvent& event, std::deque<MSG>* out)
+{
+    UserState& u = User();
+    const HostEvent e = LogicalMouse(event);
     POINT screen{e.x, e.y};
     u.pointer = screen;
     SetButtons(e.buttons);
@@ -395,13 +415,32 @@ void GetCursorPos(POINT* p)
 
 void SetCursorPos(int x, int y)
 {
-    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    x = std::clamp(x, 0, std::max(0, sw - 1));
-    y = std::clamp(y, 0, std::max(0, sh - 1));
+    UserState& u = User();
+    RECT area = u.cursorClipped ? u.cursorClip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    x = std::clamp(x, (int)area.left, std::max((int)area.left, (int)area.right - 1));
+    y = std::clamp(y, (int)area.top, std::max((int)area.top, (int)area.bottom - 1));
     Host().WarpPointer(x, y);
 }
 
-void ClipCursor(const RECT*) {}
+// The pointer stays inside the rectangle (on the screen, at least one pixel) until
+// ClipCursor(NULL); where it is now outside, it moves to the nearest point inside.
+void ClipCursor(const RECT* rect)
+{
+    UserState& u = User();
+    u.cursorClipped = false;
+    if (!rect) return;
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    RECT r;
+    r.left = std::clamp((int)rect->left, 0, std::max(0, sw - 1));
+    r.top = std::clamp((int)rect->top, 0, std::max(0, sh - 1));
+    r.right = std::clamp((int)rect->right, (int)r.left + 1, std::max((int)r.left + 1, sw));
+    r.bottom = std::clamp((int)rect->bottom, (int)r.top + 1, std::max((int)r.top + 1, sh));
+    u.cursorClip = r;
+    u.cursorClipped = true;
+    POINT now;
+    GetCursorPos(&now);
+    if (!PtInRect(&r, now)) SetCursorPos(now.x, now.y);
+}
 
 BOOL SwapMouseButton(BOOL swap)
 {

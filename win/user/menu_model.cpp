@@ -1,6 +1,7 @@
 // Menu records and their handles, the '&' prefix rule, and the pure layouts and key rules of
 // the menu bar and its pop-ups. Handles are generation-checked slots, so that a stale or
 // made-up handle finds nothing instead of memory or the menu that took its slot.
+#include "win/kernel/kernel.h"
 #include "win/user/handle_table.h"
 #include "win/user/ui_internal.h"
 
@@ -24,12 +25,6 @@ TextMeasure FixedMeasure(int charWidth, int charHeight) {
     return measure;
 }
 
-char UpperAnsi(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
-    return c;
-}
-
 PrefixedText ParsePrefix(std::string_view text) {
     PrefixedText out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -37,7 +32,7 @@ PrefixedText ParsePrefix(std::string_view text) {
             ++i;
             if (text[i] != '&' && out.mnemonicIndex < 0) {
                 out.mnemonicIndex = static_cast<int>(out.shown.size());
-                out.mnemonic = UpperAnsi(text[i]);
+                out.mnemonic = Cp1252Upper(text[i]);
             }
         }
         out.shown += text[i];
@@ -164,7 +159,7 @@ int MenuStep(const MenuRecord& menu, int from, int direction) {
 
 int MenuFindMnemonic(const MenuRecord& menu, char c, int from) {
     int count = static_cast<int>(menu.items.size());
-    char wanted = UpperAnsi(c);
+    char wanted = Cp1252Upper(c);
     for (int step = 1; step <= count; ++step) {
         int at = ((from + step) % count + count) % count;
         const MenuItem& item = menu.items[at];

@@ -3,6 +3,7 @@
 // presenting what was drawn to the host.
 #include "win/user/core_state.h"
 #include "win/gdi/dc_internal.h"
+#include "win/gdi/rect_lists.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,22 +14,7 @@ namespace {
 
 using RectList = std::vector<RECT>;
 
-void SubtractFromList(RectList& list, const RECT& cut)
-{
-    RectList out;
-    for (const RECT& r : list) {
-        RECT i;
-        if (!IntersectRect(&i, &r, &cut)) {
-            out.push_back(r);
-            continue;
-        }
-        if (r.top < i.top) out.push_back({r.left, r.top, r.right, i.top});
-        if (i.bottom < r.bottom) out.push_back({r.left, i.bottom, r.right, r.bottom});
-        if (r.left < i.left) out.push_back({r.left, i.top, i.left, i.bottom});
-        if (i.right < r.right) out.push_back({i.right, i.top, r.right, i.bottom});
-    }
-    list.swap(out);
-}
+void SubtractFromList(RectList& list, const RECT& cut) { list = RectsSubtract(list, {cut}); }
 
 RECT ScreenRect(const Window* w, bool whole)
 {

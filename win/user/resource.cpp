@@ -25,14 +25,12 @@ HandleTable<IconRecord>& IconTable() {
     return table;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 }  // namespace
 
 bool SameResourceName(LPCSTR a, LPCSTR b) {
     if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return a == b;
     for (; *a && *b; ++a, ++b)
-        if (Lower(*a) != Lower(*b)) return false;
+        if (Cp1252Lower(*a) != Cp1252Lower(*b)) return false;
     return *a == *b;
 }
 

@@ -34,7 +34,6 @@ struct PrefixedText {
     char mnemonic = 0;
 };
 PrefixedText ParsePrefix(std::string_view text);
-char UpperAnsi(char c);
 
 // ---- Menus -------------------------------------------------------------------------------------
 
@@ -299,8 +298,6 @@ LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK EditWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListBoxWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ScrollBarWndProc(HWND, UINT, WPARAM, LPARAM);
-// A list box's model, for LB_DIR and for tests.
-ListModel* ListBoxModel(HWND listBox);
 // The entries DlgDirList and LB_DIR show for a pattern in the current directory: files,
 // "[dir]" and "[-x-]" as attributes ask; false when the folder cannot be listed.
 bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>* out);

@@ -708,7 +708,7 @@ BOOL DestroyCursor(HCURSOR cursor);
 int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
 void SetSysColors(int count, const int* indexes, const COLORREF* colors);
-void MessageBeep(UINT type);
+void MessageBeep(UINT type);  // makes no sound: the hosts have no bell
 DWORD GetTickCount();
 DWORD GetCurrentTime();
 

@@ -122,10 +122,7 @@ void ActivateWindow(HWND window, int how);
 // disabled owner.
 bool WindowAcceptsInput(Window* w);
 
-// ---- Menu bar hooks (the menu module defines them) -----------------------------------------
-// Until it lands, menubar_default.cpp stands in for the four hooks and for GetMenu, SetMenu,
-// DrawMenuBar and LoadMenu, and sysclass_default.cpp for RegisterSystemClasses: the module
-// that defines them deletes those files.
+// ---- Menu bar hooks (menu_bar.cpp and menu_track.cpp) ---------------------------------------
 // The height of the menu bar of a window `width` pixels wide (0 without a menu).
 int MenuBarHeight(HWND window, int width);
 // Draws the bar into `bar` (window coordinates of hdc, a whole-window context).
@@ -136,7 +133,7 @@ void MenuBarMouse(HWND window, POINT screen);
 // character's upper-case code): TRUE when the menu took the key.
 BOOL MenuBarKey(HWND window, UINT vk);
 
-// ---- System classes (the controls module defines it) ---------------------------------------
+// ---- System classes (control_classes.cpp) ---------------------------------------------------
 // Registers "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR" and the dialog class; called
 // once by USER before the first RegisterClass or CreateWindow.
 void RegisterSystemClasses();
