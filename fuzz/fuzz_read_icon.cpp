@@ -8,7 +8,7 @@
 #include "app/state.h"
 #include "files/files.h"
 #include "image/image.h"
-#include "tools/icoprobe/answer_boxes.h"
+#include "tests/support/answer_boxes.h"
 #include "win/host/headless/headless.h"
 #include "win/windows.h"
 

@@ -8,7 +8,7 @@
 #include "app/state.h"
 #include "image/image.h"
 #include "resources/resources.h"
-#include "tools/icoprobe/answer_boxes.h"
+#include "tests/support/answer_boxes.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"

@@ -2,10 +2,11 @@
 // on it, a fresh program-wide image, the corpus table, and message boxes answered by input.
 #pragma once
 
+#include "tests/support/temp_folder.h"
 #include "app/state.h"
 #include "files/files.h"
 #include "image/image.h"
-#include "tools/icoprobe/answer_boxes.h"
+#include "tests/support/answer_boxes.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/windows.h"
@@ -33,14 +34,24 @@ inline std::string CorpusDir()
     return realpath(dir.c_str(), real) ? std::string(real) : dir;
 }
 
+// The process's own temporary folder, removed when the process ends.
+inline const TempFolder& ProcessTempFolder()
+{
+    static TempFolder folder("morvane-model-test");
+    return folder;
+}
+
 // A fresh folder for the running test alone (tests run in parallel processes).
 inline std::string FreshTestDir()
 {
+    if (!ProcessTempFolder().Made())
+        ADD_FAILURE() << "no temporary folder could be made";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = std::string("/tmp/morvane-model-test/") + test->test_suite_name() + "." + test->name() +
-                      "-" + std::to_string(getpid());
-    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-    return dir;
+    std::filesystem::path dir = ProcessTempFolder().path / (std::string(test->test_suite_name()) + "." + test->name());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir, ignored);
+    return dir.string();
 }
 
 inline std::string DosPath(const std::string& host)
@@ -69,7 +80,7 @@ inline void StartModel()
 {
     SetHost(HeadlessStart());
     char cwd[PATH_MAX];
-    KernelStartup("/tmp/morvane-model-test/morvane", getcwd(cwd, sizeof cwd) ? cwd : "/");
+    KernelStartup((ProcessTempFolder().path / "morvane").c_str(), getcwd(cwd, sizeof cwd) ? cwd : "/");
     MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
     ResetImage();
 }

@@ -2,7 +2,7 @@
 // shows them, compared pixel for pixel with the reference pictures in tests/testapp/reference.
 // Run with MORVANE_UPDATE_REFERENCES=1 to write the pictures again after a deliberate change.
 #include "tests/testapp/testapp.h"
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 #include <cstdlib>
 #include <filesystem>

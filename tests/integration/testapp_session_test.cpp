@@ -2,7 +2,7 @@
 // keys and mouse, its accelerators (the grayed one silent), its dialog with every control,
 // its message box, its owner-drawn button and the clipboard in both directions.
 #include "tests/testapp/testapp.h"
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 #include <filesystem>
 #include <fstream>

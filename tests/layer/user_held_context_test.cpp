@@ -1,7 +1,7 @@
 // A window's context held across messages, as screen capture holds the edit window's: what
 // is drawn through it reaches the host at the next present, not only when it is released;
 // a held context through which nothing was drawn presents nothing.
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 namespace {
 

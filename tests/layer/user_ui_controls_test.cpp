@@ -2,7 +2,7 @@
 // buttons (capture, pressed look, a click only on a release over it), the edit field
 // (typing, keys, selection, the clipboard) and the list box (messages, out-of-range
 // indices, mouse and keyboard selection and their notifications), and DlgDirList.
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 #include <cstdio>
 #include <filesystem>

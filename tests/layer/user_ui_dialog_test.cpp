@@ -1,7 +1,7 @@
 // Dialogs driven by input: the modal loop and its disabled owner, the WM_INITDIALOG focus
 // rule, Tab and arrow navigation, Enter, Escape and the close box, mnemonics, a manual
 // check box, an edit field's limit, and EndDialog called twice.
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // WinHelp and the viewer: the index topic first, links followed by Tab and Enter and by a
 // click, Back, the viewer's own help, HELP_QUIT, and the viewer's message for a missing or
 // malformed file, answered by Enter.
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // bar and in pop-ups, a click outside, the WM_INITMENU and WM_INITMENUPOPUP that come first,
 // grayed items that cannot be chosen, an empty pop-up, and accelerators that a grayed item
 // silences.
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 namespace {
 

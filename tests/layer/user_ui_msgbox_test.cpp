@@ -1,6 +1,6 @@
 // Message boxes, answered by keys and clicks: the answers of each style, the default
 // caption, the disabled owner, and a box shown while every allocation fails.
-#include "tests/testapp/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 namespace {
 

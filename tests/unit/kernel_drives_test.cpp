@@ -1,5 +1,6 @@
 // The DOS drive view: paths in both directions, the current drive and directory, the
 // module's path, DOS pattern matching and the listings for the directory dialogs.
+#include "tests/support/temp_folder.h"
 #include "win/kernel/kernel.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,8 @@ protected:
         // Start-up maps H: onto the home folder; these cases start without one.
         if (const char* home = std::getenv("HOME")) savedHome = home;
         unsetenv("HOME");
-        char pattern[] = "/tmp/kernel-drives-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = MakeTempFolder("kernel-drives");
+        ASSERT_FALSE(root.empty());
         for (const char* dir : {"Icons", "dup", "bin", "caf\xC3\xA9", "Icons/Sub", "Icons/.hidden"})
             fs::create_directories(root / dir);
         for (const char* file : {"Icons/Face.ico", "Icons/b.ICO", "Icons/README", "Icons/a.txt",

@@ -1,5 +1,7 @@
 // Files through OpenFile and the _l* calls: HFILE_ERROR exactly where Windows gives it,
 // short reads, seeks, truncation, and the replacement files of safe saves.
+#include "tests/support/ordinary_user.h"
+#include "tests/support/temp_folder.h"
 #include "win/kernel/kernel.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +21,8 @@ constexpr UINT kError = static_cast<UINT>(HFILE_ERROR);
 class KernelFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kernel-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = MakeTempFolder("kernel-files");
+        ASSERT_FALSE(root.empty());
         fs::create_directories(root / "Icons");
         Put("Icons/Face.ico", "0123456789");
         KernelStartup(nullptr, nullptr);
@@ -205,12 +206,25 @@ TEST_F(KernelFiles, LcreatCreatesReadWrite) {
     _lclose(file);
 }
 
+// Root writes read-only files, so the writing is tried by an ordinary user in a child.
 TEST_F(KernelFiles, AReadOnlyFileCannotBeOpenedForWriting) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-    fs::permissions(root / "Icons/Face.ico", fs::perms::owner_read);
-    OFSTRUCT of;
-    EXPECT_EQ(OpenFile("C:\\Icons\\Face.ico", &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
-    EXPECT_EQ(of.nErrCode, DOSERR_ACCESS_DENIED);
+    const fs::perms reach = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(root, reach);
+    fs::permissions(root / "Icons", reach);
+    fs::permissions(root / "Icons/Face.ico", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::path host = root / "Icons/Face.ico";
+    int result = RunAsOrdinaryUser([&] {
+        if (access(host.c_str(), R_OK) != 0) return 50;  // cannot reach it at all
+        OFSTRUCT of;
+        int faults = 0;
+        if (OpenFile("C:\\Icons\\Face.ico", &of, OF_CREATE | OF_WRITE) != HFILE_ERROR) faults |= 1;
+        if (of.nErrCode != DOSERR_ACCESS_DENIED) faults |= 2;
+        if (OpenFile("C:\\Icons\\Face.ico", &of, OF_WRITE) != HFILE_ERROR) faults |= 4;
+        return faults;
+    });
+    if (result == kNoOrdinaryUser) GTEST_SKIP() << "running as root, with no ordinary user to run as";
+    if (result == 50) GTEST_SKIP() << "the temporary folder is closed to an ordinary user";
+    EXPECT_EQ(result, 0) << "bits 1, 4: a read-only file opened for writing; bit 2: not refused as access denied";
     EXPECT_EQ(Get("Icons/Face.ico"), "0123456789");
 }
 

@@ -1,4 +1,6 @@
 // Private profile files: Windows' reading rules, and changes that keep every other line.
+#include "tests/support/ordinary_user.h"
+#include "tests/support/temp_folder.h"
 #include "win/kernel/kernel.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +23,8 @@ namespace {
 class KernelProfile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kernel-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = MakeTempFolder("kernel-profile");
+        ASSERT_FALSE(root.empty());
         fs::create_directories(root / "bin");
         KernelStartup((root / "bin/morvane").c_str(), root.c_str());
         ASSERT_TRUE(KernelMapDrive('C', root.string()));
@@ -201,11 +202,8 @@ TEST_F(KernelProfile, AFileBeyondTheReadBoundIsLeftAlone) {
     EXPECT_TRUE(Get() == beyond) << "the file keeps its " << beyond.size() << " bytes; it has " << Get().size();
 }
 
-// Root reads every file, so the unreadable file is tried by a child process that runs as an
-// ordinary user: itself when the tests do not run as root, otherwise "nobody".
+// Root reads every file, so the unreadable file is tried by an ordinary user in a child.
 TEST_F(KernelProfile, AFileTheUserCannotReadIsLeftAlone) {
-    const passwd* other = geteuid() == 0 ? getpwnam("nobody") : nullptr;
-    if (geteuid() == 0 && !other) GTEST_SKIP() << "running as root, with no ordinary user to run as: root reads any file";
     fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directories(root / "open");
     fs::permissions(root / "open", fs::perms::all);
@@ -214,22 +212,17 @@ TEST_F(KernelProfile, AFileTheUserCannotReadIsLeftAlone) {
     fs::permissions(root / "open/m.ini", fs::perms::owner_write);
     const char* file = "C:\\open\\m.ini";
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (other && (setgroups(0, nullptr) != 0 || setgid(other->pw_gid) != 0 || setuid(other->pw_uid) != 0)) _exit(100);
-        int faults = 0;
-        if (WritePrivateProfileString("Morvane", "XORG", "2", file)) faults |= 1;
-        if (WritePrivateProfileString("New", "K", "v", file)) faults |= 2;
-        if (WritePrivateProfileString("Other", nullptr, nullptr, file)) faults |= 4;
-        if (GetPrivateProfileInt("Morvane", "XORG", 7, file) != 7) faults |= 8;
-        _exit(faults);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 100) << "could not run as an ordinary user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits 1, 2, 4: a write reported done; bit 8: a value read from the file";
+    int faults = RunAsOrdinaryUser([&] {
+        int found = 0;
+        if (WritePrivateProfileString("Morvane", "XORG", "2", file)) found |= 1;
+        if (WritePrivateProfileString("New", "K", "v", file)) found |= 2;
+        if (WritePrivateProfileString("Other", nullptr, nullptr, file)) found |= 4;
+        if (GetPrivateProfileInt("Morvane", "XORG", 7, file) != 7) found |= 8;
+        return found;
+    });
+    if (faults == kNoOrdinaryUser) GTEST_SKIP() << "running as root, with no ordinary user to run as: root reads any file";
+    EXPECT_NE(faults, kCouldNotSwitch) << "could not run as an ordinary user";
+    EXPECT_EQ(faults, 0) << "bits 1, 2, 4: a write reported done; bit 8: a value read from the file";
     fs::permissions(root / "open/m.ini", fs::perms::owner_read | fs::perms::owner_write);
     std::ifstream in(root / "open/m.ini", std::ios::binary);
     std::stringstream all;

@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tools/icoprobe/answer_boxes.h"
+#include "tests/support/answer_boxes.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win/host/headless/headless.h"
+#include "win/user/ui_internal.h"
 #include "win/windows.h"
 
 #include <functional>
@@ -33,20 +34,16 @@ inline BOOL CALLBACK CollectText(HWND child, LPARAM data)
     return TRUE;
 }
 
-// The window on top that waits for an answer: the active window, or the one that holds the
-// focus; a message box is a popup window with a text of its own.
+// The dialog or message box on top, waiting for an answer: the innermost modal window
+// that USER runs, when it shows a text of its own.
 inline HWND BoxOnTop()
 {
-    HWND candidates[2] = {GetActiveWindow(), GetFocus() ? GetParent(GetFocus()) : nullptr};
-    for (HWND window : candidates) {
-        std::string text;
-        if (window && IsWindowVisible(window)) {
-            EnumChildWindows(window, CollectText, (LPARAM)&text);
-            if (!text.empty())
-                return window;
-        }
-    }
-    return nullptr;
+    HWND window = TopModalWindow();
+    if (!window || !IsWindowVisible(window))
+        return nullptr;
+    std::string text;
+    EnumChildWindows(window, CollectText, (LPARAM)&text);
+    return text.empty() ? nullptr : window;
 }
 
 inline void OnIdle()
