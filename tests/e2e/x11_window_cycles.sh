@@ -2,6 +2,7 @@
 # The editor's window under openbox, minimised and restored, maximised and restored twenty
 # times each by the window manager: the X window keeps its geometry while minimised, comes
 # back exactly where and as large as it was after every cycle, and the program is idle after.
+# Then another program destroys the window: the editor ends with a message.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool wmctrl xprop xwininfo
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
@@ -64,4 +65,12 @@ sleep 2
 USED=$(( $(cpu) - BEFORE ))
 [ "$USED" -lt 40 ] || fail "the program used $USED ticks of the processor in two idle seconds"
 kill -0 "$APP_PID" || fail "the editor ended"
+
+xdotool windowclose "$WIN"
+wait_until 10 sh -c "! kill -0 $APP_PID" || fail "the editor runs on without its window"
+status=0
+wait "$APP_PID" || status=$?
+[ "$status" -eq 1 ] || fail "the editor ended with $status, expected 1"
+grep -q 'another program destroyed a window of Morvane on the X display' "$E2E_TMP/editor.log" ||
+    fail "no clear message: $(cat "$E2E_TMP/editor.log")"
 echo "PASS"

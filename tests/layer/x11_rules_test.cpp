@@ -50,6 +50,33 @@ TEST(X11Keys, TypedTextBecomesWindows1252Characters)
         EXPECT_EQ(X11WindowsChar(c.keysym, c.text, (int)std::strlen(c.text)), c.ch) << std::hex << "keysym " << c.keysym;
 }
 
+TEST(X11Keys, KeysWithoutALatinSymbolTakeTheirVirtualKeyFromTheirPlace)
+{
+    // X key codes of the evdev driver: the US layout's key at that place, nothing elsewhere.
+    const KeyCase cases[] = {
+        {41, 'F'},  {38, 'A'},  {24, 'Q'},  {52, 'Z'},  {10, '1'},  {19, '0'},  {34, 0xdb},
+        {47, 0xba}, {48, 0xde}, {49, 0xc0}, {94, 0xe2}, {61, 0xbf}, {9, 0},     {36, 0},
+        {108, 0},   {0, 0},     {255, 0},
+    };
+    for (const KeyCase& c : cases) EXPECT_EQ(X11VirtualKeyAt((unsigned)c.keysym), c.vk) << "key code " << c.keysym;
+}
+
+TEST(X11Keys, ComposedCharactersBecomeWindows1252OrNothing)
+{
+    struct Case {
+        unsigned long keysym;
+        uint32_t code;
+        unsigned ch;
+    };
+    const Case cases[] = {
+        {'e', 0xea, 0xea},      {'a', 'a', 'a'},         {0x20ac, 0x20ac, 0x80},  {0, 0x2026, 0x85},
+        {0, 0x0178, 0x9f},      {0, 0x0430, 0},          {0, 0x0081, 0},          {0, 0x7f, 0},
+        {0xff0d, '\r', 0x0d},  {0xff8d, 0, 0x0d},       {0x20ac, 0, 0x80},       {0, 0x1f600, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(X11WindowsCharOf(c.keysym, c.code), c.ch) << std::hex << "keysym " << c.keysym << " code " << c.code;
+}
+
 // ---- event times ----
 
 struct Stamp {

@@ -261,8 +261,10 @@ void KeyEvent(const HostEvent& e, std::deque<MSG>* out)
     HWND target = u.focus && IsWindow(u.focus) ? u.focus : u.active;
     if (!target || !IsWindow(target) || !WindowAcceptsInput(WindowFromHandle(target))) return;
     bool alt = (e.modifiers & HostAlt) != 0;
-    // Without a focus, the active window gets its keys as system keys.
-    bool system = alt || e.vk == VK_MENU || e.vk == VK_F10 || !u.focus;
+    // Alt with Ctrl (AltGr among them) makes ordinary keys that type characters, never
+    // system keys. Without a focus, the active window gets its keys as system keys.
+    bool ctrl = (e.modifiers & HostControl) != 0;
+    bool system = ((alt || e.vk == VK_MENU) && !ctrl) || e.vk == VK_F10 || !u.focus;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD lParam = (down ? std::max(1u, e.repeat) : 1) & 0xffff;
     lParam |= (DWORD)(down ? (e.ch & 0xff) : 0) << 16;

@@ -50,6 +50,7 @@ const char* const kAtomNames[] = {
     "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_FRAME_EXTENTS",
     "_NET_REQUEST_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "CLIPBOARD", "TARGETS", "TIMESTAMP", "INCR",
     "image/png", "image/bmp", "image/x-bmp", "image/x-MS-bmp", "TEXT", "MULTIPLE", "MORVANE_TRANSFER",
+    "_NET_WM_PING", "_NET_WM_USER_TIME", "_NET_WM_ICON", "_NET_WM_STATE_MODAL",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom));
 
@@ -69,6 +70,18 @@ int OnXIOError(Display*)
     std::fprintf(stderr, "Morvane: the connection to the X display \"%s\" was lost; the program ends.\n", name);
     _exit(1);
 }
+
+}  // namespace
+
+void X11WindowDestroyed()
+{
+    const char* name = state ? state->displayName.c_str() : "";
+    std::fprintf(stderr, "Morvane: another program destroyed a window of Morvane on the X display \"%s\"; the program ends.\n",
+                 name);
+    _exit(1);
+}
+
+namespace {
 
 const char* VisualClassName(int c)
 {
@@ -231,6 +244,7 @@ const HostDriver* X11Start(const char* display, std::string* error)
     X11ReadModifierMapping();
     X11InitCursors();
     X11InitClipboard();
+    X11OpenInputMethod();
     XFlush(d);
     SetHost(&x11Driver);
     return &x11Driver;
@@ -243,12 +257,14 @@ void X11Stop()
     if (x.display) {
         X11HandOverClipboard();
         for (auto& s : x.surfaces) {
+            if (s->ic) XDestroyIC(s->ic);
             X11ReleaseSurfaceImages(*s);
             XDestroyWindow(x.display, s->window);
         }
         x.surfaces.clear();
         x.reader.shm.reset();
         X11FreeCursors();
+        X11CloseInputMethod();
         if (x.gc) XFreeGC(x.display, x.gc);
         if (x.utility) XDestroyWindow(x.display, x.utility);
         XCloseDisplay(x.display);

@@ -45,38 +45,7 @@ void OnMotion(XEvent& ev)
     X11QueueInput(PointerEvent(HostEventType::MouseMove, *s, m.x_root, m.y_root, m.state), m.time);
 }
 
-void OnKey(XEvent& ev)
-{
-    XKeyEvent& k = ev.xkey;
-    X11Surface* s = X11FindWindow(k.window);
-    if (!s) return;
-    X11().lastTime = k.time;
-    HostEvent e;
-    e.surface = s->id;
-    e.x = k.x_root;
-    e.y = k.y_root;
-    e.modifiers = X11Modifiers(k.state);
-    e.buttons = X11ButtonBits(k.state);
-    // The virtual key names the key itself: its symbol without Shift or other levels.
-    KeySym base = XkbKeycodeToKeysym(X11().display, (KeyCode)k.keycode, 0, 0);
-    e.vk = X11VirtualKey(base);
-    // X reports the modifiers held before the event; Windows shows a modifier key's own
-    // press or release already in the state that goes with it.
-    unsigned own = e.vk == 0x10 ? (unsigned)HostShift : e.vk == 0x11 ? (unsigned)HostControl : e.vk == 0x12 ? (unsigned)HostAlt : 0u;
-    e.modifiers = ev.type == KeyPress ? e.modifiers | own : e.modifiers & ~own;
-    if (ev.type == KeyPress) {
-        char text[8];
-        KeySym typed = 0;
-        int length = XLookupString(&k, text, sizeof text, &typed, nullptr);
-        e.type = HostEventType::KeyDown;
-        e.ch = X11WindowsChar(typed, text, length);
-        if (!e.vk && !e.ch) return;
-    } else {
-        e.type = HostEventType::KeyUp;
-        if (!e.vk) return;
-    }
-    X11QueueInput(e, k.time);
-}
+void OnKey(XEvent& ev) { X11KeyEvent(ev); }
 
 void OnFocus(XEvent& ev)
 {
@@ -86,6 +55,7 @@ void OnFocus(XEvent& ev)
         return;
     X11Surface* s = X11FindWindow(f.window);
     if (!s) return;
+    if (s->ic) ev.type == FocusIn ? XSetICFocus(s->ic) : XUnsetICFocus(s->ic);
     HostEvent e;
     e.type = ev.type == FocusIn ? HostEventType::Activated : HostEventType::Deactivated;
     e.surface = s->id;
@@ -125,11 +95,28 @@ void OnClientMessage(XEvent& ev)
     XClientMessageEvent& c = ev.xclient;
     const X11Atoms& a = X11().atoms;
     X11Surface* s = X11FindWindow(c.window);
-    if (!s || c.message_type != a.wmProtocols || c.format != 32 || (Atom)c.data.l[0] != a.wmDeleteWindow) return;
+    if (!s || c.message_type != a.wmProtocols || c.format != 32) return;
+    if ((Atom)c.data.l[0] == a.netWmPing) {
+        // The window manager asks whether we still answer: the same message goes back to the root.
+        XClientMessageEvent pong = c;
+        pong.window = X11().root;
+        XSendEvent(X11().display, X11().root, False, SubstructureNotifyMask | SubstructureRedirectMask,
+                   reinterpret_cast<XEvent*>(&pong));
+        XFlush(X11().display);
+        return;
+    }
+    if ((Atom)c.data.l[0] != a.wmDeleteWindow) return;
     HostEvent e;
     e.type = HostEventType::Close;
     e.surface = s->id;
     X11Queue(e);
+}
+
+// Our own windows leave the list before they go; any other that goes was destroyed by
+// another program, and the program cannot go on without it.
+void OnDestroy(XEvent& ev)
+{
+    if (X11FindWindow(ev.xdestroywindow.window)) X11WindowDestroyed();
 }
 
 void OnMapping(XEvent& ev)
@@ -154,7 +141,7 @@ constexpr HandlerRow kHandlers[] = {
     {FocusOut, OnFocus},            {Expose, OnExpose},              {ConfigureNotify, OnConfigure},
     {MapNotify, OnMap},             {UnmapNotify, OnUnmap},          {PropertyNotify, OnProperty},
     {ClientMessage, OnClientMessage}, {MappingNotify, OnMapping},    {SelectionRequest, OnSelectionRequest},
-    {SelectionClear, OnSelectionClear},
+    {SelectionClear, OnSelectionClear}, {DestroyNotify, OnDestroy},
 };
 
 }  // namespace
@@ -162,6 +149,12 @@ constexpr HandlerRow kHandlers[] = {
 void X11DispatchEvent(XEvent& event)
 {
     X11State& x = X11();
+    // The input method takes the keys it composes from (a dead key, the key after it) and
+    // gives back the character it made as a key press of its own.
+    if (XFilterEvent(&event, None)) {
+        if (event.type == KeyPress && event.xkey.keycode) x.composedKeycode = event.xkey.keycode;
+        return;
+    }
     if (event.type == x.shmCompletion) {
         X11SharedPutDone(event);
         return;
@@ -213,6 +206,7 @@ void X11ReadModifierMapping()
     if (!map) return;
     x.altMask = 0;
     x.numLockMask = 0;
+    x.altGrMask = 0;
     for (int mod = 3; mod < 8; ++mod)  // Mod1 .. Mod5
         for (int k = 0; k < map->max_keypermod; ++k) {
             KeyCode code = map->modifiermap[mod * map->max_keypermod + k];
@@ -220,8 +214,10 @@ void X11ReadModifierMapping()
             KeySym sym = XkbKeycodeToKeysym(x.display, code, 0, 0);
             if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R) x.altMask |= 1u << mod;
             if (sym == XK_Num_Lock) x.numLockMask |= 1u << mod;
+            if (sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) x.altGrMask |= 1u << mod;
         }
     if (!x.altMask) x.altMask = Mod1Mask;
+    x.altGrMask &= ~x.altMask;  // a layout that puts both on one modifier keeps it as Alt
     XFreeModifiermap(map);
 }
 
@@ -231,6 +227,7 @@ unsigned X11Modifiers(unsigned state)
     if (state & ShiftMask) m |= HostShift;
     if (state & ControlMask) m |= HostControl;
     if (state & X11().altMask) m |= HostAlt;
+    if (state & X11().altGrMask) m |= HostControl | HostAlt;  // AltGr, as Windows reports it
     return m;
 }
 

@@ -32,7 +32,49 @@ constexpr KeyRow kControlChars[] = {
     {0xff08, 0x08}, {0xff09, 0x09}, {0xfe20, 0x09}, {0xff0d, 0x0d}, {0xff8d, 0x0d}, {0xff1b, 0x1b},
 };
 
+// The keys of the main block by position: X key code (evdev) and the US layout's virtual key.
+constexpr KeyRow kPositions[] = {
+    {10, '1'},  {11, '2'},  {12, '3'},  {13, '4'},  {14, '5'},  {15, '6'},  {16, '7'},  {17, '8'},
+    {18, '9'},  {19, '0'},  {20, 0xbd}, {21, 0xbb}, {24, 'Q'},  {25, 'W'},  {26, 'E'},  {27, 'R'},
+    {28, 'T'},  {29, 'Y'},  {30, 'U'},  {31, 'I'},  {32, 'O'},  {33, 'P'},  {34, 0xdb}, {35, 0xdd},
+    {38, 'A'},  {39, 'S'},  {40, 'D'},  {41, 'F'},  {42, 'G'},  {43, 'H'},  {44, 'J'},  {45, 'K'},
+    {46, 'L'},  {47, 0xba}, {48, 0xde}, {49, 0xc0}, {51, 0xdc}, {52, 'Z'},  {53, 'X'},  {54, 'C'},
+    {55, 'V'},  {56, 'B'},  {57, 'N'},  {58, 'M'},  {59, 0xbc}, {60, 0xbe}, {61, 0xbf}, {94, 0xe2},
+};
+
+// Windows-1252's characters at 0x80..0x9f (0: none there).
+constexpr uint16_t kCp1252High[32] = {
+    0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178,
+};
+
 }  // namespace
+
+unsigned X11VirtualKeyAt(unsigned keycode)
+{
+    for (const KeyRow& row : kPositions)
+        if (row.keysym == keycode) return row.vk;
+    return 0;
+}
+
+unsigned X11Cp1252Of(uint32_t code)
+{
+    if (code == 0 || code == 0x7f) return 0;
+    if (code < 0x80 || (code >= 0xa0 && code <= 0xff)) return code;  // Latin-1 controls type nothing
+    for (unsigned i = 0; i < 32; ++i)
+        if (kCp1252High[i] == code) return 0x80 + i;
+    return 0;
+}
+
+unsigned X11WindowsCharOf(unsigned long keysym, uint32_t code)
+{
+    for (const KeyRow& row : kControlChars)
+        if (row.keysym == keysym) return row.vk;
+    if (unsigned c = X11Cp1252Of(code)) return c;
+    if (keysym == 0x20ac) return 0x80;  // EuroSign: Windows-1252 puts the euro at 0x80
+    return 0;
+}
 
 unsigned X11VirtualKey(unsigned long keysym)
 {
@@ -48,13 +90,7 @@ unsigned X11VirtualKey(unsigned long keysym)
 
 unsigned X11WindowsChar(unsigned long keysym, const char* text, int length)
 {
-    for (const KeyRow& row : kControlChars)
-        if (row.keysym == keysym) return row.vk;
-    if (keysym == 0x20ac) return 0x80;  // EuroSign: Windows-1252 puts the euro at 0x80
-    if (length != 1) return 0;
-    unsigned c = (unsigned char)text[0];
-    if (c == 0x7f || (c >= 0x80 && c < 0xa0)) return 0;  // Latin-1 controls type nothing in Windows
-    return c;
+    return X11WindowsCharOf(keysym, length == 1 ? (unsigned char)text[0] : 0);
 }
 
 uint32_t X11HostTime(X11Clock* c, uint32_t serverTime, uint32_t now)

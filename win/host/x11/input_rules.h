@@ -8,9 +8,18 @@
 // The Windows virtual key of a key, from the key symbol of its unshifted position; 0: none.
 unsigned X11VirtualKey(unsigned long keysym);
 
+// The virtual key of a key from its position, as Windows takes it from the scan code: the
+// key of the US layout at that place (X key codes of the evdev driver); 0: none there.
+// For keys whose symbol in the active layout has no virtual key (ü, é, Cyrillic letters).
+unsigned X11VirtualKeyAt(unsigned keycode);
+
 // The Windows-1252 character that a key types, from the key symbol X chose for the current
 // modifiers and the Latin-1 text X looked up for it; 0 when it types none.
 unsigned X11WindowsChar(unsigned long keysym, const char* text, int length);
+// The same from the Unicode character the input method gives (0: none).
+unsigned X11WindowsCharOf(unsigned long keysym, uint32_t code);
+// The Windows-1252 byte of a Unicode character; 0 when the code page has none.
+unsigned X11Cp1252Of(uint32_t code);
 
 // X stamps input with the server's clock (milliseconds since the server started); the host's
 // clock has another origin. The offset between them is the smallest gap seen between an

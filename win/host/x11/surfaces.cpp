@@ -83,8 +83,8 @@ void SetManagerProperties(X11Surface& s)
 {
     X11State& x = X11();
     const X11Atoms& a = x.atoms;
-    Atom protocols[] = {a.wmDeleteWindow};
-    XSetWMProtocols(x.display, s.window, protocols, 1);
+    Atom protocols[] = {a.wmDeleteWindow, a.netWmPing};
+    XSetWMProtocols(x.display, s.window, protocols, 2);
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
@@ -271,6 +271,7 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
                               x.depth, InputOutput, x.visual, mask, &a);
     if (!s->window) return 0;
     if (!popup) {
+        X11CreateInputContext(*s);
         SetManagerProperties(*s);
         RequestFrameExtents(*s);
         AwaitFirstFrameExtents(*s);
@@ -298,8 +299,10 @@ void X11DestroySurface(HostSurface surface)
     if (it == x.surfaces.end()) return;
     if (x.grab == surface) X11UngrabPointer();
     X11ReleaseSurfaceImages(**it);
-    XDestroyWindow(x.display, (*it)->window);
-    x.surfaces.erase(it);
+    if ((*it)->ic) XDestroyIC((*it)->ic);
+    Window window = (*it)->window;
+    x.surfaces.erase(it);  // first, so that its destruction is known as ours
+    XDestroyWindow(x.display, window);
     XFlush(x.display);
 }
 

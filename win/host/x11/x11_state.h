@@ -32,6 +32,7 @@ struct X11Atoms {
         netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, netWmState, netWmStateHidden,
         netWmStateMaxVert, netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow,
         netWmPid, clipboard, targets, timestamp, incr, imagePng, imageBmp, imageXBmp, imageXMsBmp, text, multiple, transfer;
+    Atom netWmPing, netWmUserTime, netWmIcon, netWmStateModal;  // the desktop's conventions
 };
 
 // A shared-memory image, detached and removed when it goes.
@@ -61,6 +62,7 @@ struct X11Surface {
     // The window manager keeps a maximised window's geometry from before and gives it back
     // on restore: set until USER's own restore has come by.
     bool restoring = false;
+    XIC ic = nullptr;       // the input method's context for keys typed into this window
     const HostFramebuffer* framebuffer = nullptr;
     std::vector<uint8_t> converted;     // the framebuffer in the screen's format, when it differs
     // Two shared-memory copies of the framebuffer, used in turn, so that filling one never
@@ -113,6 +115,9 @@ struct X11State {
     Time lastTime = CurrentTime;  // the server time of the latest event, for requests that need one
     X11Clock clock;  // the server's time stamps on the host's clock
     unsigned altMask = Mod1Mask, numLockMask = Mod2Mask;
+    unsigned altGrMask = 0;       // the modifier of ISO_Level3_Shift: AltGr, Windows' right Alt with left Ctrl
+    XIM im = nullptr;             // the input method (a server's, or the local compose tables)
+    unsigned composedKeycode = 0; // the last key the input method took, for the character it gives back
     HostSurface grab = 0;
     Cursor arrow = 0, empty = 0, current = 0;
     std::map<std::string, Cursor> cursors;  // program cursors made so far, by their planes
@@ -144,6 +149,12 @@ void X11Queue(const HostEvent& event);
 // Queues input stamped with the server time it was made at, on the host's clock.
 void X11QueueInput(HostEvent event, Time serverTime);
 void X11ReadModifierMapping();
+void X11KeyEvent(XEvent& event);
+void X11OpenInputMethod();
+void X11CloseInputMethod();
+void X11CreateInputContext(X11Surface& s);
+// A window of ours destroyed by another program: the program ends, as on a lost display.
+[[noreturn]] void X11WindowDestroyed();
 unsigned X11Modifiers(unsigned state);
 unsigned X11ButtonBits(unsigned state);
 // Waits for input on the connection until the deadline (ms of TickCount); false: time is up.
