@@ -9,42 +9,26 @@ namespace {
 
 using Wide = long long;  // no product of any client size can overflow it
 
-// The definitions in floating point, for client widths below 64 and negative heights: the
-// factors 0.25, 6.0 and 32.0 in single precision, 0.6, 0.65 and 0.4 as the nearest doubles,
-// the products and the quotient in extended precision, truncated toward zero.
-int MarginFloat(int w)
+// The layout's factors are defined in floating point: 0.25, 6.0 and 32.0 in single
+// precision, 0.6, 0.65 and 0.4 as the nearest doubles, products and the quotient in extended
+// precision, truncated toward zero. These integer rules give exactly those results for every
+// size, negative ones included, on any machine. The stored 0.6 lies just below 0.6 and the
+// stored 0.65 and 0.4 just above theirs, so only the width term loses a cell where
+// 0.6 * (w - 64) would be a multiple of 32, always toward zero.
+Wide Margin(Wide w) { return w - 64 >= 24 ? 6 : (w - 64) / 4; }
+
+Wide CellSize(Wide w, Wide h)
 {
-    long double m = ((long double)w - 64) * 0.25f;
-    return m >= 6.0f ? 6 : (int)m;
+    Wide x = w - 64;
+    Wide cw = x > 0 ? (3 * x - 1) / 160 : x < 0 ? -((-3 * x - 1) / 160) : 0;
+    Wide ch = 13 * h / 640;
+    return cw < ch ? cw : ch;
 }
 
-int CellSizeFloat(int w, int h)
+Wide ColorButtonWidth(Wide w, Wide editSize)
 {
-    long double p = ((long double)w - 64) * 0.6, q = (long double)h * 0.65;
-    return (int)((q <= p ? q : p) / 32.0f);
-}
-
-int ColorButtonWidthFloat(int w, int editSize)
-{
-    long double r = (long double)((Wide)w - 64 - editSize) * 0.4;
-    return r >= 32.0f ? 32 : (int)r;
-}
-
-// The same definitions as integer rules, exact for w >= 64 and h >= 0. The stored 0.6
-// lies just below 0.6, so where 0.6 * (w - 64) would be a multiple of 32 a cell is lost.
-int MarginRule(int w) { return w >= 88 ? 6 : (w - 64) / 4; }
-
-int CellSizeRule(int w, int h)
-{
-    Wide cw = w == 64 ? 0 : (3 * ((Wide)w - 64) - 1) / 160;
-    Wide ch = 13 * (Wide)h / 640;
-    return (int)(cw < ch ? cw : ch);
-}
-
-int ColorButtonWidthRule(int w, int editSize)
-{
-    Wide r = 2 * ((Wide)w - 64 - editSize) / 5;
-    return (int)(r < 32 ? r : 32);
+    Wide r = 2 * (w - 64 - editSize) / 5;
+    return r < 32 ? r : 32;
 }
 
 }  // namespace
@@ -53,12 +37,11 @@ int ColorButtonWidthRule(int w, int editSize)
 // file makes it.
 void ComputeLayout(LayoutMetricsRecord* m, int w, int h)
 {
-    bool exactRules = w >= 64 && h >= 0;
     Wide bx = m->BorderX, by = m->BorderY;
-    Wide margin = exactRules ? MarginRule(w) : MarginFloat(w);
-    Wide cell = exactRules ? CellSizeRule(w, h) : CellSizeFloat(w, h);
+    Wide margin = Margin(w);
+    Wide cell = CellSize(w, h);
     Wide edit = 32 * cell, tool = cell > 4 ? 32 : 16;
-    Wide colorWidth = exactRules ? ColorButtonWidthRule(w, (int)edit) : ColorButtonWidthFloat(w, (int)edit);
+    Wide colorWidth = ColorButtonWidth(w, edit);
     Wide editX = 2 * colorWidth + 2 * margin, editY = 2 * (tool + 2 * by + 1) + 2 * margin;
     Wide indicatorHeight = 2 * by + 16;
     // The vertical centring too takes the edit grid's extent with BorderX.

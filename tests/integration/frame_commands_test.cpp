@@ -9,6 +9,7 @@
 #include "canvas/marquee.h"
 #include "image/pixels.h"
 #include "palette/tools.h"
+#include "tests/support/menu_state.h"
 
 using namespace frame_test;
 
@@ -16,8 +17,8 @@ namespace {
 
 using Commands = FrameFixture;
 
-bool Grayed(UINT item) { return (GetMenuState(GetMenu(MainWindow), item, MF_BYCOMMAND) & MF_GRAYED) != 0; }
-bool Checked(UINT item) { return (GetMenuState(GetMenu(MainWindow), item, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+bool Grayed(UINT item) { return MenuItemGrayed(GetMenu(MainWindow), item); }
+bool Checked(UINT item) { return MenuItemChecked(GetMenu(MainWindow), item); }
 
 std::vector<BYTE> ImageBytes()
 {

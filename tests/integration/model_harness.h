@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "image/image.h"
 #include "tests/support/answer_boxes.h"
+#include "tests/support/menu_state.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/windows.h"
@@ -188,7 +189,7 @@ inline HWND MakeMainWindow(int x = 20, int y = 10, int width = 400, int height =
 
 inline bool Grayed(UINT item)
 {
-    return (GetMenuState(GetMenu(MainWindow), item, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    return MenuItemGrayed(GetMenu(MainWindow), item);
 }
 
 inline std::string Title()

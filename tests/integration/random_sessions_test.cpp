@@ -10,8 +10,8 @@
 //     or its settings file, and no file vanished.
 // A failing run keeps its folder and names its seed: rerun it with
 //   MORVANE_RANDOM_SEEDS=SEED:1 MORVANE_RANDOM_EVENTS=N tests/integration_random_sessions_test
-// The test command runs a short slice; scripts/random.sh runs the full count. Seeds that
-// once found a fault are kept in kFoundSeeds.
+// The test command runs a short slice; scripts/random.sh runs the full count. What a seed
+// once found is kept as a session script (tests/sessions/random/).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,15 +40,6 @@ const fs::path kPictures = fs::path(MORVANE_SOURCE_DIR) / "tests" / "fixtures" /
 
 constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kBoundSeconds = 240;  // a run that has not ended by then hangs
-
-// Seeds that once found a fault, with the number of events that showed it.
-struct FoundSeed {
-    uint64_t seed;
-    int events;
-};
-const FoundSeed kFoundSeeds[] = {
-    {0, 0},  // placeholder row, skipped
-};
 
 // ---- The generator ----------------------------------------------------------------------
 
@@ -380,12 +371,6 @@ TEST(RandomSessions, PrintsAScriptWhenAsked)
     const char* seed = std::getenv("MORVANE_RANDOM_PRINT");
     if (!seed) GTEST_SKIP() << "MORVANE_RANDOM_PRINT is not set";
     std::printf("%s", Script(std::strtoull(seed, nullptr, 10), (int)EnvNumber("MORVANE_RANDOM_EVENTS", 150)).c_str());
-}
-
-TEST(RandomSessions, FoundSeeds)
-{
-    for (const FoundSeed& f : kFoundSeeds)
-        if (f.events > 0) RunSeed(f.seed, f.events);
 }
 
 // The generator itself: the same seed gives the same script, another seed another one.

@@ -1,6 +1,8 @@
 // Menu templates, item states, the '&' rule and the layouts and key rules of menus.
+#include "tests/support/menu_state.h"
 #include "win/user/ui_internal.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,16 @@ TEST_F(MenuFixture, EnableAndCheckReturnThePreviousState) {
     EXPECT_EQ(CheckMenuItem(menu, 10, MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
     EXPECT_EQ(GetMenuState(menu, 10, MF_BYCOMMAND), static_cast<UINT>(MF_CHECKED | MF_DISABLED));
     EXPECT_EQ(CheckMenuItem(menu, 55, MF_CHECKED), static_cast<DWORD>(-1));
+}
+
+// The tests' reader of item states: a missing item fails the test rather than reading as
+// every state at once (GetMenuState answers -1).
+TEST_F(MenuFixture, TheTestsReaderOfItemStatesFailsOnAMissingItem) {
+    EXPECT_TRUE(MenuItemGrayed(menu, 20));
+    EXPECT_FALSE(MenuItemGrayed(menu, 21));
+    EXPECT_TRUE(MenuItemChecked(menu, 21));
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(MenuItemGrayed(menu, 99)), "the menu holds no item 99");
+    EXPECT_NONFATAL_FAILURE(MenuItemChecked(menu, 99), "the menu holds no item 99");
 }
 
 TEST(MenuTemplate, BadTablesGiveNoMenu) {

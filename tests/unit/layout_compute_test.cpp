@@ -113,12 +113,13 @@ TEST(ComputeLayout, NegativeProductsTruncateTowardZero)
     }
 }
 
-// The integer rules used for widths of 64 and more must equal the floating-point definition
-// (factors 0.6, 0.65 and 0.4 as doubles, extended precision, truncation) everywhere.
+// The integer rules must equal the floating-point definition (factors 0.6, 0.65 and 0.4 as
+// doubles, 0.25 in single precision, extended precision, truncation toward zero) everywhere,
+// the negative products below a width of 64 or a height of 0 included.
 TEST(ComputeLayout, IntegerRulesEqualTheFloatingPointDefinition)
 {
-    for (int w = 64; w < 3000; ++w)
-        for (int h = 0; h < 1300; h += 7) {
+    for (int w = -400; w < 3000; ++w)
+        for (int h = -700; h < 1300; h += 7) {
             LayoutMetricsRecord m = Layout(w, h);
             long double p = (long double)(w - 64) * 0.6, q = (long double)h * 0.65;
             int cell = (int)((q <= p ? q : p) / 32.0f);
