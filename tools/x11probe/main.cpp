@@ -4,12 +4,15 @@
 //   hold-clipboard           owns CLIPBOARD and never answers, until killed
 //   keep-clipboard FILE      a clipboard manager for one hand-over: saves the image/png it
 //                            is handed into FILE, within 20 seconds
+//   ping WINDOW              pings the window as a window manager does; status 0 when it
+//                            answered within 5 seconds
 #include "tools/x11probe/probe.h"
 #include "win/host/x11/observe.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -72,6 +75,11 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "cursor") == 0) return PrintCursor();
     if (argc >= 2 && std::strcmp(argv[1], "hold-clipboard") == 0) return HoldClipboard();
     if (argc >= 3 && std::strcmp(argv[1], "keep-clipboard") == 0) return KeepClipboard(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "ping") == 0) {
+        bool answered = X11InspectPing(nullptr, std::strtoul(argv[2], nullptr, 0), 5);
+        std::printf(answered ? "answered\n" : "no answer\n");
+        return answered ? 0 : 1;
+    }
     std::fprintf(stderr, "usage: x11probe demo | cursor | hold-clipboard\n");
     return 2;
 }

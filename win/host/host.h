@@ -56,6 +56,11 @@ struct HostSurfaceDesc {
     int minWidth = 0, minHeight = 0;  // outer size limits from WM_GETMINMAXINFO; 0: none
     int maxWidth = 0, maxHeight = 0;
     bool resizable = true;
+    bool placed = true;   // the program chose its position (false: created at the default one)
+    bool modal = false;   // a modal dialog or message box: its owner takes no input meanwhile
+    // The program's icon for the window manager's task bar and switcher: 0xAARRGGBB here
+    // (alpha 0 where the screen shows through, 255 elsewhere); empty when there is none.
+    HostImage icon;
 };
 
 enum class HostEventType {

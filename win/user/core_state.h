@@ -75,6 +75,9 @@ struct UserState {
     RECT cursorClip{};            // ClipCursor: the pointer stays inside, while clipped
     bool cursorClipped = false;
     unsigned beeps = 0;           // MessageBeep calls, for tests
+    bool creatingModal = false;   // the top-level being created is a modal dialog or message box
+    bool defaultPlaced = false;   // the top-level being created was placed at the default position
+    HICON programIcon = nullptr;  // the first class icon a top-level had: shown for windows without one
 
     // Painting.
     std::vector<OutstandingDc> outstanding;

@@ -184,7 +184,9 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure
 
 int DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure,
                            LPARAM param) {
+    MarkNextTopLevelModal(true);
     HWND window = CreateFromTemplate(instance, dialog, owner, procedure, param, false);
+    MarkNextTopLevelModal(false);
     if (!window) return -1;
     return DialogRunModal(window, owner);
 }

@@ -330,7 +330,9 @@ HWND OpenViewer(HWND owner) {
         wc.lpszClassName = kViewerClass;
         if (!RegisterClass(&wc)) return nullptr;
     }
-    v.window = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW, 40, 40, 480, 400, nullptr, nullptr, nullptr, nullptr);
+    // Placed where the window manager puts new windows (on the headless host, the default place).
+    v.window = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 480, 400, nullptr, nullptr, nullptr,
+                            nullptr);
     if (!v.window) return nullptr;
     CreateWindow("button", "&Contents", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, 3, 80, 22, v.window,
                  (HMENU)(intptr_t)kContentsId, nullptr, nullptr);

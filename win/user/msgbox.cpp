@@ -95,7 +95,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     const DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     RECT client = CentredOnScreen(layout.client, boxStyle | WS_DLGFRAME);
     HFONT font = (HFONT)GetStockObject(SYSTEM_FONT);
+    MarkNextTopLevelModal(true);
     HWND box = DialogCreateWindow(owner, boxStyle, client, caption ? caption : "Error", font, false, MessageBoxProc, nullptr);
+    MarkNextTopLevelModal(false);
     if (!box) return 0;
     if (iconName) {
         HWND icon = DialogAddControl(box, "static", "", kIconId, SS_ICON | WS_VISIBLE, layout.icon, nullptr);

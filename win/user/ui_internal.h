@@ -329,6 +329,8 @@ extern const char kDialogClass[];
 LRESULT CALLBACK DialogWndProc(HWND, UINT, WPARAM, LPARAM);
 DialogState* DialogStateOf(HWND dialog);
 // A dialog window of a client size in pixels, with its font; its controls come next.
+// Marks the top-levels created meanwhile as a modal dialog or message box, for the host.
+void MarkNextTopLevelModal(bool modal);
 HWND DialogCreateWindow(HWND owner, DWORD style, const RECT& client, LPCSTR caption, HFONT font, bool ownsFont,
                         DLGPROC procedure, HINSTANCE instance);
 HWND DialogAddControl(HWND dialog, LPCSTR className, LPCSTR text, int id, DWORD style, const RECT& rect,

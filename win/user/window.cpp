@@ -1,6 +1,7 @@
 // Windows: the handle table, creation and destruction, relations, text and window words.
 #include "win/user/core_state.h"
 #include "win/kernel/kernel.h"
+#include "win/user/ui_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +34,8 @@ std::vector<HWND> TopLevelWindows() { return User().topLevels; }
 
 // ---- Creation ---------------------------------------------------------------------------------
 
+void MarkNextTopLevelModal(bool modal) { User().creatingModal = modal; }
+
 namespace {
 
 HostSurfaceKind SurfaceKind(DWORD style, HWND owner)
@@ -55,6 +58,29 @@ void DefaultPlacement(int* x, int* y, int* cx, int* cy)
     }
 }
 
+// The icon the window manager shows for a top-level: its class's, else its owner's, else
+// the program's, with the mask's transparent pixels (and inverted ones) as alpha 0.
+HostImage SurfaceIcon(Window* w)
+{
+    HICON icon = w->cls ? w->cls->icon : nullptr;
+    for (Window* o = WindowFromHandle(w->owner); !icon && o; o = WindowFromHandle(o->owner))
+        icon = o->cls ? o->cls->icon : nullptr;
+    UserState& u = User();
+    if (icon && !u.programIcon) u.programIcon = icon;
+    if (!icon) icon = u.programIcon;
+    HostImage out;
+    IconRecord* r = icon ? IconFromHandle(icon) : nullptr;
+    if (!r || r->color.width <= 0 || r->color.height <= 0 || r->mask.width != r->color.width ||
+        r->mask.height != r->color.height)
+        return out;
+    out = r->color;
+    for (size_t i = 0; i < out.pixels.size() && i < r->mask.pixels.size(); ++i) {
+        bool through = (r->mask.pixels[i] & 0xffffff) != 0;
+        out.pixels[i] = through ? 0 : 0xff000000u | (out.pixels[i] & 0xffffff);
+    }
+    return out;
+}
+
 // limits: the tracking sizes WM_GETMINMAXINFO gave, passed on to the window manager as
 // size hints for a sizable window (zero where none were asked).
 void AttachSurface(Window* w, const MINMAXINFO& limits)
@@ -65,6 +91,9 @@ void AttachSurface(Window* w, const MINMAXINFO& limits)
     desc.outer = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
     desc.title = Cp1252ToUtf8(w->text);
     desc.resizable = (w->style & WS_THICKFRAME) != 0;
+    desc.placed = !User().defaultPlaced;
+    desc.modal = User().creatingModal && desc.kind == HostSurfaceKind::Dialog;
+    if (desc.kind != HostSurfaceKind::Popup) desc.icon = SurfaceIcon(w);
     if (desc.resizable) {
         desc.minWidth = limits.ptMinTrackSize.x;
         desc.minHeight = limits.ptMinTrackSize.y;
@@ -167,6 +196,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w->owner = ownerTop ? ownerTop->handle : nullptr;
         if (!(style & WS_POPUP)) w->style |= WS_CLIPSIBLINGS | WS_CAPTION;
         w->menu = menu ? menu : ClassMenu(cls, instance);
+        User().defaultPlaced = x == CW_USEDEFAULT;
         if (x == CW_USEDEFAULT || cx == CW_USEDEFAULT) DefaultPlacement(&x, &y, &cx, &cy);
     }
     if (x == CW_USEDEFAULT) x = y = 0;
@@ -184,6 +214,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->client = w->rect;
     w->restored = w->rect;
     if (IsTopLevel(w)) AttachSurface(w, limits);
+    User().defaultPlaced = false;
     SetWindowRectangle(w, w->rect, false);
 
     CREATESTRUCT cs{param, instance, menu, parent, cy, cx, y, x, (LONG)style, windowName, className, exStyle};

@@ -33,6 +33,7 @@ void OnButton(XEvent& ev)
     e.button = (int)b.button;
     e.buttons = X11ButtonsAfter(e.buttons, e.button, press);
     X11().lastTime = b.time;
+    if (press && s->desc.kind != HostSurfaceKind::Popup) X11SetUserTime(*s, b.time);
     X11QueueInput(e, b.time);
 }
 

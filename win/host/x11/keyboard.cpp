@@ -74,14 +74,6 @@ void AltGr(X11Surface& s, const XKeyEvent& k)
     }
 }
 
-void SetUserTime(X11Surface& s, Time time)
-{
-    X11State& x = X11();
-    long value = (long)time;
-    XChangeProperty(x.display, s.window, x.atoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&value), 1);
-}
-
 }  // namespace
 
 void X11KeyEvent(XEvent& ev)
@@ -92,7 +84,7 @@ void X11KeyEvent(XEvent& ev)
     X11State& x = X11();
     x.lastTime = k.time;
     bool press = ev.type == KeyPress;
-    if (press) SetUserTime(*s, k.time);
+    if (press) X11SetUserTime(*s, k.time);
     // A character the input method composed comes without a key code: it belongs to the
     // key that completed it.
     unsigned keycode = k.keycode ? k.keycode : x.composedKeycode;
@@ -121,6 +113,15 @@ void X11KeyEvent(XEvent& ev)
     if (!vk && !ch) return;
     if (press) e.ch = ch;
     X11QueueInput(e, k.time);
+}
+
+// The time of the user's latest input, by which window managers decide about focus stealing.
+void X11SetUserTime(X11Surface& s, Time time)
+{
+    X11State& x = X11();
+    long value = (long)time;
+    XChangeProperty(x.display, s.window, x.atoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
 }
 
 void X11OpenInputMethod()

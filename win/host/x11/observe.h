@@ -23,3 +23,7 @@ bool X11InspectHoldSilentClipboard(const char* display);
 // file at path, then answers. False when it cannot own the selection, or when no hand-over
 // came within the seconds given or it could not be read.
 bool X11InspectKeepClipboard(const char* display, const std::string& path, int seconds, void (*ready)());
+
+// Sends the window manager's _NET_WM_PING to a window and waits up to the seconds given for
+// its answer on the root window; false when none came.
+bool X11InspectPing(const char* display, unsigned long window, int seconds);

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <cerrno>
 
 namespace {
 
@@ -29,7 +31,9 @@ void SetSizeHints(X11Surface& s)
     HostRect inner = Inside(s.outer, s.extents);
     int frameW = s.extents.left + s.extents.right, frameH = s.extents.top + s.extents.bottom;
     XSizeHints* h = XAllocSizeHints();
-    h->flags = USPosition | PPosition | PWinGravity;
+    // A position the program chose is the program's (PPosition), never the user's; one
+    // left to the default is the window manager's to choose.
+    h->flags = PWinGravity | (d.placed ? PPosition : 0);
     h->win_gravity = NorthWestGravity;  // a requested position is that of the frame's corner
     h->x = s.outer.left;
     h->y = s.outer.top;
@@ -44,9 +48,17 @@ void SetSizeHints(X11Surface& s)
             h->min_height = std::max(1, d.minHeight - frameH);
         }
         if (d.maxWidth > 0 || d.maxHeight > 0) {
+            // No larger than the screen: a window manager takes a larger maximum as a
+            // reason not to maximise at all.
+            int sw = 0, sh = 0;
+            X11GetScreenSize(&sw, &sh);
             h->flags |= PMaxSize;
-            h->max_width = d.maxWidth > 0 ? std::max(1, d.maxWidth - frameW) : 32767;
-            h->max_height = d.maxHeight > 0 ? std::max(1, d.maxHeight - frameH) : 32767;
+            h->max_width = std::clamp(d.maxWidth > 0 ? d.maxWidth - frameW : sw, 1, std::max(1, sw - frameW));
+            h->max_height = std::clamp(d.maxHeight > 0 ? d.maxHeight - frameH : sh, 1, std::max(1, sh - frameH));
+            if (h->flags & PMinSize) {
+                h->max_width = std::max(h->max_width, h->min_width);
+                h->max_height = std::max(h->max_height, h->min_height);
+            }
         }
     }
     XSetWMNormalHints(X11().display, s.window, h);
@@ -59,12 +71,33 @@ void SetAtomProperty(Window w, Atom property, const Atom* values, int count)
                     reinterpret_cast<const unsigned char*>(values), count);
 }
 
+// The program's icon for task bars and switchers: width, height, then ARGB pixels, each in
+// a long as 32-bit properties go through Xlib.
+void SetIcon(X11Surface& s)
+{
+    const HostImage& icon = s.desc.icon;
+    X11State& x = X11();
+    if (icon.width <= 0 || icon.height <= 0 || icon.pixels.size() != (size_t)icon.width * icon.height) return;
+    std::vector<long> data;
+    data.reserve(2 + icon.pixels.size());
+    data.push_back(icon.width);
+    data.push_back(icon.height);
+    for (HostPixel p : icon.pixels) data.push_back((long)p);
+    XChangeProperty(x.display, s.window, x.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), (int)data.size());
+}
+
 // Who the window belongs to: its class, the machine and the process behind it.
 void SetIdentity(X11Surface& s)
 {
     X11State& x = X11();
-    XClassHint cls{const_cast<char*>("morvane"), const_cast<char*>("Morvane")};
+    // The instance name as X programs take it: RESOURCE_NAME, else the program's own name.
+    const char* resource = std::getenv("RESOURCE_NAME");
+    std::string instance = resource && *resource ? resource : program_invocation_short_name;
+    if (instance.empty()) instance = "morvane";
+    XClassHint cls{instance.data(), const_cast<char*>("Morvane")};
     XSetClassHint(x.display, s.window, &cls);
+    SetIcon(s);
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) {  // with the pid, lets the manager find a hung program
         char* names[] = {host};
@@ -342,8 +375,11 @@ void X11SetShowState(HostSurface surface, HostShowState state)
     case HostShowState::Maximized: {
         bool max = state == HostShowState::Maximized;
         if (!s->mapped) {
-            Atom both[] = {a.netWmStateMaxVert, a.netWmStateMaxHorz};
-            SetAtomProperty(s->window, a.netWmState, both, max ? 2 : 0);
+            Atom initial[3];
+            int count = 0;
+            if (s->desc.modal) initial[count++] = a.netWmStateModal;
+            if (max) initial[count++] = a.netWmStateMaxVert, initial[count++] = a.netWmStateMaxHorz;
+            SetAtomProperty(s->window, a.netWmState, initial, count);
         } else if (max || was == HostShowState::Maximized) {
             SendNetWmState(*s, max ? 1 : 0, a.netWmStateMaxVert, a.netWmStateMaxHorz);
         }

@@ -150,6 +150,7 @@ void X11Queue(const HostEvent& event);
 void X11QueueInput(HostEvent event, Time serverTime);
 void X11ReadModifierMapping();
 void X11KeyEvent(XEvent& event);
+void X11SetUserTime(X11Surface& s, Time time);
 void X11OpenInputMethod();
 void X11CloseInputMethod();
 void X11CreateInputContext(X11Surface& s);
