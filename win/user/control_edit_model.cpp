@@ -1,6 +1,6 @@
 // The text model of a single-line edit field: the text, the selection (anchor and caret),
 // the limit on what the user may enter, and the horizontal scroll of ES_AUTOHSCROLL fields.
-#include "win/user/ui_internal.h"
+#include "win/user/ui_models.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The model of a list box: its entries in order (kept sorted, without regard to case, with
 // LBS_SORT), the one selected entry and the first one shown.
 #include "win/kernel/kernel.h"
-#include "win/user/ui_internal.h"
+#include "win/user/ui_models.h"
 
 #include <algorithm>
 

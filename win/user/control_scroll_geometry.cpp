@@ -1,6 +1,6 @@
 // The geometry of a vertical scroll bar: square arrow buttons at both ends and a square
 // thumb whose place in the track stands for the position within the range.
-#include "win/user/ui_internal.h"
+#include "win/user/ui_models.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Dialog units: a horizontal unit is a quarter of the dialog font's average letter width,
 // a vertical unit an eighth of its height, rounded to the nearest pixel.
-#include "win/user/ui_internal.h"
+#include "win/user/ui_models.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The help file: its reader (the format is described in help_format.md beside this file)
 // and the word-wrapped layout of one topic that the viewer draws and hit-tests.
-#include "win/user/ui_internal.h"
+#include "win/user/ui_models.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The geometry of a message box: its text broken into lines that fit, the icon at the left,
 // and the row of equally wide buttons centred below.
-#include "win/user/ui_internal.h"
+#include "win/user/ui_models.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Text grids turned into pictures: the colour alphabet of bitmaps and icons, and the
 // monochrome alphabet of cursors.
-#include "win/user/ui_internal.h"
+#include "win/user/ui_models.h"
 
 #include <cstring>
 
