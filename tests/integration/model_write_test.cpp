@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -131,7 +132,9 @@ TEST_F(WriteTest, FolderThatDoesNotExistFailsAndResetsTheDialog)
 TEST_F(WriteTest, ShortWriteKeepsTheFileThatWasThere)
 {
     std::string host = dir + "/keep.ico";
-    std::system(("printf 'old contents' > " + host + " && chmod 640 " + host).c_str());
+    std::ofstream(host, std::ios::binary) << "old contents";
+    namespace fs = std::filesystem;
+    fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     PaintTestImage();
     std::vector<BYTE> bits = Bytes(WorkImage.bits, ICON_BITS_BYTES);
     // Files may grow to 100 bytes only: the write of the icon comes up short.
@@ -157,7 +160,9 @@ TEST_F(WriteTest, ShortWriteKeepsTheFileThatWasThere)
 TEST_F(WriteTest, ReplacingAFileKeepsItsPermissions)
 {
     std::string host = dir + "/perm.ico";
-    std::system(("printf x > " + host + " && chmod 604 " + host).c_str());
+    std::ofstream(host, std::ios::binary) << "x";
+    namespace fs = std::filesystem;
+    fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     ASSERT_TRUE(AnswerBoxes([&] { EXPECT_EQ(WriteIconFile(Dos("perm.ico").c_str()), 0); }).empty());
     struct stat st{};
     ASSERT_EQ(stat(host.c_str(), &st), 0);

@@ -18,6 +18,7 @@ struct Seen {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    LONG time;  // GetMessageTime while it was handled
 };
 std::vector<Seen> log;
 
@@ -41,7 +42,7 @@ LRESULT CALLBACK LogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
     case WM_SIZE:
     case WM_NCLBUTTONDOWN:
-        log.push_back({hwnd, message, wParam, lParam});
+        log.push_back({hwnd, message, wParam, lParam, GetMessageTime()});
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -179,6 +180,27 @@ TEST_F(UserInput, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndClose)
             if (s.message == WM_LBUTTONDOWN || s.message == WM_LBUTTONDBLCLK) presses.push_back(s.message);
         EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, c.second})) << c.x << " pause " << c.pause << " dx " << c.dx;
     }
+}
+
+// Input read long after it was made (a program that stalled) keeps the time it was made at.
+TEST_F(UserInput, GetMessageTimeIsWhenTheInputWasMade)
+{
+    HeadlessMoveMouse(kClientX + 150, kClientY + 100);
+    Run();
+    log.clear();
+    uint32_t first = GetTickCount();
+    HeadlessPressButton(HostLeft);
+    HeadlessReleaseButton(HostLeft);
+    HeadlessAdvanceClock(700);
+    uint32_t second = GetTickCount();
+    HeadlessPressButton(HostLeft);
+    HeadlessReleaseButton(HostLeft);
+    HeadlessAdvanceClock(5000);  // read only now
+    Run();
+    auto downs = Of(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 2u);  // and 700 ms apart is no double click
+    EXPECT_EQ((uint32_t)downs[0].time, first);
+    EXPECT_EQ((uint32_t)downs[1].time, second);
 }
 
 TEST_F(UserInput, SwappedButtonsMakeTheRightOnePrimary)
