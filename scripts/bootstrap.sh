@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Morvane need.
+# Installs the Debian packages that building and running Morvane need ("run"), or those
+# and what testing needs too ("test", the default).
 # Quick and silent when everything is already there.
 set -euo pipefail
 
-packages=(
+# What building and running the editor need (scripts/run.sh asks for these only) ...
+run_packages=(
   g++ make cmake pkg-config git ca-certificates
   libfreetype-dev libpng-dev libx11-dev libxext-dev libxfixes-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation fontconfig
+)
+# ... and what the tests, benchmarks and fuzzing add (scripts/test.sh, the default).
+test_packages=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xkb-data x11-xkb-utils xfonts-base openbox xdotool xclip x11-utils x11-xserver-utils wmctrl
   desktop-file-utils appstream
   icoutils imagemagick python3 python3-pil
   clang libclang-rt-14-dev
 )
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,7 +33,9 @@ done
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
+  echo "Install them as root with:" >&2
+  echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+  echo "or through sudo with:" >&2
   echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
