@@ -1,5 +1,6 @@
-// The main window's placement: the first position and size, the settings file beside the
-// program, the minimum tracking size, and moving the children when the size changes.
+// The main window's placement: the first position and size, the settings file (beside the
+// program or in the desktop's settings folder), the minimum tracking size, and moving the
+// children when the size changes.
 #include "app/placement.h"
 
 #include "app/state.h"
@@ -33,7 +34,10 @@ void BuildPaths()
     if (length + sizeof "\\morvanik.hlp" > MAX_PATH_CHARS)
         return;
     lstrcat(lstrcpy(HelpPath, module), "\\morvanik.hlp");
-    lstrcat(lstrcpy(SettingsPath, module), "\\morvanik.ini");
+    // Beside the program when its folder is writable, else in the desktop's settings folder.
+    char folder[MAX_PATH_CHARS];
+    if (KernelSettingsFolder(folder, sizeof folder) && lstrlen(folder) + sizeof "morvanik.ini" <= MAX_PATH_CHARS)
+        lstrcat(lstrcpy(SettingsPath, folder), "morvanik.ini");
 }
 
 // A value that is present is taken as the profile reader reads it, unchecked.

@@ -51,8 +51,18 @@ bool ParseLoaderArguments(const std::vector<std::string>& args, LoaderOptions* o
             out->printVersion = true;
             return true;
         }
+        if (a == "--help" || a == "-h") {
+            out->printHelp = true;
+            return true;
+        }
         bool takesValue = a == "--session" || a == "--screen" || a == "--frames" || a == "--windows-version" || a == "--fail";
-        if (!takesValue) break;
+        if (!takesValue) {
+            // A file whose name begins with '-' follows "--".
+            if (a.size() > 1 && a[0] == '-')
+                return *error = "unknown option " + (a.size() > 80 ? a.substr(0, 80) + "..." : a) +
+                                "; --help lists the options", false;
+            break;
+        }
         if (i + 1 >= args.size()) return *error = a + " needs a value", false;
         const std::string& v = args[++i];
         if (a == "--session") {

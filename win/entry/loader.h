@@ -11,6 +11,7 @@
 struct LoaderOptions {
     bool headless = false;
     bool printVersion = false;         // --version: print the program's version and end
+    bool printHelp = false;            // --help: print the options and end
     std::string sessionPath;           // --session SCRIPT: the headless host, driven by the script
     HeadlessOptions screen;            // --screen WxH, --frames BORDER,FRAME,CAPTION,MENU
     int windowsVersion = 0;            // --windows-version 3.0 / 3.1: KernelSetVersion's word; 0 keeps the default

@@ -5,6 +5,7 @@
 #include "win/kernel/kernel_internal.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -105,3 +106,32 @@ void Yield() {}
 
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
 void FreeProcInstance(FARPROC) {}
+
+BOOL KernelSettingsFolder(LPSTR out, UINT size) {
+    if (!out || size == 0) return FALSE;
+    out[0] = '\0';
+    std::string folder = ProgramDosFolder(), host;
+    if (folder.empty() || !DosPathToHost(folder.c_str(), &host) || access(host.c_str(), W_OK) != 0) {
+        // The desktop's place for a program's settings: absolute paths only, as the rule says.
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        std::string base;
+        if (config && config[0] == '/') base = config;
+        else if (home && home[0] == '/') base = std::string(home) + "/.config";
+        else return FALSE;
+        std::string name = ProgramModuleName();
+        if (name.empty()) return FALSE;
+        std::string target = base + "/" + name;
+        for (size_t at = 1; at <= target.size(); ++at) {  // each missing folder on the way, as mkdir -p
+            if (at != target.size() && target[at] != '/') continue;
+            std::string part = target.substr(0, at);
+            struct stat info;
+            if (stat(part.c_str(), &info) != 0 && mkdir(part.c_str(), 0700) != 0) return FALSE;
+        }
+        if (!HostPathToDos(target, &folder)) return FALSE;
+        if (folder.back() != '\\') folder += '\\';
+    }
+    if (folder.size() + 1 > size) return FALSE;
+    std::memcpy(out, folder.c_str(), folder.size() + 1);
+    return TRUE;
+}
