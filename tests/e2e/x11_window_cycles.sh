@@ -35,6 +35,7 @@ settled() {
     echo "$now"
 }
 START=$(settled)
+[[ "$START" =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "no geometry of the window: \"$START\""
 
 for i in $(seq 20); do
     xdotool windowminimize "$WIN"
@@ -50,6 +51,7 @@ for i in $(seq 20); do
     wmctrl -i -r "$WIN" -b add,maximized_vert,maximized_horz
     wait_until 10 state_has MAXIMIZED_HORZ || fail "cycle $i: the window was not maximised"
     MAX=$(settled)
+    [[ "$MAX" =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "cycle $i: no geometry of the maximised window"
     [ "$MAX" != "$START" ] || fail "cycle $i: maximised, the window kept its size"
     wmctrl -i -r "$WIN" -b remove,maximized_vert,maximized_horz
     wait_until 10 state_lacks MAXIMIZED_HORZ || fail "cycle $i: the window stayed maximised"
@@ -63,6 +65,7 @@ cpu() { awk '{print $14 + $15}' "/proc/$EDITOR/stat"; }
 BEFORE=$(cpu)
 sleep 2
 USED=$(( $(cpu) - BEFORE ))
+echo "idle: $USED ticks of the processor in two seconds"
 [ "$USED" -lt 40 ] || fail "the program used $USED ticks of the processor in two idle seconds"
 kill -0 "$APP_PID" || fail "the editor ended"
 
