@@ -227,7 +227,8 @@ void BM_PasteStretch1024x768FromPng(benchmark::State& state)
         Drain();
     }
     ReleaseDC(SampleWindow, sample);
-    state.counters["png_bytes"] = (double)png.size();
+    // A label, not a counter: the CSV report wants the same counters in every run.
+    state.SetLabel(std::to_string(png.size()) + " PNG bytes");
     Stop();
 }
 BENCHMARK(BM_PasteStretch1024x768FromPng);

@@ -8,12 +8,17 @@ build="$top/build/bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j 8
 results=$(mktemp -d)
+stopped=""
 trap 'rm -rf "$results"' EXIT
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
   name=$(basename "$b")
   echo "== $name"
-  "$b" --benchmark_out="$results/${name#bench_}.csv" --benchmark_out_format=csv "$@"
+  # One benchmark program that stops must not hide the others' figures.
+  if ! "$b" --benchmark_out="$results/${name#bench_}.csv" --benchmark_out_format=csv "$@"; then
+    echo "== $name stopped before its end"
+    stopped="$stopped $name"
+  fi
 done
 echo
 echo "== budgets"
@@ -38,3 +43,4 @@ while IFS=$'\t' read -r program bench measure budget unit; do
   else verdict="OVER"; fi
   printf '%-15s %-28s %-15s %12s %22s  %s\n' "$program" "$bench" "$measure" "$value" "< $budget $unit" "$verdict"
 done <"$top/bench/budgets.tsv"
+[ -z "$stopped" ] || { echo "stopped before their end:$stopped"; exit 1; }
