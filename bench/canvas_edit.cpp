@@ -12,6 +12,7 @@
 #include "win/session/session.h"
 #include "win/windows.h"
 
+#include <string>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -112,7 +113,7 @@ static void BM_PencilMove400x350(benchmark::State& state)
     }
     HeadlessReleaseButton(HostLeft);
     HeadlessRunUntilIdle();
-    state.counters["presents_per_move"] = benchmark::Counter((double)(HeadlessPresentCount() - presents) / (double)i);
+    state.SetLabel(std::to_string((double)(HeadlessPresentCount() - presents) / (double)i) + " presents per move");
 }
 BENCHMARK(BM_PencilMove400x350)->Arg(0)->Arg(2);
 
@@ -163,6 +164,7 @@ static void BM_GridRepaint1920x1080(benchmark::State& state)
         UpdateWindow(EditWindow);
         HeadlessRunUntilIdle();  // and presented
     }
-    state.counters["cell_size"] = LayoutMetrics.CellSize;
+    // A label, not a counter: the CSV report wants the same counters in every run.
+    state.SetLabel("cell size " + std::to_string(LayoutMetrics.CellSize));
 }
 BENCHMARK(BM_GridRepaint1920x1080);

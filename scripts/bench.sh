@@ -27,7 +27,7 @@ while IFS=$'\t' read -r program bench measure budget unit; do
   case "$program" in ''|'#'*) continue ;; esac
   file="$results/$program.csv"
   value=$([ ! -f "$file" ] || awk -F, -v bench="$bench" -v measure="$measure" '
-    /^name,/ { for (i = 1; i <= NF; ++i) col[$i] = i; header = 1; next }
+    /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; header = 1; next }
     !header { next }
     { name = $1; gsub(/"/, "", name) }
     name == bench || index(name, bench "/") == 1 {

@@ -244,7 +244,6 @@ const HostDriver* X11Start(const char* display, std::string* error)
     X11ReadModifierMapping();
     X11InitCursors();
     X11InitClipboard();
-    X11OpenInputMethod();
     XFlush(d);
     SetHost(&x11Driver);
     return &x11Driver;

@@ -287,6 +287,7 @@ bool X11NextEvent(HostEvent* event, int timeoutMs)
             return true;
         }
         if (timeoutMs == 0) return false;
+        X11OpenInputMethod();
         if (timeoutMs < 0) deadline = X11TickCount() + 60000;  // waits on, a minute at a time
         if (!X11WaitForInput(deadline) && timeoutMs >= 0 && (int32_t)(deadline - X11TickCount()) <= 0) return false;
     }

@@ -124,9 +124,14 @@ void X11SetUserTime(X11Surface& s, Time time)
                     reinterpret_cast<unsigned char*>(&value), 1);
 }
 
+// Opening an input method costs milliseconds (locale tables, a server's answer), so it
+// waits until the program first waits for input, when its windows are already on screen;
+// the windows made before then get their contexts at that moment.
 void X11OpenInputMethod()
 {
     X11State& x = X11();
+    if (x.imTried) return;
+    x.imTried = true;
     // The input method works in the locale's character set: take the user's when it is
     // UTF-8, else C.UTF-8, for the character type only.
     const char* was = std::setlocale(LC_CTYPE, nullptr);
@@ -140,6 +145,8 @@ void X11OpenInputMethod()
     // The user's input method server first (XMODIFIERS), then the local compose tables.
     if (XSetLocaleModifiers("")) x.im = XOpenIM(x.display, nullptr, nullptr, nullptr);
     if (!x.im && XSetLocaleModifiers("@im=none")) x.im = XOpenIM(x.display, nullptr, nullptr, nullptr);
+    for (auto& s : x.surfaces)
+        if (s->desc.kind != HostSurfaceKind::Popup && !s->ic) X11CreateInputContext(*s);
 }
 
 void X11CloseInputMethod()

@@ -117,6 +117,7 @@ struct X11State {
     unsigned altMask = Mod1Mask, numLockMask = Mod2Mask;
     unsigned altGrMask = 0;       // the modifier of ISO_Level3_Shift: AltGr, Windows' right Alt with left Ctrl
     XIM im = nullptr;             // the input method (a server's, or the local compose tables)
+    bool imTried = false;         // opened, or tried, when the program first waited for input
     unsigned composedKeycode = 0; // the last key the input method took, for the character it gives back
     HostSurface grab = 0;
     Cursor arrow = 0, empty = 0, current = 0;
