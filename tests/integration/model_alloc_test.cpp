@@ -125,10 +125,10 @@ TEST_F(AllocTest, ReaderAndWriter)
         {"read: header", false, 104, {"Unable to allocate memory for  %s  bitmap header"}},
         {"read: bits", false, 640, {"Unable to allocate memory for  %s  bitmap"}},
     };
-    std::string good = DosPath(CorpusDir() + "/files/checker.ico");
     std::string target = DosPath(dir + "/out.ico");
     for (const FileCase& c : cases) {
         StartModel();
+        std::string good = CorpusDosPath("checker.ico");  // the drive is mapped afresh at each start
         std::vector<BYTE> before = Bytes(WorkImage.bits, ICON_BITS_BYTES);
         const std::string& path = c.write ? target : good;
         int live = KernelLiveBlocks();

@@ -93,7 +93,7 @@ TEST_F(ColorsTest, ScreenColourRecoloursEveryTransparentPixel)
 TEST_F(ColorsTest, AFilesPaletteReachesTheColoursInUse)
 {
     SetLeftColor(IDC_COLOR0 + 4);
-    std::string path = DosPath(CorpusDir() + "/files/im-custom-opaque.ico");
+    std::string path = CorpusDosPath("im-custom-opaque.ico");
     ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(path.c_str()); }).empty());
     EXPECT_EQ(EditorState.LeftColor, 4);
     EXPECT_EQ(EditorState.LeftRGB, 0xC86432u);

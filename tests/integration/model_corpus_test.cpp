@@ -56,7 +56,7 @@ TEST(Corpus, EveryRowGivesItsOutcome)
         lstrcpy(FileSpec, "*.bmp");
         std::vector<BYTE> bitsBefore = Bytes(WorkImage.bits, ICON_BITS_BYTES);
         std::vector<BYTE> headerBefore = Bytes(WorkImage.header, ICON_HEADER_BYTES);
-        std::string path = DosPath(CorpusDir() + "/files/" + row.file);
+        std::string path = CorpusDosPath(row.file);
         std::string shown = path.find('.') == std::string::npos ? path + ".ico" : path;
         int result = 1;
         std::vector<std::string> boxes = AnswerBoxes([&] { result = ReadIconFile(path.c_str()); });

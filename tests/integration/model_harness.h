@@ -62,6 +62,15 @@ inline std::string DosPath(const std::string& host)
     return dos;
 }
 
+// A corpus file's DOS path through a drive letter of its own, so that the path holds no dot
+// but the file's own wherever the corpus lies (a dot in a folder name would keep the reader
+// from adding ".ico" to a name without one).
+inline std::string CorpusDosPath(const std::string& file)
+{
+    KernelMapDrive('K', CorpusDir() + "/files");
+    return "K:\\" + file;
+}
+
 // A fresh program-wide image: blank, untitled, no undo copy, default palette and colours.
 inline void ResetImage()
 {

@@ -64,13 +64,13 @@ TEST_F(MenuTest, RestoreItemAndTitleFollowTheCurrentFile)
 {
     EXPECT_TRUE(Grayed(IDM_RESTORE));
     EXPECT_EQ(Title(), "Morvane");
-    std::string good = DosPath(CorpusDir() + "/files/checker.ico");
+    std::string good = CorpusDosPath("checker.ico");
     ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(good.c_str()); }).empty());
     EXPECT_FALSE(Grayed(IDM_RESTORE));
     EXPECT_EQ(Title(), "Morvane - checker.ico");
 
     // A failed read or write leaves the title and the item as they were.
-    std::string bad = DosPath(CorpusDir() + "/files/ico-b8-32x32.ico");
+    std::string bad = CorpusDosPath("ico-b8-32x32.ico");
     EXPECT_EQ(AnswerBoxes([&] { ReadIconFile(bad.c_str()); }).size(), 1u);
     EXPECT_FALSE(Grayed(IDM_RESTORE));
     EXPECT_EQ(Title(), "Morvane - checker.ico");

@@ -46,7 +46,7 @@ struct RepaintTest : ::testing::Test {
     }
     void Load(const char* file)
     {
-        std::string path = DosPath(CorpusDir() + "/files/" + file);
+        std::string path = CorpusDosPath(file);
         ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(path.c_str()); }).empty());
     }
 };

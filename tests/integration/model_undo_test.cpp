@@ -21,7 +21,7 @@ struct UndoTest : ::testing::Test {
     void Load(const char* corpusFile)
     {
         EmptyImageSlot(&SavedImage);
-        std::string path = DosPath(CorpusDir() + "/files/" + corpusFile);
+        std::string path = CorpusDosPath(corpusFile);
         ASSERT_TRUE(AnswerBoxes([&] { ASSERT_EQ(ReadIconFile(path.c_str()), 0); }).empty());
     }
     void Paint(int x, int y, int index, int transparent = 0)

@@ -77,7 +77,7 @@ TEST_F(WholeTest, TransparentPixelStaysTransparentThroughAFlip)
 
 TEST_F(WholeTest, ClearResetsThePaletteAndTheColoursInUse)
 {
-    std::string path = DosPath(CorpusDir() + "/files/im-custom-opaque.ico");
+    std::string path = CorpusDosPath("im-custom-opaque.ico");
     ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(path.c_str()); }).empty());
     ASSERT_NE(ColorTable[0], DefaultColorTable[0]);
     EXPECT_EQ(EditorState.LeftRGB, ColorTable[0]);

@@ -89,7 +89,7 @@ TEST_F(WriteTest, WriteThenReadGivesBackEveryPixelAndPaletteEntry)
 
 TEST_F(WriteTest, ForeignHeaderFieldsAreKeptAndHeightIsSixtyFourInTheFile)
 {
-    std::string source = DosPath(CorpusDir() + "/files/damaged-bisizeimage-640.ico");
+    std::string source = CorpusDosPath("damaged-bisizeimage-640.ico");
     ASSERT_TRUE(AnswerBoxes([&] { ReadIconFile(source.c_str()); }).empty());
     std::vector<BYTE> header = Bytes(WorkImage.header, ICON_HEADER_BYTES);
     EXPECT_EQ(HeaderDword(header.data(), HDR_HEIGHT), 32u);
