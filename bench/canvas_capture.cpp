@@ -12,7 +12,7 @@
 #include "canvas/selection.h"
 #include "image/image.h"
 #include "resources/resources.h"
-#include "tests/layer/x11_xvfb.h"
+#include "bench/bench_display.h"
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
 #include "win/host/x11/image_codec.h"
@@ -129,19 +129,10 @@ X11Bench* X11Setup()
     if (b)
         return b.get();
     b = std::make_unique<X11Bench>();
-    const char* display = std::getenv("DISPLAY");
-    const char* own = std::getenv("MORVANE_BENCH_XVFB");
-    if (own && *own == '1') {
-        if (!b->server.Start(1024, 768, 24)) {
-            b->why = "Xvfb did not start";
-            return b.get();
-        }
-        display = b->server.display.c_str();
-    }
-    if (!display || !*display) {
-        b->why = "no X display: set DISPLAY or MORVANE_BENCH_XVFB=1";
+    std::string name = BenchDisplay(b->server, &b->why);
+    if (name.empty())
         return b.get();
-    }
+    const char* display = name.c_str();
     b->host = X11Start(display, &b->why);
     return b.get();
 }

@@ -10,7 +10,7 @@
 #include "canvas/canvas.h"
 #include "image/image.h"
 #include "palette/tools.h"
-#include "tests/layer/x11_xvfb.h"
+#include "bench/bench_display.h"
 #include "win/host/x11/x11.h"
 #include "win/windows.h"
 
@@ -104,19 +104,10 @@ Bench* Setup()
     if (b)
         return b.get();
     b = std::make_unique<Bench>();
-    const char* display = std::getenv("DISPLAY");
-    const char* own = std::getenv("MORVANE_BENCH_XVFB");
-    if (own && *own == '1') {
-        if (!b->server.Start(1024, 768, 24)) {
-            b->why = "Xvfb did not start";
-            return b.get();
-        }
-        display = b->server.display.c_str();
-    }
-    if (!display || !*display) {
-        b->why = "no X display: set DISPLAY or MORVANE_BENCH_XVFB=1";
+    std::string name = BenchDisplay(b->server, &b->why);
+    if (name.empty())
         return b.get();
-    }
+    const char* display = name.c_str();
     if (!X11Start(display, &b->why) || !b->input.Open(display, &b->why))
         return b.get();
     KernelStartup("/tmp/morvane-bench/morvane", "/tmp");

@@ -4,7 +4,7 @@
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_x11_host
 // The "Flushed" cases add a round trip to the server after each call, so that they count
 // the server's work as well as ours.
-#include "tests/layer/x11_xvfb.h"
+#include "bench/bench_display.h"
 #include "win/host/x11/x11.h"
 
 #include <benchmark/benchmark.h>
@@ -27,19 +27,10 @@ BenchHost* Setup()
     static std::unique_ptr<BenchHost> b;
     if (b) return b.get();
     b = std::make_unique<BenchHost>();
-    const char* display = std::getenv("DISPLAY");
-    const char* own = std::getenv("MORVANE_BENCH_XVFB");
-    if (own && *own == '1') {
-        if (!b->server.Start(1024, 768, 24)) {
-            b->why = "Xvfb did not start";
-            return b.get();
-        }
-        display = b->server.display.c_str();
-    }
-    if (!display || !*display) {
-        b->why = "no X display: set DISPLAY or MORVANE_BENCH_XVFB=1";
+    std::string name = BenchDisplay(b->server, &b->why);
+    if (name.empty())
         return b.get();
-    }
+    const char* display = name.c_str();
     b->host = X11Start(display, &b->why);
     if (!b->host) return b.get();
     HostSurfaceDesc desc;

@@ -3,7 +3,7 @@
 // round trip at the end), then closing again. Runs on $DISPLAY, or on a private Xvfb when
 // MORVANE_BENCH_XVFB=1; without either it skips with a message.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_x11_start
-#include "tests/layer/x11_xvfb.h"
+#include "bench/bench_display.h"
 #include "win/host/x11/x11.h"
 
 #include <benchmark/benchmark.h>
@@ -15,19 +15,12 @@ namespace {
 void StartToFirstFrame(benchmark::State& state)
 {
     XvfbServer server;
-    const char* display = std::getenv("DISPLAY");
-    const char* own = std::getenv("MORVANE_BENCH_XVFB");
-    if (own && *own == '1') {
-        if (!server.Start(1024, 768, 24)) {
-            state.SkipWithError("Xvfb did not start");
-            return;
-        }
-        display = server.display.c_str();
-    }
-    if (!display || !*display) {
-        state.SkipWithError("no X display: set DISPLAY or MORVANE_BENCH_XVFB=1");
+    std::string why, name = BenchDisplay(server, &why);
+    if (name.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
+    const char* display = name.c_str();
     HostFramebuffer fb{400, 350, std::vector<HostPixel>(400 * 350, 0xc0c0c0)};
     for (auto _ : state) {
         std::string error;

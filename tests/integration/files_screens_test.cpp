@@ -4,6 +4,7 @@
 // pictures again after a deliberate change of the look.
 #include "model_harness.h"
 #include "resources/resources.h"
+#include "tests/support/reference_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,34 +20,12 @@ const std::string kReference = std::string(MORVANE_SOURCE_DIR) + "/tests/fixture
 
 HostImage Crop(const HostImage& screen, RECT r)
 {
-    HostImage out{(int)(r.right - r.left), (int)(r.bottom - r.top), {}};
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            bool inside = x >= 0 && y >= 0 && x < screen.width && y < screen.height;
-            out.pixels.push_back(inside ? screen.pixels[(size_t)y * screen.width + x] & 0xFFFFFF : 0);
-        }
-    return out;
+    return CropScreen(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-// Compares (or, when asked, writes) one picture; a failure says how many pixels differ and
-// leaves what was seen in the build folder.
 void Check(const std::string& name, const HostImage& shot)
 {
-    std::string path = kReference + name + ".png";
-    if (std::getenv("MORVANE_UPDATE_REFERENCES")) {
-        ASSERT_TRUE(WritePng(path, shot)) << path;
-        return;
-    }
-    HostImage reference;
-    ASSERT_TRUE(ReadPng(path, &reference)) << "no reference picture " << path;
-    ASSERT_EQ(reference.width, shot.width) << name;
-    ASSERT_EQ(reference.height, shot.height) << name;
-    int differ = 0;
-    for (size_t i = 0; i < shot.pixels.size(); ++i)
-        differ += (shot.pixels[i] & 0xFFFFFF) != (reference.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(differ, 0) << name << ": " << differ << " of " << shot.pixels.size() << " pixels differ";
-    if (differ)
-        WritePng(std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png", shot);
+    MatchesReferencePicture(kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
 }
 
 HostImage shot;

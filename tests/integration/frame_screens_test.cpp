@@ -3,10 +3,12 @@
 // folder of its own, and each screenshot it takes is compared (within the area the editor
 // uses, on a one-colour desktop). After a deliberate change of the look, run this test with
 // MORVANE_UPDATE_REFERENCES=1 to write the pictures again.
+#include "tests/support/reference_picture.h"
 #include "win/host/headless/headless.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,13 +25,7 @@ const fs::path kReference = fs::path(MORVANE_SOURCE_DIR) / "tests" / "reference"
 
 HostImage Crop(const HostImage& screen, int width, int height)
 {
-    width = std::min(width, screen.width);
-    height = std::min(height, screen.height);
-    HostImage out{width, height, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out.pixels.push_back(screen.pixels[(size_t)y * screen.width + x]);
-    return out;
+    return CropScreen(screen, 0, 0, std::min(width, screen.width), std::min(height, screen.height));
 }
 
 struct Shot {
@@ -54,32 +50,13 @@ TEST(FrameScreens, MatchTheReferencePictures)
                           (kReference / "screens.session").string() + "' 2>stderr.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session failed; see " << folder;
-    bool update = std::getenv("MORVANE_UPDATE_REFERENCES") != nullptr;
     bool allSame = true;
     for (const Shot& shot : kShots) {
         HostImage screen;
         ASSERT_TRUE(ReadPng((folder / (std::string(shot.name) + ".png")).string(), &screen)) << shot.name;
-        HostImage seen = Crop(screen, shot.width, shot.height);
         fs::path reference = kReference / (std::string(shot.name) + ".png");
-        if (update) {
-            ASSERT_TRUE(WritePng(reference.string(), seen)) << reference;
-            continue;
-        }
-        HostImage want;
-        ASSERT_TRUE(ReadPng(reference.string(), &want)) << "no reference picture " << reference;
-        ASSERT_EQ(want.width, seen.width) << shot.name;
-        ASSERT_EQ(want.height, seen.height) << shot.name;
-        int differ = 0;
-        for (size_t i = 0; i < seen.pixels.size(); ++i)
-            differ += (seen.pixels[i] & 0xFFFFFF) != (want.pixels[i] & 0xFFFFFF);
-        EXPECT_EQ(differ, 0) << shot.name << ": " << differ << " of " << seen.pixels.size()
-                             << " pixels differ; what was seen is " << folder / (std::string(shot.name) + ".seen.png")
-                             << " (after a deliberate change of the look, run this test with\n"
-                                "MORVANE_UPDATE_REFERENCES=1 to write the references again)";
-        if (differ) {
-            WritePng((folder / (std::string(shot.name) + ".seen.png")).string(), seen);
-            allSame = false;
-        }
+        fs::path seen = folder / (std::string(shot.name) + ".seen.png");
+        allSame &= MatchesReferencePicture(reference.string(), Crop(screen, shot.width, shot.height), seen.string());
     }
     if (allSame)
         fs::remove_all(folder);

@@ -4,6 +4,7 @@
 // the 16 x 16 faces. Run with MORVANE_UPDATE_REFERENCES=1 to write the pictures again after
 // a deliberate change of the look.
 #include "palette_harness.h"
+#include "tests/support/reference_picture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,34 +39,12 @@ HostImage Crop(const HostImage& screen, const Area& area)
 {
     POINT origin{area.x, area.y};
     ClientToScreen(MainWindow, &origin);
-    HostImage out{area.width, area.height, {}};
-    for (int y = origin.y; y < origin.y + area.height; ++y)
-        for (int x = origin.x; x < origin.x + area.width; ++x) {
-            bool inside = x >= 0 && y >= 0 && x < screen.width && y < screen.height;
-            out.pixels.push_back(inside ? screen.pixels[(size_t)y * screen.width + x] & 0xFFFFFF : 0);
-        }
-    return out;
+    return CropScreen(screen, origin.x, origin.y, area.width, area.height);
 }
 
-// Compares (or, when asked, writes) one picture; a failure says how many pixels differ and
-// leaves what was seen in the build folder.
 void Check(const std::string& name, const HostImage& shot)
 {
-    std::string path = kReference + name + ".png";
-    if (std::getenv("MORVANE_UPDATE_REFERENCES")) {
-        ASSERT_TRUE(WritePng(path, shot)) << path;
-        return;
-    }
-    HostImage reference;
-    ASSERT_TRUE(ReadPng(path, &reference)) << "no reference picture " << path;
-    ASSERT_EQ(reference.width, shot.width) << name;
-    ASSERT_EQ(reference.height, shot.height) << name;
-    int differ = 0;
-    for (size_t i = 0; i < shot.pixels.size(); ++i)
-        differ += (shot.pixels[i] & 0xFFFFFF) != (reference.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(differ, 0) << name << ": " << differ << " of " << shot.pixels.size() << " pixels differ";
-    if (differ)
-        WritePng(std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png", shot);
+    MatchesReferencePicture(kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
 }
 
 struct Screens : EditorTest {

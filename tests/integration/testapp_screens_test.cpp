@@ -2,6 +2,7 @@
 // shows them, compared pixel for pixel with the reference pictures in tests/testapp/reference.
 // Run with MORVANE_UPDATE_REFERENCES=1 to write the pictures again after a deliberate change.
 #include "tests/testapp/testapp.h"
+#include "tests/support/reference_picture.h"
 #include "tests/support/ui_harness.h"
 
 #include <cstdlib>
@@ -13,15 +14,12 @@ namespace {
 
 const std::string kReference = std::string(MORVANE_SOURCE_DIR) + "/tests/testapp/reference/";
 
+// The part of the rectangle that lies on the screen.
 HostImage Crop(const HostImage& screen, RECT r) {
-    r.left = std::max(0, static_cast<int>(r.left));
-    r.top = std::max(0, static_cast<int>(r.top));
-    r.right = std::min(screen.width, static_cast<int>(r.right));
-    r.bottom = std::min(screen.height, static_cast<int>(r.bottom));
-    HostImage out{static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top), {}};
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) out.pixels.push_back(screen.pixels[static_cast<size_t>(y) * screen.width + x]);
-    return out;
+    int left = std::max(0, static_cast<int>(r.left)), top = std::max(0, static_cast<int>(r.top));
+    int right = std::min(screen.width, static_cast<int>(r.right));
+    int bottom = std::min(screen.height, static_cast<int>(r.bottom));
+    return CropScreen(screen, left, top, right - left, bottom - top);
 }
 
 RECT WindowRect(HWND window) {
@@ -30,23 +28,8 @@ RECT WindowRect(HWND window) {
     return r;
 }
 
-// Compares (or, when asked, writes) one picture; a failure says how many pixels differ.
 void Check(const std::string& name, const HostImage& shot) {
-    std::string path = kReference + name + ".png";
-    if (std::getenv("MORVANE_UPDATE_REFERENCES")) {
-        ASSERT_TRUE(WritePng(path, shot)) << path;
-        return;
-    }
-    HostImage reference;
-    ASSERT_TRUE(ReadPng(path, &reference)) << "no reference picture " << path;
-    ASSERT_EQ(reference.width, shot.width) << name;
-    ASSERT_EQ(reference.height, shot.height) << name;
-    int differ = 0;
-    for (size_t i = 0; i < shot.pixels.size(); ++i) differ += (shot.pixels[i] & 0xFFFFFF) != (reference.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(differ, 0) << name << ": " << differ << " of " << shot.pixels.size()
-                         << " pixels differ (what was seen is in the build folder; after a deliberate change of\n"
-                            "the look, run this test with MORVANE_UPDATE_REFERENCES=1 to write the references again)";
-    if (differ) WritePng(std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png", shot);
+    MatchesReferencePicture(kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
 }
 
 // The dialog lists the current directory: a folder made for the test, always the same.
