@@ -15,7 +15,7 @@
 #include "bench/bench_display.h"
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
-#include "win/host/x11/image_codec.h"
+#include "win/host/x11/bmp_image.h"
 #include "win/host/x11/x11.h"
 #include "win/user/window_internal.h"
 #include "win/session/session.h"
@@ -199,14 +199,14 @@ void BM_PasteStretch1024x768FromPng(benchmark::State& state)
     for (size_t i = 0; i < big.pixels.size(); ++i)
         big.pixels[i] = (i % 1024) < 512 ? 0xFF0000 : 0x0000FF;
     X11Bytes png;
-    X11EncodePng(big, &png);
+    EncodePng(big, &png);
     Start(HeadlessStart());
     SelectWholeGrid();
     SelectionCells cells = CurrentSelectionCells();
     HDC sample = GetDC(SampleWindow);
     for (auto _ : state) {
         HostImage image;
-        X11DecodePng(png.data(), png.size(), 4096 * 4096, &image);
+        DecodePng(png.data(), png.size(), 4096 * 4096, &image);
         HBITMAP picture = GdiCreateBitmapFromImage(image);
         HDC memory = CreateCompatibleDC(sample);
         HGDIOBJ old = SelectObject(memory, picture);
