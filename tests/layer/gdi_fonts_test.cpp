@@ -1,6 +1,6 @@
-// Where realised fonts come from: the faces fontconfig finds by family name, and the known
-// paths when it has no configuration, finds nothing that fits, or finds a file that does not
-// open. Each test gives fontconfig a configuration of its own through FONTCONFIG_FILE.
+// Where realised fonts come from: the known files of fonts-wine and fonts-liberation, and,
+// where a known file is missing or does not open, the faces fontconfig finds by family name.
+// Each test gives fontconfig a configuration of its own through FONTCONFIG_FILE.
 #include "win/gdi/dc_internal.h"
 #include "win/gdi/text_internal.h"
 
@@ -106,7 +106,20 @@ TEST_F(FontFolder, BitmapFacesAreFoundByFamilyNameWhateverTheirFilesAreCalled)
     EXPECT_EQ(Realise("System", 0).file, (fonts / "screen.fon").string());
 }
 
-TEST_F(FontFolder, KnownPathsServeWhenFontconfigFindsNothingThatFits)
+TEST_F(FontFolder, TheKnownFilesServeFirstAndFontconfigIsNotReadForThem)
+{
+    Put(kWineFonts + "/sserife.fon", "western.fon");
+    Put(kLiberation + "LiberationSans-Regular.ttf", "sans.ttf");
+    Configure(true, kWineFonts, kLiberation + "LiberationSans-Regular.ttf");
+    EXPECT_EQ(Realise("MS Sans Serif", 13).file, kWineFonts + "/sserife.fon");
+    EXPECT_EQ(Realise("System", 0).file, kWineFonts + "/vgasys.fon");
+    EXPECT_FALSE(GdiFontconfigRead()) << "the first picture's text costs no configuration reading";
+    Configure(true, (top / "nowhere").string(), kLiberation + "LiberationSans-Regular.ttf");
+    EXPECT_EQ(Realise("Small Fonts", 0).file, kLiberation + "LiberationSans-Regular.ttf");
+    EXPECT_TRUE(GdiFontconfigRead()) << "a missing bitmap font is asked of fontconfig";
+}
+
+TEST_F(FontFolder, WhenFontconfigFindsNothingThatFitsTheKnownFallbackServes)
 {
     struct Case {
         const char* what;
@@ -119,15 +132,12 @@ TEST_F(FontFolder, KnownPathsServeWhenFontconfigFindsNothingThatFits)
     };
     for (const Case& c : cases) {
         if (c.put) Put(kWineFonts + "/" + c.put, c.put);
-        Configure(c.folder, kWineFonts, kLiberation + "LiberationSans-Regular.ttf");
-        Realised r = Realise("MS Sans Serif", 13);
-        EXPECT_EQ(r.file, kWineFonts + "/sserife.fon") << c.what;
-        EXPECT_EQ(r.height, 13) << c.what;
-        // Without any bitmap font, the known Liberation Sans.
         Configure(c.folder, (top / "nowhere").string(), kLiberation + "LiberationSans-Regular.ttf");
         Realised fallback = Realise("MS Sans Serif", 13);
         EXPECT_EQ(fallback.file, kLiberation + "LiberationSans-Regular.ttf") << c.what;
         EXPECT_EQ(fallback.face, "Liberation Sans") << c.what;
+        Configure(c.folder, (top / "nowhere").string(), (top / "nowhere.ttf").string());
+        EXPECT_EQ(Realise("MS Sans Serif", 13).file, "") << c.what << ": no font at all";
     }
 }
 
@@ -141,19 +151,24 @@ TEST_F(FontFolder, TheFallbackFaceIsFoundByFamilyNameToo)
     EXPECT_EQ(r.face, "Liberation Sans");
 }
 
-TEST_F(FontFolder, AFoundFileThatDoesNotOpenGivesWayToTheKnownPath)
+TEST_F(FontFolder, FilesThatDoNotOpenGiveWayToTheNextPlace)
 {
+    // A known folder whose files are spoilt: fontconfig's copies serve.
+    fs::path known = top / "known";
+    fs::create_directory(known);
+    std::ofstream(known / "sserife.fon") << "not a font";
+    std::ofstream(known / "sans.ttf") << "not a font";
     Put(kWineFonts + "/sserife.fon", "western.fon");
     Put(kLiberation + "LiberationSans-Regular.ttf", "sans.ttf");
-    Configure(true, (top / "nowhere").string(), (top / "nowhere.ttf").string());
-    ASSERT_EQ(Realise("MS Sans Serif", 13).file, (fonts / "western.fon").string()) << "scanned into the cache";
-    // The files are spoilt after fontconfig has cached them: it still names them.
+    Configure(true, known.string(), (known / "sans.ttf").string());
+    EXPECT_EQ(Realise("MS Sans Serif", 13).file, (fonts / "western.fon").string());
+    EXPECT_EQ(Realise("Courier", 13).file, (fonts / "sans.ttf").string()) << "no Courier anywhere";
+    // Fontconfig's copies spoilt after it has cached them: it still names them, and the known
+    // fallback serves.
     std::ofstream(fonts / "western.fon", std::ios::trunc) << "not a font";
     std::ofstream(fonts / "sans.ttf", std::ios::trunc) << "not a font";
-    Configure(true, kWineFonts, kLiberation + "LiberationSans-Regular.ttf");
+    Configure(true, known.string(), kLiberation + "LiberationSans-Regular.ttf");
     ASSERT_FALSE(GdiFontconfigFiles("MS Sans Serif", "Windows FNT").empty()) << "fontconfig still names the file";
-    EXPECT_EQ(Realise("MS Sans Serif", 13).file, kWineFonts + "/sserife.fon");
-    Configure(true, (top / "nowhere").string(), kLiberation + "LiberationSans-Regular.ttf");
     EXPECT_EQ(Realise("MS Sans Serif", 13).file, kLiberation + "LiberationSans-Regular.ttf");
 }
 

@@ -1,6 +1,7 @@
 // Finding font files by family name through fontconfig. Reading fontconfig's configuration
-// and its caches takes milliseconds, so nothing is read until the first text that needs a
-// face asks for it; each family is then looked up once and its files remembered.
+// and its caches takes milliseconds and about a megabyte, so nothing is read until a face
+// is asked for that its known file does not give; each family is then looked up once and
+// its files remembered.
 #include "win/gdi/text_internal.h"
 
 #include <fontconfig/fontconfig.h>
@@ -103,3 +104,5 @@ void GdiForgetFontconfig()
     s.loaded = false;
     s.files.clear();
 }
+
+bool GdiFontconfigRead() { return State().loaded; }

@@ -1,9 +1,10 @@
 // Realising fonts through FreeType. Face names map, without regard to case, onto the families
 // of the Windows bitmap fonts ("Helv" and "MS Sans Serif" onto MS Sans Serif, the system font
-// onto System, ...), found by family name through fontconfig, or else in the folder of
-// fonts-wine; a .fon file holds one face per strike, and the strike nearest the requested
-// height is taken. When the bitmap fonts are missing, Liberation Sans (or Mono for
-// fixed-pitch requests), found the same way, is rendered monochrome at the requested height.
+// onto System, ...), taken from the folder of fonts-wine or, when a file is not there or does
+// not open, found by family name through fontconfig; a .fon file holds one face per strike,
+// and the strike nearest the requested height is taken. When the bitmap fonts are missing,
+// Liberation Sans (or Mono for fixed-pitch requests), found the same way, is rendered
+// monochrome at the requested height.
 #include "win/gdi/text_internal.h"
 #include "win/kernel/kernel.h"
 
@@ -174,29 +175,31 @@ std::shared_ptr<GdiFontFace> OpenBitmapFontFile(const std::string& path, const L
     return font;
 }
 
-// The family's file that fontconfig finds, else the one in the fonts-wine folder.
+// The family's file in the fonts-wine folder, else the one that fontconfig finds. The known
+// file comes first because the first picture already has text in it: reading fontconfig's
+// configuration would add milliseconds and a megabyte to every start.
 std::shared_ptr<GdiFontFace> OpenBitmapFont(const LOGFONT& lf)
 {
     const FaceRow& row = RowForFace(lf);
+    if (auto font = OpenBitmapFontFile(Paths().bitmapDir + "/" + row.file, lf)) return font;
     const std::string& found = FoundBitmapFont(row.family);
-    if (!found.empty())
-        if (auto font = OpenBitmapFontFile(found, lf)) return font;
-    return OpenBitmapFontFile(Paths().bitmapDir + "/" + row.file, lf);
+    return found.empty() ? nullptr : OpenBitmapFontFile(found, lf);
 }
 
 std::shared_ptr<GdiFontFace> OpenFallback(const LOGFONT& lf)
 {
     bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || std::strcmp(RowForFace(lf).family, kFixedRow.family) == 0;
-    // The family's upright face that fontconfig finds, else the file at the known path.
-    std::vector<std::string> paths = GdiFontconfigFiles(fixed ? "Liberation Mono" : "Liberation Sans", nullptr);
-    paths.push_back(fixed ? Paths().fallbackMono : Paths().fallback);
+    // The file at the known path, else the family's upright face that fontconfig finds.
+    std::string path = fixed ? Paths().fallbackMono : Paths().fallback;
     FT_Face face = nullptr;
-    std::string path;
-    for (const std::string& candidate : paths)
-        if (FT_New_Face(Library(), candidate.c_str(), 0, &face) == 0) {
-            path = candidate;
-            break;
-        }
+    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) {
+        path.clear();
+        for (const std::string& candidate : GdiFontconfigFiles(fixed ? "Liberation Mono" : "Liberation Sans", nullptr))
+            if (FT_New_Face(Library(), candidate.c_str(), 0, &face) == 0) {
+                path = candidate;
+                break;
+            }
+    }
     if (path.empty()) return nullptr;
     // Held within a size the screen can show, so that a wild height renders no giant glyphs.
     int cell = lf.lfHeight == 0 ? 13 : (int)std::clamp(std::abs((long long)lf.lfHeight), 1LL, 256LL);

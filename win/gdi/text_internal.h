@@ -31,10 +31,11 @@ struct GdiFontFace {
 GdiFontFace* DcFontFace(DeviceContext* dc);
 const GdiGlyph& FontGlyph(GdiFontFace* font, unsigned char code);
 
-// Where fonts are looked for when fontconfig does not find them by family name: the folder of
-// the Windows bitmap fonts and the fallback face. Tests point these elsewhere to exercise the
-// fallback; realised fonts and fontconfig's answers are then forgotten, so that the next text
-// reads fontconfig's configuration again (from FONTCONFIG_FILE, when set).
+// Where fonts are looked for first: the folder of the Windows bitmap fonts and the fallback
+// face; a file not there, or that does not open, is looked for by family name through
+// fontconfig. Tests point these elsewhere to exercise the lookups; realised fonts and
+// fontconfig's answers are then forgotten, so that the next lookup reads fontconfig's
+// configuration again (from FONTCONFIG_FILE, when set).
 void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallbackFile);
 
 // The files of a family that fontconfig knows, sorted: of the given format ("Windows FNT"),
@@ -42,3 +43,5 @@ void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallba
 // no configuration or finds none. The configuration is read at the first call.
 const std::vector<std::string>& GdiFontconfigFiles(const std::string& family, const char* format);
 void GdiForgetFontconfig();
+// Whether fontconfig's configuration has been read since the last GdiSetFontPaths.
+bool GdiFontconfigRead();
