@@ -1,8 +1,10 @@
-// Realising fonts through FreeType. Face names map, without regard to case, onto the Windows
-// bitmap fonts of fonts-wine ("Helv" and "MS Sans Serif" onto sserife.fon, the system font
-// onto vgasys.fon, ...); a .fon file holds one face per strike, and the strike nearest the
-// requested height is taken. When the bitmap fonts are missing, Liberation Sans (or Mono for
-// fixed-pitch requests) is rendered monochrome at the requested height instead.
+// Realising fonts through FreeType. Face names map, without regard to case, onto the families
+// of the Windows bitmap fonts ("Helv" and "MS Sans Serif" onto MS Sans Serif, the system font
+// onto System, ...), taken from the folder of fonts-wine or, when a file is not there or does
+// not open, found by family name through fontconfig; a .fon file holds one face per strike,
+// and the strike nearest the requested height is taken. When the bitmap fonts are missing,
+// Liberation Sans (or Mono for fixed-pitch requests), found the same way, is rendered
+// monochrome at the requested height.
 #include "win/gdi/text_internal.h"
 #include "win/kernel/kernel.h"
 
@@ -24,6 +26,7 @@ struct FontPaths {
     std::string fallback = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
     std::string fallbackMono = "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf";
     unsigned generation = 1;
+    unsigned lookups = 0;  // the generation the files chosen from fontconfig's answers belong to
 };
 
 FontPaths& Paths()
@@ -39,24 +42,61 @@ FT_Library Library()
     return lib;
 }
 
-// Face names and the bitmap font file each maps onto.
+// Face names, the bitmap font family each maps onto, and that family's file in fonts-wine.
 struct FaceRow {
     const char* name;
+    const char* family;
     const char* file;
 };
 const FaceRow kFaces[] = {
-    {"Helv", "sserife.fon"},       {"MS Sans Serif", "sserife.fon"}, {"Helvetica", "sserife.fon"},
-    {"System", "vgasys.fon"},      {"Fixedsys", "vgafix.fon"},       {"Terminal", "vgafix.fon"},
-    {"Courier", "coure.fon"},      {"Small Fonts", "smalle.fon"},
+    {"Helv", "MS Sans Serif", "sserife.fon"},      {"MS Sans Serif", "MS Sans Serif", "sserife.fon"},
+    {"Helvetica", "MS Sans Serif", "sserife.fon"}, {"System", "System", "vgasys.fon"},
+    {"Fixedsys", "Fixedsys", "vgafix.fon"},        {"Terminal", "Fixedsys", "vgafix.fon"},
+    {"Courier", "Courier", "coure.fon"},           {"Small Fonts", "Small Fonts", "smalle.fon"},
 };
+const FaceRow& kFixedRow = kFaces[4];
+const FaceRow& kSansRow = kFaces[1];
 
-const char* FileForFace(const LOGFONT& lf)
+const FaceRow& RowForFace(const LOGFONT& lf)
 {
     for (const FaceRow& row : kFaces)
-        if (lstrcmpi(lf.lfFaceName, row.name) == 0) return row.file;
+        if (lstrcmpi(lf.lfFaceName, row.name) == 0) return row;
     // Unknown or empty names: a fixed-pitch request gets the fixed system font.
-    return (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xf0) == FF_MODERN ? "vgafix.fon"
-                                                                                                   : "sserife.fon";
+    return (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xf0) == FF_MODERN ? kFixedRow
+                                                                                                   : kSansRow;
+}
+
+// A family's bitmap font files come in sets: one per character set and one per screen
+// resolution. The screens this system draws on are 96 dots per inch, and its codes are
+// Windows-1252.
+bool IsWesternScreenFont(const std::string& path)
+{
+    FT_Face face;
+    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return false;
+    FT_WinFNT_HeaderRec h;
+    bool fits = FT_Get_WinFNT_Header(face, &h) == 0 && h.charset == ANSI_CHARSET && h.vertical_resolution == 96;
+    FT_Done_Face(face);
+    return fits;
+}
+
+// The bitmap font file of a family that fontconfig finds, chosen once; empty when it finds
+// none that fits.
+const std::string& FoundBitmapFont(const char* family)
+{
+    static std::map<std::string, std::string> chosen;
+    if (Paths().lookups != Paths().generation) {
+        chosen.clear();
+        Paths().lookups = Paths().generation;
+    }
+    auto hit = chosen.find(family);
+    if (hit != chosen.end()) return hit->second;
+    std::string& file = chosen[family];
+    for (const std::string& candidate : GdiFontconfigFiles(family, "Windows FNT"))
+        if (IsWesternScreenFont(candidate)) {
+            file = candidate;
+            break;
+        }
+    return file;
 }
 
 // The height a request is measured against: a positive height is the cell, a negative one
@@ -117,15 +157,15 @@ void MetricsFromHeader(const FT_WinFNT_HeaderRec& h, TEXTMETRIC* tm)
     tm->tmDigitizedAspectY = h.vertical_resolution;
 }
 
-std::shared_ptr<GdiFontFace> OpenBitmapFont(const LOGFONT& lf)
+std::shared_ptr<GdiFontFace> OpenBitmapFontFile(const std::string& path, const LOGFONT& lf)
 {
-    std::string path = Paths().bitmapDir + "/" + FileForFace(lf);
     Strike s = NearestStrike(path, lf.lfHeight);
     if (s.index < 0) return nullptr;
     FT_Face face;
     if (FT_New_Face(Library(), path.c_str(), s.index, &face) != 0) return nullptr;
     auto font = std::make_shared<GdiFontFace>();
     font->ftFace = face;
+    font->file = path;
     // A .fon face has no default character map: take its first, whose codes are the bytes.
     if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
     FT_WinFNT_HeaderRec h;
@@ -135,17 +175,38 @@ std::shared_ptr<GdiFontFace> OpenBitmapFont(const LOGFONT& lf)
     return font;
 }
 
+// The family's file in the fonts-wine folder, else the one that fontconfig finds. The known
+// file comes first because the first picture already has text in it: reading fontconfig's
+// configuration would add milliseconds and a megabyte to every start.
+std::shared_ptr<GdiFontFace> OpenBitmapFont(const LOGFONT& lf)
+{
+    const FaceRow& row = RowForFace(lf);
+    if (auto font = OpenBitmapFontFile(Paths().bitmapDir + "/" + row.file, lf)) return font;
+    const std::string& found = FoundBitmapFont(row.family);
+    return found.empty() ? nullptr : OpenBitmapFontFile(found, lf);
+}
+
 std::shared_ptr<GdiFontFace> OpenFallback(const LOGFONT& lf)
 {
-    bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || std::strcmp(FileForFace(lf), "vgafix.fon") == 0;
-    const std::string& path = fixed ? Paths().fallbackMono : Paths().fallback;
-    FT_Face face;
-    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return nullptr;
+    bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || std::strcmp(RowForFace(lf).family, kFixedRow.family) == 0;
+    // The file at the known path, else the family's upright face that fontconfig finds.
+    std::string path = fixed ? Paths().fallbackMono : Paths().fallback;
+    FT_Face face = nullptr;
+    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) {
+        path.clear();
+        for (const std::string& candidate : GdiFontconfigFiles(fixed ? "Liberation Mono" : "Liberation Sans", nullptr))
+            if (FT_New_Face(Library(), candidate.c_str(), 0, &face) == 0) {
+                path = candidate;
+                break;
+            }
+    }
+    if (path.empty()) return nullptr;
     // Held within a size the screen can show, so that a wild height renders no giant glyphs.
     int cell = lf.lfHeight == 0 ? 13 : (int)std::clamp(std::abs((long long)lf.lfHeight), 1LL, 256LL);
     FT_Set_Pixel_Sizes(face, 0, (FT_UInt)cell);
     auto font = std::make_shared<GdiFontFace>();
     font->ftFace = face;
+    font->file = path;
     font->byteCodes = false;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     const FT_Size_Metrics& m = face->size->metrics;
@@ -178,7 +239,7 @@ std::map<FontKey, std::weak_ptr<GdiFontFace>>& Realised()
 std::shared_ptr<GdiFontFace> Realise(const LOGFONT& lf)
 {
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
-    FontKey key{FileForFace(lf), lf.lfHeight, bold, lf.lfPitchAndFamily};
+    FontKey key{RowForFace(lf).family, lf.lfHeight, bold, lf.lfPitchAndFamily};
     if (auto hit = Realised()[key].lock()) return hit;
     std::shared_ptr<GdiFontFace> font = OpenBitmapFont(lf);
     if (!font) font = OpenFallback(lf);
@@ -263,4 +324,5 @@ void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallba
     p.fallback = fallbackFile;
     p.generation++;
     Realised().clear();
+    GdiForgetFontconfig();
 }

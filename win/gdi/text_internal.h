@@ -18,6 +18,7 @@ struct GdiGlyph {
 struct GdiFontFace {
     void* ftFace = nullptr;  // FT_Face
     std::string face;        // the face name reported (GetTextFace)
+    std::string file;        // the font file it was realised from
     TEXTMETRIC tm{};
     bool byteCodes = true;   // a Windows bitmap font: character codes are Windows-1252 bytes
     bool emboldened = false; // bold made from a normal strike: each glyph drawn twice, 1 pixel apart
@@ -30,6 +31,17 @@ struct GdiFontFace {
 GdiFontFace* DcFontFace(DeviceContext* dc);
 const GdiGlyph& FontGlyph(GdiFontFace* font, unsigned char code);
 
-// Where fonts are looked for: the folder of the Windows bitmap fonts and the fallback face.
-// Tests point these elsewhere to exercise the fallback; realised fonts are then forgotten.
+// Where fonts are looked for first: the folder of the Windows bitmap fonts and the fallback
+// face; a file not there, or that does not open, is looked for by family name through
+// fontconfig. Tests point these elsewhere to exercise the lookups; realised fonts and
+// fontconfig's answers are then forgotten, so that the next lookup reads fontconfig's
+// configuration again (from FONTCONFIG_FILE, when set).
 void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallbackFile);
+
+// The files of a family that fontconfig knows, sorted: of the given format ("Windows FNT"),
+// or with none given the family's upright face of normal weight. Empty when fontconfig has
+// no configuration or finds none. The configuration is read at the first call.
+const std::vector<std::string>& GdiFontconfigFiles(const std::string& family, const char* format);
+void GdiForgetFontconfig();
+// Whether fontconfig's configuration has been read since the last GdiSetFontPaths.
+bool GdiFontconfigRead();

@@ -212,7 +212,8 @@ HWND NextWindowToPaint(HWND filter)
     return nullptr;
 }
 
-void UpdateWindow(HWND hwnd)
+// Paints the window and then its children, each where it has an update region.
+static void PaintWithChildren(HWND hwnd)
 {
     Window* w = WindowFromHandle(hwnd);
     if (!w || !Shown(w)) return;
@@ -227,7 +228,16 @@ void UpdateWindow(HWND hwnd)
     }
     if (!(w = WindowFromHandle(hwnd))) return;
     std::vector<HWND> children = w->children;
-    for (HWND child : children) UpdateWindow(child);
+    for (HWND child : children) PaintWithChildren(child);
+}
+
+// The whole picture goes to the screen once, when the window and all its children are
+// painted: no half-drawn picture is shown, and the first costs one copy to the server.
+void UpdateWindow(HWND hwnd)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w || !Shown(w)) return;
+    PaintWithChildren(hwnd);
     PresentAll();
 }
 

@@ -30,12 +30,7 @@ bool EnsureShm(X11Surface& s, const HostFramebuffer& fb)
     X11ReleaseSurfaceImages(s);
     if (ImageByteOrder(x.display) != HostByteOrder()) return x.shm = false;
     s.shm[0] = X11MakeShmImage(width, height);
-    s.shm[1] = s.shm[0] ? X11MakeShmImage(width, height) : nullptr;
-    if (!s.shm[1]) {
-        X11ReleaseSurfaceImages(s);
-        return x.shm = false;
-    }
-    return true;
+    return s.shm[0] ? true : (x.shm = false);
 }
 
 struct CompletionFor {
@@ -69,28 +64,50 @@ void WaitUntilRead(X11Surface& s, int i)
     s.shmBusy[i] = false;
 }
 
-// The next shared image to fill, once the server has read it.
-XImage* FreeSharedImage(X11Surface& s)
+// The rectangles of one present go through one image: they lie apart, so copying one in
+// does not disturb the server reading another.
+void PutShared(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, int i)
 {
     X11State& x = X11();
-    int i = s.shmNext;
-    s.shmNext = 1 - i;
-    XEvent done;  // take the server's word on earlier puts, so that none piles up unread
-    while (s.shmBusy[i] && XCheckTypedEvent(x.display, x.shmCompletion, &done)) X11SharedPutDone(done);
-    if (s.shmBusy[i]) WaitUntilRead(s, i);
-    s.shmBusy[i] = true;  // from the put that follows
-    return s.shm[i]->image;
-}
-
-void PutShared(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
-{
-    X11State& x = X11();
-    XImage* image = FreeSharedImage(s);
+    XImage* image = s.shm[i]->image;
     int w = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y)
         X11PackRow(x.format, &fb.pixels[(size_t)y * fb.width + r.left], w,
                    image->data + (size_t)y * image->bytes_per_line + (size_t)r.left * BytesPerPixel());
     XShmPutImage(x.display, s.window, x.gc, image, r.left, r.top, r.left, r.top, w, r.bottom - r.top, True);
+    s.shmBusy[i] = true;
+}
+
+// The image this present copies into (-1 until its first shared put): one the server has
+// read, the next in turn first. A second image, so that drawing need not wait for the
+// server to read the last picture, is made only when the first is still being read: each
+// costs a round trip and the framebuffer's size, and the start needs only one.
+bool TakeSharedImage(X11Surface& s, const HostFramebuffer& fb, int* image)
+{
+    if (*image >= 0) return true;
+    if (!EnsureShm(s, fb)) return false;
+    X11State& x = X11();
+    XEvent done;  // take the server's word on earlier puts, so that none piles up unread
+    while ((s.shmBusy[0] || s.shmBusy[1]) && XCheckTypedEvent(x.display, x.shmCompletion, &done))
+        X11SharedPutDone(done);
+    int pick = -1;
+    for (int i : {s.shmNext, 1 - s.shmNext})
+        if (pick < 0 && s.shm[i] && !s.shmBusy[i]) pick = i;
+    if (pick < 0 && !s.shm[1]) {
+        s.shm[1] = X11MakeShmImage(fb.width * x.scale, fb.height * x.scale);
+        if (!s.shm[1]) {
+            X11ReleaseSurfaceImages(s);
+            return x.shm = false;
+        }
+        pick = 1;
+    }
+    if (pick < 0) {
+        pick = s.shmNext;
+        WaitUntilRead(s, pick);
+    }
+    s.shmNext = 1 - pick;
+    *image = pick;
+    return true;
 }
 
 void PutPlain(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
@@ -132,14 +149,16 @@ void WidenArea(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, char
     }
 }
 
-void PutScaled(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, bool shared)
+// Through shared image i, or by XPutImage when i is negative.
+void PutScaled(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, int i)
 {
     X11State& x = X11();
     int n = x.scale, left = r.left * n, top = r.top * n, w = (r.right - r.left) * n, h = (r.bottom - r.top) * n;
-    if (shared) {
-        XImage* image = FreeSharedImage(s);
+    if (i >= 0) {
+        XImage* image = s.shm[i]->image;
         WidenArea(s, fb, r, image->data + (size_t)top * image->bytes_per_line, (size_t)image->bytes_per_line, left);
         XShmPutImage(x.display, s.window, x.gc, image, left, top, left, top, (unsigned)w, (unsigned)h, True);
+        s.shmBusy[i] = true;
         return;
     }
     size_t stride = (size_t)w * BytesPerPixel();
@@ -154,7 +173,7 @@ void PutScaled(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, bool
     XDestroyImage(image);
 }
 
-void PutArea(X11Surface& s, const HostRect& area)
+void PutArea(X11Surface& s, const HostRect& area, int* sharedImage)
 {
     const HostFramebuffer* fb = s.framebuffer;
     if (!fb || fb->pixels.size() < (size_t)fb->width * fb->height) return;
@@ -164,11 +183,12 @@ void PutArea(X11Surface& s, const HostRect& area)
     long pixels = (long)(r.right - r.left) * (r.bottom - r.top);
     if (X11().scale > 1) {
         pixels *= (long)X11().scale * X11().scale;
-        PutScaled(s, *fb, r, X11().shm && pixels >= kShmMinPixels && EnsureShm(s, *fb));
+        bool shared = X11().shm && pixels >= kShmMinPixels && TakeSharedImage(s, *fb, sharedImage);
+        PutScaled(s, *fb, r, shared ? *sharedImage : -1);
         return;
     }
-    if (X11().shm && pixels >= kShmMinPixels && EnsureShm(s, *fb))
-        PutShared(s, *fb, r);
+    if (X11().shm && pixels >= kShmMinPixels && TakeSharedImage(s, *fb, sharedImage))
+        PutShared(s, *fb, r, *sharedImage);
     else
         PutPlain(s, *fb, r);
 }
@@ -184,11 +204,16 @@ void X11Present(HostSurface surface, const HostRect* rects, int count)
 {
     X11Surface* s = X11Find(surface);
     if (!s || !s->framebuffer) return;
-    for (int i = 0; i < count; ++i) PutArea(*s, rects[i]);
+    int sharedImage = -1;
+    for (int i = 0; i < count; ++i) PutArea(*s, rects[i], &sharedImage);
     XFlush(X11().display);
 }
 
-void X11RepaintExposed(X11Surface& s, const HostRect& area) { PutArea(s, area); }
+void X11RepaintExposed(X11Surface& s, const HostRect& area)
+{
+    int sharedImage = -1;
+    PutArea(s, area, &sharedImage);
+}
 
 void X11SharedPutDone(XEvent& event)
 {
