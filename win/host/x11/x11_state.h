@@ -2,7 +2,7 @@
 // includes X11 headers.
 #pragma once
 
-#include "win/host/x11/image_codec.h"
+#include "win/host/x11/bmp_image.h"
 #include "win/host/x11/input_rules.h"
 #include "win/host/x11/pixel_format.h"
 #include "win/host/x11/scale.h"
