@@ -15,7 +15,7 @@
 #include "bench/bench_display.h"
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
-#include "win/host/x11/image_codec.h"
+#include "win/host/x11/bmp_image.h"
 #include "win/host/x11/x11.h"
 #include "win/user/window_internal.h"
 #include "win/session/session.h"
@@ -192,21 +192,28 @@ void BM_PasteStretch1024x768(benchmark::State& state)
 }
 BENCHMARK(BM_PasteStretch1024x768);
 
-// The same paste from the bytes of a PNG as the X11 host receives them from another program.
-void BM_PasteStretch1024x768FromPng(benchmark::State& state)
+// The same paste from the bytes of a PNG or a BMP as the X11 host receives them from
+// another program: decoded, made a bitmap, pasted and repainted.
+HostImage BigHostPicture()
 {
     HostImage big{1024, 768, std::vector<HostPixel>(1024 * 768)};
     for (size_t i = 0; i < big.pixels.size(); ++i)
         big.pixels[i] = (i % 1024) < 512 ? 0xFF0000 : 0x0000FF;
-    X11Bytes png;
-    X11EncodePng(big, &png);
+    return big;
+}
+
+void PasteFromBytes(benchmark::State& state, const X11Bytes& bytes, bool (*decode)(const uint8_t*, size_t, long long, HostImage*))
+{
     Start(HeadlessStart());
     SelectWholeGrid();
     SelectionCells cells = CurrentSelectionCells();
     HDC sample = GetDC(SampleWindow);
     for (auto _ : state) {
         HostImage image;
-        X11DecodePng(png.data(), png.size(), 4096 * 4096, &image);
+        if (!decode(bytes.data(), bytes.size(), 4096 * 4096, &image)) {
+            state.SkipWithError("the picture did not decode");
+            break;
+        }
         HBITMAP picture = GdiCreateBitmapFromImage(image);
         HDC memory = CreateCompatibleDC(sample);
         HGDIOBJ old = SelectObject(memory, picture);
@@ -218,11 +225,28 @@ void BM_PasteStretch1024x768FromPng(benchmark::State& state)
         Drain();
     }
     ReleaseDC(SampleWindow, sample);
-    // A label, not a counter: the CSV report wants the same counters in every run.
-    state.SetLabel(std::to_string(png.size()) + " PNG bytes");
     Stop();
 }
+
+void BM_PasteStretch1024x768FromPng(benchmark::State& state)
+{
+    X11Bytes png;
+    EncodePng(BigHostPicture(), &png);
+    PasteFromBytes(state, png, DecodePng);
+    // A label, not a counter: the CSV report wants the same counters in every run.
+    state.SetLabel(std::to_string(png.size()) + " PNG bytes");
+}
 BENCHMARK(BM_PasteStretch1024x768FromPng);
+
+// A 24-bit BMP, as the X11 host fetches when another program offers it beside the PNG.
+void BM_PasteStretch1024x768FromBmp(benchmark::State& state)
+{
+    X11Bytes bmp;
+    X11EncodeBmp(BigHostPicture(), &bmp);
+    PasteFromBytes(state, bmp, X11DecodeBmp);
+    state.SetLabel(std::to_string(bmp.size()) + " BMP bytes");
+}
+BENCHMARK(BM_PasteStretch1024x768FromBmp);
 
 void PressEnter() { HeadlessPressKey(VK_RETURN); }
 

@@ -1,6 +1,7 @@
 // A pencil move on X11, measured as on the headless host: from the input event (a pointer
 // motion the X server makes, injected through its test extension over a connection of its
-// own) to the presented pixels (our present and a round trip to the server). Runs on a
+// own) to the presented pixels (our present and a round trip to the server), at the scale
+// MORVANE_SCALE chooses (1 without it). Runs on a
 // private Xvfb when MORVANE_BENCH_XVFB=1, else on $DISPLAY; skips with a message when there
 // is neither, or when the server has no test extension.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_x11
@@ -49,9 +50,10 @@ struct Injector {
         }
         return true;
     }
+    // At a program point: on the screen, the first pixel of its block under the host's scale.
     void Motion(int x, int y)
     {
-        fakeMotion(display, -1, x, y, 0);
+        fakeMotion(display, -1, x * X11Scale(), y * X11Scale(), 0);
         flush(display);
     }
     void Button(bool down)

@@ -462,6 +462,20 @@ TEST_F(SessionLines, APlannedFailureStrikesTheNthMatchingCallOnce)
         if (a) DestroyAcceleratorTable(a);
         return a != nullptr;
     };
+    Call openClipboard = [] {
+        BOOL opened = OpenClipboard(nullptr);
+        if (opened) CloseClipboard();
+        return opened != FALSE;
+    };
+    // A bitmap handed to the open clipboard; a refused one is still the caller's to delete.
+    Call setClipboardData = [] {
+        if (!OpenClipboard(nullptr)) return false;
+        HBITMAP b = CreateCompatibleBitmap(nullptr, 2, 2);
+        bool taken = SetClipboardData(CF_BITMAP, (HANDLE)b) != nullptr;
+        if (!taken) DeleteObject(b);
+        CloseClipboard();
+        return taken;
+    };
     auto write = [&](UINT n) -> Call { return [&, n] { return _lwrite(file, bytes, n) == n; }; };
     auto read = [&](UINT n) -> Call {
         return [&, n] {
@@ -491,6 +505,10 @@ TEST_F(SessionLines, APlannedFailureStrikesTheNthMatchingCallOnce)
         {"write 3", {{write(7), true}, {write(3), false}, {write(3), true}}},
         {"read", {{read(4), false}, {read(4), true}}},
         {"read 2", {{read(4), true}, {read(2), false}, {read(2), true}}},
+        {"clipboard-open", {{setClipboardData, false}, {openClipboard, true}}},
+        {"clipboard-open 2", {{openClipboard, true}, {openClipboard, false}, {setClipboardData, true}}},
+        {"clipboard-data", {{openClipboard, true}, {setClipboardData, false}, {setClipboardData, true}}},
+        {"clipboard-data 2", {{setClipboardData, true}, {setClipboardData, false}, {openClipboard, true}}},
     };
     for (const Case& c : cases) {
         KernelFailure failure;
@@ -562,6 +580,8 @@ TEST_F(SessionLines, FailuresThatAreNotOneAreRefusedWithTheirForm)
         {"brush 1", "fail brush is the form of this kind"},
         {"read -1", "fail read [BYTES] is the form of this kind"},
         {"write 1 2", "fail write [BYTES] is the form of this kind"},
+        {"clipboard-open 0", "fail clipboard-open [N] is the form of this kind"},
+        {"clipboard-data x", "fail clipboard-data [N] is the form of this kind"},
     };
     for (const Case& c : cases) {
         KernelFailure failure;

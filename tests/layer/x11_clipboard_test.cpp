@@ -53,7 +53,7 @@ TEST_F(X11Clipboard, OurImageGoesOutAsPngAndBmpWithItsTargets)
         EXPECT_NE(targets.find(t), std::string::npos) << t << " missing from " << targets;
     std::string png = Read("image/png"), bmp = Read("image/bmp");
     HostImage fromPng, fromBmp;
-    ASSERT_TRUE(X11DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 1000, &fromPng));
+    ASSERT_TRUE(DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 1000, &fromPng));
     ASSERT_TRUE(X11DecodeBmp(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), 1000, &fromBmp));
     EXPECT_EQ(fromPng.pixels, image.pixels);
     EXPECT_EQ(fromBmp.pixels, image.pixels);
@@ -68,7 +68,7 @@ TEST_F(X11Clipboard, OurLargeImageGoesOutInChunks)
         std::string bytes = Read(target);
         HostImage back;
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        ASSERT_TRUE(std::string(target) == "image/png" ? X11DecodePng(data, bytes.size(), 1 << 20, &back)
+        ASSERT_TRUE(std::string(target) == "image/png" ? DecodePng(data, bytes.size(), 1 << 20, &back)
                                                        : X11DecodeBmp(data, bytes.size(), 1 << 20, &back))
             << target << ": " << bytes.size() << " bytes came";
         EXPECT_EQ(back.pixels, image.pixels) << target;
@@ -103,7 +103,7 @@ TEST_F(X11Clipboard, ImagesFromOtherProgramsArrive)
                    Case{"image/png", 1400, 1000}}) {
         HostImage image = Picture(c.w, c.h), back;
         X11Bytes bytes;
-        ASSERT_TRUE(std::string(c.target) == "image/png" ? X11EncodePng(image, &bytes) : X11EncodeBmp(image, &bytes));
+        ASSERT_TRUE(std::string(c.target) == "image/png" ? EncodePng(image, &bytes) : X11EncodeBmp(image, &bytes));
         OfferFromXclip(bytes, c.target);
         EXPECT_TRUE(host->HasImage()) << c.target;
         ASSERT_TRUE(host->FetchImage(&back, 1 << 22)) << c.target << " " << c.w << "x" << c.h;

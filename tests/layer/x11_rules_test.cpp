@@ -1,7 +1,7 @@
 // The X11 host's rules that need no display: keys and characters, server times on the host's
 // clock, button states, 16-bit and other pixel layouts, cursor planes, and the clipboard's image formats.
 #include "win/host/x11/cursor_planes.h"
-#include "win/host/x11/image_codec.h"
+#include "win/host/x11/bmp_image.h"
 #include "win/host/x11/input_rules.h"
 #include "win/host/x11/latin1.h"
 #include "win/host/x11/pixel_format.h"
@@ -250,8 +250,8 @@ TEST(X11Images, PngAndBmpRoundTrip)
     for (auto [w, h] : {std::pair{1, 1}, {32, 32}, {3, 7}, {33, 2}}) {
         HostImage image = Sample(w, h), back;
         X11Bytes png, bmp;
-        ASSERT_TRUE(X11EncodePng(image, &png));
-        ASSERT_TRUE(X11DecodePng(png.data(), png.size(), w * h, &back));
+        ASSERT_TRUE(EncodePng(image, &png));
+        ASSERT_TRUE(DecodePng(png.data(), png.size(), w * h, &back));
         EXPECT_EQ(back.pixels, image.pixels) << w << "x" << h << " png";
         ASSERT_TRUE(X11EncodeBmp(image, &bmp));
         ASSERT_TRUE(X11DecodeBmp(bmp.data(), bmp.size(), w * h, &back));
@@ -264,9 +264,9 @@ TEST(X11Images, TooManyPixelsAreRefusedFromTheHeader)
 {
     HostImage image = Sample(20, 10), back{1, 1, {7}};
     X11Bytes png, bmp;
-    ASSERT_TRUE(X11EncodePng(image, &png));
+    ASSERT_TRUE(EncodePng(image, &png));
     ASSERT_TRUE(X11EncodeBmp(image, &bmp));
-    EXPECT_FALSE(X11DecodePng(png.data(), png.size(), 199, &back));
+    EXPECT_FALSE(DecodePng(png.data(), png.size(), 199, &back));
     EXPECT_FALSE(X11DecodeBmp(bmp.data(), bmp.size(), 199, &back));
     EXPECT_EQ(back.pixels, std::vector<HostPixel>{7});  // untouched
 }
@@ -279,13 +279,13 @@ void Put32(X11Bytes& b, size_t at, uint32_t v)
 TEST(X11Images, CorruptAndUnsupportedFilesAreRefused)
 {
     X11Bytes png, bmp;
-    ASSERT_TRUE(X11EncodePng(Sample(16, 16), &png));
+    ASSERT_TRUE(EncodePng(Sample(16, 16), &png));
     ASSERT_TRUE(X11EncodeBmp(Sample(16, 16), &bmp));
     HostImage out;
     X11Bytes truncatedPng(png.begin(), png.begin() + png.size() / 2);
-    EXPECT_FALSE(X11DecodePng(truncatedPng.data(), truncatedPng.size(), 1 << 20, &out));
+    EXPECT_FALSE(DecodePng(truncatedPng.data(), truncatedPng.size(), 1 << 20, &out));
     X11Bytes garbage(500, 0x5a);
-    EXPECT_FALSE(X11DecodePng(garbage.data(), garbage.size(), 1 << 20, &out));
+    EXPECT_FALSE(DecodePng(garbage.data(), garbage.size(), 1 << 20, &out));
     EXPECT_FALSE(X11DecodeBmp(garbage.data(), garbage.size(), 1 << 20, &out));
     X11Bytes huge = bmp;  // claims 30000 × 30000: refused before any pixel is read
     Put32(huge, 18, 30000);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/layer/x11_xvfb.h"
-#include "win/host/x11/image_codec.h"
+#include "win/host/x11/bmp_image.h"
 #include "win/host/x11/observe.h"
 #include "win/host/x11/x11.h"
 

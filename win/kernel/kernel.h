@@ -289,6 +289,8 @@ enum class KernelFailKind {
     Accelerators,  // LoadAccelerators
     Read,          // _lread; size: bytes asked
     Write,         // _lwrite; size: bytes given
+    ClipboardOpen, // OpenClipboard (as when another program holds the clipboard open)
+    ClipboardData, // SetClipboardData (as when the clipboard has no memory for the data)
 };
 struct KernelFailure {
     KernelFailKind kind = KernelFailKind::Alloc;

@@ -23,6 +23,8 @@ const FailureKind kKinds[] = {
     {"accelerators", KernelFailKind::Accelerators, "accelerators"},
     {"read", KernelFailKind::Read, "read [BYTES]"},
     {"write", KernelFailKind::Write, "write [BYTES]"},
+    {"clipboard-open", KernelFailKind::ClipboardOpen, "clipboard-open [N]"},
+    {"clipboard-data", KernelFailKind::ClipboardData, "clipboard-data [N]"},
 };
 
 bool Count(const std::string& s, long fewest, long* out)
@@ -35,7 +37,8 @@ bool ReadArguments(const std::string& kind, const std::vector<std::string>& a, K
 {
     long n = 0, m = 0;
     size_t count = a.size();
-    if (kind == "alloc") return count == 0 || (count == 1 && Count(a[0], 1, &f->nth));
+    if (kind == "alloc" || kind == "clipboard-open" || kind == "clipboard-data")
+        return count == 0 || (count == 1 && Count(a[0], 1, &f->nth));
     if (kind == "alloc-size" || kind == "window") {
         if (count < 1 || count > 2) return false;
         if (kind == "alloc-size" && !Count(a[0], 0, &f->size)) return false;
@@ -62,7 +65,7 @@ bool ReadArguments(const std::string& kind, const std::vector<std::string>& a, K
 
 bool ParseFailureWords(const std::vector<std::string>& words, KernelFailure* out, std::string* error)
 {
-    if (words.empty()) return *error = "fail takes a kind: alloc, alloc-size, class, window, font, bitmap, brush, pen, dc, accelerators, read or write", false;
+    if (words.empty()) return *error = "fail takes a kind: alloc, alloc-size, class, window, font, bitmap, brush, pen, dc, accelerators, read, write, clipboard-open or clipboard-data", false;
     for (const FailureKind& k : kKinds) {
         if (words[0] != k.word) continue;
         KernelFailure f;

@@ -111,6 +111,7 @@ void ClipboardHostChanged()
 BOOL OpenClipboard(HWND owner)
 {
     UserState& u = User();
+    if (KernelFailureStrikes(KernelFailKind::ClipboardOpen)) return FALSE;
     if (u.clipboardOpen) return u.clipboardOpenBy == owner;
     if (owner && !IsWindow(owner)) return FALSE;
     TakeHostChanges();
@@ -151,6 +152,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
 {
     UserState& u = User();
     if (!u.clipboardOpen || !format) return nullptr;
+    // A refused handle stays the caller's.
+    if (KernelFailureStrikes(KernelFailKind::ClipboardData)) return nullptr;
     if (format == CF_BITMAP && data && !GdiBitmapSize((HBITMAP)data, nullptr, nullptr, nullptr)) return nullptr;
     if (ClipboardEntry* e = Find(format)) {
         if (e->data != data) FreeData(*e);

@@ -1,6 +1,8 @@
 # Shared by the X11 end-to-end tests (sourced, not run): a private Xvfb found through
 # -displayfd, openbox, waiting with limits, and cleaning up only what the test started.
 set -euo pipefail
+# The tests measure the program's windows in screen pixels at scale 1 unless they choose one.
+unset MORVANE_SCALE
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/morvane-e2e.XXXXXX")
 E2E_PIDS=()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "win/host/host.h"
+#include "win/host/png_image.h"  // screenshots and pictures as PNG files
 
 #include <string>
 
@@ -85,10 +86,3 @@ HostSurface HeadlessSurfaceTitled(const std::string& title);  // the topmost so 
 const HostImage* HeadlessOfferedImage();
 const std::string* HeadlessOfferedText();
 
-// Writes an image as a PNG file; false when the file cannot be written.
-bool WritePng(const std::string& path, const HostImage& image);
-bool WritePng(const std::string& path, const HostFramebuffer& framebuffer);
-// Reads a PNG file (any colour type libpng can expand to 8-bit RGB); false when it cannot
-// or when it holds more than kMaxPngPixels pixels.
-constexpr long long kMaxPngPixels = 8192LL * 8192;
-bool ReadPng(const std::string& path, HostImage* image);

@@ -139,15 +139,21 @@ bool X11FetchImage(HostImage* out, int maxPixels)
     }
     std::vector<Atom> targets;
     if (maxPixels <= 0 || !ForeignTargets(&targets)) return false;
-    bool png = Offers(targets, x.atoms.imagePng);
+    // BMP first when both are offered: its rows are read as they come, where a PNG's must
+    // be inflated, which costs far more than the larger transfer on one machine. A BMP of a
+    // kind not read here (run-length, embedded) leaves the PNG to try.
     Atom bmp = BmpTarget(targets);
-    if (!png && bmp == None) return false;
+    bool png = Offers(targets, x.atoms.imagePng);
     // Room for the largest honest file of that many pixels: 4 bytes a pixel and headers.
     size_t room = std::min(kClipboardMaxBytes, (size_t)maxPixels * 8 + 65536);
     Transfer t;
-    if (!Convert(png ? x.atoms.imagePng : bmp, room, &t) || t.format != 8) return false;
-    return png ? X11DecodePng(t.bytes.data(), t.bytes.size(), maxPixels, out)
-               : X11DecodeBmp(t.bytes.data(), t.bytes.size(), maxPixels, out);
+    if (bmp != None) {
+        if (!Convert(bmp, room, &t) || t.format != 8) return false;
+        if (X11DecodeBmp(t.bytes.data(), t.bytes.size(), maxPixels, out)) return true;
+        t = {};
+    }
+    return png && Convert(x.atoms.imagePng, room, &t) && t.format == 8 &&
+           DecodePng(t.bytes.data(), t.bytes.size(), maxPixels, out);
 }
 
 bool X11FetchText(std::string* utf8, size_t maxBytes)

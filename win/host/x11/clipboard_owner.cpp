@@ -78,7 +78,7 @@ bool WriteImageTarget(Window w, Atom property, Atom target)
     X11State& x = X11();
     X11Clipboard& c = x.clipboard;
     if (target == x.atoms.imagePng) {
-        if (c.png.empty() && !X11EncodePng(c.image, &c.png)) return false;
+        if (c.png.empty() && !EncodePng(c.image, &c.png)) return false;
         return PutBytes(w, property, target, c.png.data(), c.png.size());
     }
     if (target == x.atoms.imageBmp) {

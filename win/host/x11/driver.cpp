@@ -236,6 +236,7 @@ const HostDriver* X11Start(const char* display, std::string* error)
         return nullptr;
     }
     x.colormap = DefaultColormap(d, x.screen);
+    x.scale = X11ReadScale(d);
     XInternAtoms(d, const_cast<char**>(kAtomNames), sizeof(kAtomNames) / sizeof(kAtomNames[0]), False,
                  reinterpret_cast<Atom*>(&x.atoms));
     FindExtensions(x);
@@ -273,3 +274,5 @@ void X11Stop()
 }
 
 bool X11UsesSharedMemory() { return state && state->shm; }
+
+int X11Scale() { return state ? state->scale : 1; }

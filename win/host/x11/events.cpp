@@ -15,8 +15,8 @@ HostEvent PointerEvent(HostEventType type, X11Surface& s, int rootX, int rootY, 
     HostEvent e;
     e.type = type;
     e.surface = s.id;
-    e.x = rootX;
-    e.y = rootY;
+    X11ProgramPoint(&s, rootX, rootY, &e.x, &e.y);
+    X11().pointerSurface = s.id;
     e.modifiers = X11Modifiers(state);
     e.buttons = X11ButtonBits(state);
     return e;
@@ -66,7 +66,8 @@ void OnFocus(XEvent& ev)
 void OnExpose(XEvent& ev)
 {
     XExposeEvent& x = ev.xexpose;
-    if (X11Surface* s = X11FindWindow(x.window)) X11RepaintExposed(*s, {x.x, x.y, x.x + x.width, x.y + x.height});
+    HostRect area{x.x, x.y, x.x + x.width, x.y + x.height};
+    if (X11Surface* s = X11FindWindow(x.window)) X11RepaintExposed(*s, X11ProgramArea(area, X11().scale));
 }
 
 void OnConfigure(XEvent& ev)

@@ -53,8 +53,7 @@ HostEvent KeyEventOf(X11Surface& s, const XKeyEvent& k, HostEventType type, unsi
     HostEvent e;
     e.type = type;
     e.surface = s.id;
-    e.x = k.x_root;
-    e.y = k.y_root;
+    X11ProgramPoint(&s, k.x_root, k.y_root, &e.x, &e.y);
     e.vk = vk;
     e.modifiers = modifiers;
     e.buttons = X11ButtonBits(k.state);

@@ -1,8 +1,11 @@
 // Views of a display from a separate connection, for tests and the probe tool.
 #include "win/host/x11/observe.h"
 
+#include "win/host/x11/pixel_format.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <poll.h>
@@ -23,6 +26,27 @@ bool X11InspectCursor(const char* display, X11CursorShot* shot)
         shot->hotY = image->yhot;
         shot->argb.assign(image->pixels, image->pixels + (size_t)image->width * image->height);  // longs
         XFree(image);
+    }
+    XCloseDisplay(d);
+    return image != nullptr;
+}
+
+bool X11InspectScreen(const char* display, const HostRect& area, std::vector<HostPixel>* pixels)
+{
+    Display* d = XOpenDisplay(display);
+    if (!d) return false;
+    int w = area.right - area.left, h = area.bottom - area.top;
+    Visual* visual = DefaultVisual(d, DefaultScreen(d));
+    X11PixelFormat format;
+    XImage* image = nullptr;
+    if (w > 0 && h > 0 && X11FormatFromMasks(visual->red_mask, visual->green_mask, visual->blue_mask, 32, &format))
+        image = XGetImage(d, DefaultRootWindow(d), area.left, area.top, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (image) {
+        pixels->resize((size_t)w * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                (*pixels)[(size_t)y * w + x] = X11UnpackPixel(format, (uint32_t)XGetPixel(image, x, y));
+        XDestroyImage(image);
     }
     XCloseDisplay(d);
     return image != nullptr;

@@ -14,6 +14,10 @@ struct X11CursorShot {
 
 bool X11InspectCursor(const char* display, X11CursorShot* shot);
 
+// The screen's pixels in an area inside it, as 0x00RRGGBB, read from the root window as
+// another program would; false when the area cannot be read.
+bool X11InspectScreen(const char* display, const HostRect& area, std::vector<HostPixel>* pixels);
+
 // Takes CLIPBOARD with a window that never answers a request; returns once it owns it, or
 // false. The owner lives until the process ends.
 bool X11InspectHoldSilentClipboard(const char* display);

@@ -74,7 +74,11 @@ Cursor CursorFor(const HostCursor& c)
     if (!X11MakeCursorPlanes(c, &planes)) return Arrow();
     if (x.cursors.size() >= kMaxCachedCursors) FreeCachedCursors();
     int hotX = c.hotX < 0 || c.hotX >= c.width ? 0 : c.hotX, hotY = c.hotY < 0 || c.hotY >= c.height ? 0 : c.hotY;
-    Cursor made = MakeCursor(planes, hotX, hotY);
+    // Scaled with the windows, so that the pointer matches the picture under it; the hot spot
+    // is the first screen pixel of its block, where a warp to it puts the pointer.
+    int n = x.scale;
+    if (n > 1) planes = X11ScalePlanes(planes, n);
+    Cursor made = MakeCursor(planes, hotX * n, hotY * n);
     X11().cursors.emplace(std::move(key), made);
     return made;
 }
@@ -97,20 +101,44 @@ void X11FreeCursors()
     x.arrow = x.empty = x.current = 0;
 }
 
+// The surface whose blocks the pointer is measured by: the one that holds it, else the one
+// it was last seen over.
+static X11Surface* PointerSurface()
+{
+    X11State& x = X11();
+    X11Surface* s = x.grab ? X11Find(x.grab) : nullptr;
+    return s ? s : X11Find(x.pointerSurface);
+}
+
+void X11ProgramPoint(X11Surface* s, int rootX, int rootY, int* px, int* py)
+{
+    int n = X11().scale;
+    if (n == 1) {
+        *px = rootX;
+        *py = rootY;
+        return;
+    }
+    *px = X11DivDown(rootX + (s ? s->phaseX : 0), n);
+    *py = X11DivDown(rootY + (s ? s->phaseY : 0), n);
+}
+
 void X11GetPointer(int* px, int* py)
 {
     X11State& x = X11();
     Window rootReturn = 0, child = 0;
-    int wx = 0, wy = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
     unsigned mask = 0;
-    *px = *py = 0;
-    XQueryPointer(x.display, x.root, &rootReturn, &child, px, py, &wx, &wy, &mask);
+    XQueryPointer(x.display, x.root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+    X11ProgramPoint(PointerSurface(), rx, ry, px, py);
 }
 
+// To the first screen pixel of the point's block, which reads back as the same point.
 void X11WarpPointer(int px, int py)
 {
     X11State& x = X11();
-    XWarpPointer(x.display, None, x.root, 0, 0, 0, 0, px, py);
+    X11Surface* s = PointerSurface();
+    int n = x.scale, sx = px * n - (s ? s->phaseX : 0), sy = py * n - (s ? s->phaseY : 0);
+    XWarpPointer(x.display, None, x.root, 0, 0, 0, 0, sx, sy);
     XFlush(x.display);
 }
 

@@ -1,11 +1,14 @@
 // Presenting framebuffers: only the damaged rectangles go to the server, through shared
-// memory for large areas when the server can share ours, by XPutImage otherwise.
+// memory for large areas when the server can share ours, by XPutImage otherwise. Under a
+// scale each pixel goes out as a block of scale x scale screen pixels (nearest neighbour:
+// the picture stays crisp); a scale of 1 takes the direct path, untouched.
 #include "win/host/x11/x11_state.h"
 
 #include <poll.h>
 #include <sys/ipc.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -22,10 +25,11 @@ int BytesPerPixel() { return X11().format.bitsPerPixel / 8; }
 bool EnsureShm(X11Surface& s, const HostFramebuffer& fb)
 {
     X11State& x = X11();
-    if (s.shm[0] && s.shm[0]->image->width == fb.width && s.shm[0]->image->height == fb.height) return true;
+    int width = fb.width * x.scale, height = fb.height * x.scale;
+    if (s.shm[0] && s.shm[0]->image->width == width && s.shm[0]->image->height == height) return true;
     X11ReleaseSurfaceImages(s);
     if (ImageByteOrder(x.display) != HostByteOrder()) return x.shm = false;
-    s.shm[0] = X11MakeShmImage(fb.width, fb.height);
+    s.shm[0] = X11MakeShmImage(width, height);
     return s.shm[0] ? true : (x.shm = false);
 }
 
@@ -90,7 +94,7 @@ bool TakeSharedImage(X11Surface& s, const HostFramebuffer& fb, int* image)
     for (int i : {s.shmNext, 1 - s.shmNext})
         if (pick < 0 && s.shm[i] && !s.shmBusy[i]) pick = i;
     if (pick < 0 && !s.shm[1]) {
-        s.shm[1] = X11MakeShmImage(fb.width, fb.height);
+        s.shm[1] = X11MakeShmImage(fb.width * x.scale, fb.height * x.scale);
         if (!s.shm[1]) {
             X11ReleaseSurfaceImages(s);
             return x.shm = false;
@@ -128,6 +132,47 @@ void PutPlain(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
     XDestroyImage(image);
 }
 
+// ---- under a scale ----
+
+// Writes the area's rows as blocks into pixels of the screen's format whose row at screen
+// row 0 is at `to`, stride bytes apart, starting at screen column startX.
+void WidenArea(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, char* to, size_t stride, int startX)
+{
+    X11State& x = X11();
+    int n = x.scale, w = r.right - r.left, bpp = BytesPerPixel();
+    s.row.resize((size_t)w * bpp);
+    for (int y = r.top; y < r.bottom; ++y) {
+        X11PackRow(x.format, &fb.pixels[(size_t)y * fb.width + r.left], w, s.row.data());
+        char* first = to + (size_t)(y - r.top) * n * stride + (size_t)startX * bpp;
+        X11WidenRow(s.row.data(), w, bpp, n, first);
+        for (int k = 1; k < n; ++k) std::memcpy(first + (size_t)k * stride, first, (size_t)w * n * bpp);
+    }
+}
+
+// Through shared image i, or by XPutImage when i is negative.
+void PutScaled(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, int i)
+{
+    X11State& x = X11();
+    int n = x.scale, left = r.left * n, top = r.top * n, w = (r.right - r.left) * n, h = (r.bottom - r.top) * n;
+    if (i >= 0) {
+        XImage* image = s.shm[i]->image;
+        WidenArea(s, fb, r, image->data + (size_t)top * image->bytes_per_line, (size_t)image->bytes_per_line, left);
+        XShmPutImage(x.display, s.window, x.gc, image, left, top, left, top, (unsigned)w, (unsigned)h, True);
+        s.shmBusy[i] = true;
+        return;
+    }
+    size_t stride = (size_t)w * BytesPerPixel();
+    s.converted.resize(stride * h);
+    WidenArea(s, fb, r, reinterpret_cast<char*>(s.converted.data()), stride, 0);
+    XImage* image = XCreateImage(x.display, x.visual, x.depth, ZPixmap, 0, reinterpret_cast<char*>(s.converted.data()),
+                                 (unsigned)w, (unsigned)h, 32, (int)stride);
+    if (!image) return;
+    image->byte_order = HostByteOrder();
+    XPutImage(x.display, s.window, x.gc, image, 0, 0, left, top, (unsigned)w, (unsigned)h);
+    image->data = nullptr;  // the pixels are the surface's
+    XDestroyImage(image);
+}
+
 void PutArea(X11Surface& s, const HostRect& area, int* sharedImage)
 {
     const HostFramebuffer* fb = s.framebuffer;
@@ -136,6 +181,12 @@ void PutArea(X11Surface& s, const HostRect& area, int* sharedImage)
                std::min(area.bottom, fb->height)};
     if (r.left >= r.right || r.top >= r.bottom) return;
     long pixels = (long)(r.right - r.left) * (r.bottom - r.top);
+    if (X11().scale > 1) {
+        pixels *= (long)X11().scale * X11().scale;
+        bool shared = X11().shm && pixels >= kShmMinPixels && TakeSharedImage(s, *fb, sharedImage);
+        PutScaled(s, *fb, r, shared ? *sharedImage : -1);
+        return;
+    }
     if (X11().shm && pixels >= kShmMinPixels && TakeSharedImage(s, *fb, sharedImage))
         PutShared(s, *fb, r, *sharedImage);
     else

@@ -1,8 +1,15 @@
 // Reading the screen: the root window, clipped to the screen, one request per area.
+//
+// Under a scale N the program sees a screen of (width / N) x (height / N), and reading
+// program point (x, y) reads screen pixel (x * N, y * N): the first of the point's block.
+// The program's own windows therefore read back exactly their framebuffer's pixels (their
+// client areas start at a block, or a block starts within their first screen pixels, see
+// X11ProgramPosition), and other programs' windows are sampled one pixel in N each way.
 #include "win/host/x11/x11_state.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,13 +59,27 @@ bool ReadArea(const HostRect& c, HostPixel* out, int outWidth)
     return true;
 }
 
+// Reads the screen pixels of the program's area c (inside the program's screen), the first
+// of each block.
+bool ReadScaledArea(const HostRect& c, HostPixel* out, int outWidth)
+{
+    int n = X11().scale, w = c.right - c.left, h = c.bottom - c.top;
+    std::vector<HostPixel> blocks((size_t)w * n * h * n);
+    if (!ReadArea({c.left * n, c.top * n, c.right * n, c.bottom * n}, blocks.data(), w * n)) return false;
+    for (int y = 0; y < h; ++y) {
+        const HostPixel* row = &blocks[(size_t)y * n * w * n];
+        for (int x = 0; x < w; ++x) out[(size_t)y * outWidth + x] = row[(size_t)x * n];
+    }
+    return true;
+}
+
 }  // namespace
 
 void X11GetScreenSize(int* width, int* height)
 {
     X11State& x = X11();
-    *width = DisplayWidth(x.display, x.screen);
-    *height = DisplayHeight(x.display, x.screen);
+    *width = DisplayWidth(x.display, x.screen) / x.scale;
+    *height = DisplayHeight(x.display, x.screen) / x.scale;
 }
 
 bool X11ReadScreen(const HostRect& area, HostPixel* out)
@@ -72,5 +93,6 @@ bool X11ReadScreen(const HostRect& area, HostPixel* out)
     bool whole = c.left == area.left && c.top == area.top && c.right == area.right && c.bottom == area.bottom;
     if (c.left >= c.right || c.top >= c.bottom) return false;
     HostPixel* first = out + (size_t)(c.top - area.top) * w + (c.left - area.left);
-    return ReadArea(c, first, w) && whole;
+    bool read = X11().scale == 1 ? ReadArea(c, first, w) : ReadScaledArea(c, first, w);
+    return read && whole;
 }

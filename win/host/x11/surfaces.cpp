@@ -25,22 +25,73 @@ HostRect Inside(const HostRect& outer, const HostRect& e)
     return r;
 }
 
+// ---- the scale: USER's rectangles are in program pixels, X's in screen pixels ----
+//
+// The window manager's frame is measured in screen pixels; the program takes its widths
+// divided by the scale and rounded up. The client area of a window lies at its program
+// position times the scale, and is the scale times as large.
+
+HostRect ProgramExtents(const HostRect& e)
+{
+    int n = X11().scale;
+    return {X11DivUp(e.left, n), X11DivUp(e.top, n), X11DivUp(e.right, n), X11DivUp(e.bottom, n)};
+}
+
+// The client area as USER knows it, in program pixels.
+HostRect InnerOf(const X11Surface& s) { return Inside(s.outer, ProgramExtents(s.extents)); }
+
+struct ScreenPlace {
+    int x, y;                // what a move request names: a framed window's frame corner, else the client's
+    unsigned width, height;  // the client area's
+};
+
+ScreenPlace ScreenPlaceOf(const X11Surface& s)
+{
+    int n = X11().scale;
+    HostRect inner = InnerOf(s);
+    // With north-west gravity the window manager puts the frame's corner at the position.
+    return {inner.left * n - s.extents.left, inner.top * n - s.extents.top, (unsigned)((inner.right - inner.left) * n),
+            (unsigned)((inner.bottom - inner.top) * n)};
+}
+
+void MoveResize(const X11Surface& s)
+{
+    ScreenPlace p = ScreenPlaceOf(s);
+    XMoveResizeWindow(X11().display, s.window, p.x, p.y, p.width, p.height);
+}
+
+// A resizable window's limits, found in program pixels, go out in screen pixels; the
+// window manager sizes it in whole blocks, so that no part of a block is cut off.
+void ScaleSizeHints(XSizeHints* h)
+{
+    int n = X11().scale;
+    if (n == 1) return;
+    h->min_width *= n;
+    h->min_height *= n;
+    h->max_width *= n;
+    h->max_height *= n;
+    h->flags |= PResizeInc | PBaseSize;
+    h->width_inc = h->height_inc = n;
+    h->base_width = h->base_height = 0;
+}
+
 void SetSizeHints(X11Surface& s)
 {
     const HostSurfaceDesc& d = s.desc;
-    HostRect inner = Inside(s.outer, s.extents);
-    int frameW = s.extents.left + s.extents.right, frameH = s.extents.top + s.extents.bottom;
+    HostRect e = ProgramExtents(s.extents);
+    int frameW = e.left + e.right, frameH = e.top + e.bottom;
     XSizeHints* h = XAllocSizeHints();
     // A position the program chose is the program's (PPosition), never the user's; one
     // left to the default is the window manager's to choose.
     h->flags = PWinGravity | (d.placed ? PPosition : 0);
     h->win_gravity = NorthWestGravity;  // a requested position is that of the frame's corner
-    h->x = s.outer.left;
-    h->y = s.outer.top;
+    ScreenPlace place = ScreenPlaceOf(s);
+    h->x = place.x;
+    h->y = place.y;
     if (!d.resizable) {
         h->flags |= PMinSize | PMaxSize;
-        h->min_width = h->max_width = inner.right - inner.left;
-        h->min_height = h->max_height = inner.bottom - inner.top;
+        h->min_width = h->max_width = (int)place.width;
+        h->min_height = h->max_height = (int)place.height;
     } else {
         if (d.minWidth > 0 || d.minHeight > 0) {
             h->flags |= PMinSize;
@@ -60,6 +111,7 @@ void SetSizeHints(X11Surface& s)
                 h->max_height = std::max(h->max_height, h->min_height);
             }
         }
+        ScaleSizeHints(h);
     }
     XSetWMNormalHints(X11().display, s.window, h);
     XFree(h);
@@ -253,28 +305,29 @@ void AwaitFirstFrameExtents(X11Surface& s)
         if (left <= 0 || poll(&fd, 1, left) <= 0) return;
     }
     if (!ReadFrameExtents(s)) return;
-    HostRect inner = Inside(s.outer, s.extents);
     SetSizeHints(s);
-    XMoveResizeWindow(x.display, s.window, s.outer.left, s.outer.top, inner.right - inner.left, inner.bottom - inner.top);
+    MoveResize(s);
 }
 
 void FrameExtentsChanged(X11Surface& s)
 {
-    HostRect before = Inside(s.outer, s.extents);
+    HostRect before = InnerOf(s);
     if (!ReadFrameExtents(s)) return;
     if (s.shown) {
         // A frame that changes on a window already shown (a maximised one has no border)
         // is the window manager's doing around a client it placed: the outer rect follows.
-        s.outer = {before.left - s.extents.left, before.top - s.extents.top, before.right + s.extents.right,
-                   before.bottom + s.extents.bottom};
+        HostRect e = ProgramExtents(s.extents);
+        s.outer = {before.left - e.left, before.top - e.top, before.right + e.right, before.bottom + e.bottom};
         QueueForSurface(s, HostEventType::Configured);
         return;
     }
     // Being framed for the first time, the outer rectangle stays where USER put it; the
-    // client part shrinks or grows.
-    HostRect inner = Inside(s.outer, s.extents);
+    // client part shrinks or grows. Under a scale the client is moved too, so that it
+    // starts at a block again (the frame's width in program pixels is rounded up).
     SetSizeHints(s);
-    XResizeWindow(X11().display, s.window, inner.right - inner.left, inner.bottom - inner.top);
+    ScreenPlace p = ScreenPlaceOf(s);
+    if (X11().scale > 1) XMoveResizeWindow(X11().display, s.window, p.x, p.y, p.width, p.height);
+    else XResizeWindow(X11().display, s.window, p.width, p.height);
     QueueForSurface(s, HostEventType::Configured);
 }
 
@@ -289,7 +342,7 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
     s->outer = desc.outer;
     bool popup = desc.kind == HostSurfaceKind::Popup;
     if (!popup && x.extentsKnown) s->extents = x.lastExtents;
-    HostRect inner = Inside(s->outer, s->extents);
+    ScreenPlace place = ScreenPlaceOf(*s);
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // exposures are painted from the framebuffer, without a flash
     a.event_mask = kWindowEvents;
@@ -299,9 +352,8 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
     a.colormap = x.colormap;
     unsigned long mask = CWBackPixmap | CWEventMask | CWOverrideRedirect | CWSaveUnder | CWCursor | CWColormap;
     // A framed window's position is its frame's corner (north-west gravity); a popup's is its own.
-    int left = popup ? inner.left : s->outer.left, top = popup ? inner.top : s->outer.top;
-    s->window = XCreateWindow(x.display, x.root, left, top, inner.right - inner.left, inner.bottom - inner.top, 0,
-                              x.depth, InputOutput, x.visual, mask, &a);
+    s->window = XCreateWindow(x.display, x.root, place.x, place.y, place.width, place.height, 0, x.depth, InputOutput,
+                              x.visual, mask, &a);
     if (!s->window) return 0;
     if (!popup) {
         X11CreateInputContext(*s);
@@ -411,14 +463,8 @@ void X11MoveSurface(HostSurface surface, const HostRect& outer)
         (s->state == HostShowState::Minimized || s->state == HostShowState::Maximized))
         return;
     s->outer = outer;
-    HostRect inner = Inside(outer, s->extents);
     SetSizeHints(*s);
-    if (s->desc.kind == HostSurfaceKind::Popup)
-        XMoveResizeWindow(X11().display, s->window, inner.left, inner.top, inner.right - inner.left,
-                          inner.bottom - inner.top);
-    else  // with north-west gravity the window manager puts its frame's corner at the position
-        XMoveResizeWindow(X11().display, s->window, outer.left, outer.top, inner.right - inner.left,
-                          inner.bottom - inner.top);
+    MoveResize(*s);
     XFlush(X11().display);
 }
 
@@ -444,13 +490,13 @@ void X11RaiseSurface(HostSurface surface)
 HostRect X11FrameExtents(HostSurface surface)
 {
     X11Surface* s = X11Find(surface);
-    return s ? s->extents : HostRect{};
+    return s ? ProgramExtents(s->extents) : HostRect{};
 }
 
 void X11GetFrameMetrics(HostFrameMetrics* metrics)
 {
     // The window manager draws frame and caption; their sizes are those it last reported.
-    const HostRect& e = X11().lastExtents;
+    HostRect e = ProgramExtents(X11().lastExtents);
     HostFrameMetrics m;
     m.frame = std::max(1, e.left);
     m.caption = std::max(1, e.top - e.left);
@@ -477,7 +523,7 @@ void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event)
     // event of a framed window is relative to the frame and tells only the size.
     // Until the window shows, the window manager is still placing its frame: those moves are
     // not the user's.
-    int left = s.outer.left, top = s.outer.top, width = event.width, height = event.height;
+    int left = 0, top = 0, width = event.width, height = event.height;  // the client area's, on the screen
     if (!s.viewable && s.desc.kind != HostSurfaceKind::Popup) return;
     if (s.desc.kind == HostSurfaceKind::Popup) {
         left = event.x;
@@ -499,13 +545,18 @@ void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event)
             EnterState(s, HostShowState::Maximized);
             QueueForSurface(s, HostEventType::StateChanged);
         }
-        left = x - s.extents.left;
-        top = y - s.extents.top;
+        left = x;
+        top = y;
         width = (int)w;
         height = (int)h;
     }
-    HostRect outer{left, top, left + s.extents.left + width + s.extents.right,
-                   top + s.extents.top + height + s.extents.bottom};
+    // In program pixels: a client placed between blocks starts at the next one, and a part
+    // of a block at its right or bottom edge counts as a whole one.
+    int n = X11().scale;
+    HostRect e = ProgramExtents(s.extents);
+    int innerLeft = X11ProgramPosition(left, n, &s.phaseX), innerTop = X11ProgramPosition(top, n, &s.phaseY);
+    HostRect outer{innerLeft - e.left, innerTop - e.top, innerLeft + X11DivUp(width, n) + e.right,
+                   innerTop + X11DivUp(height, n) + e.bottom};
     if (std::memcmp(&outer, &s.outer, sizeof outer) == 0) return;
     s.outer = outer;
     QueueForSurface(s, HostEventType::Configured);

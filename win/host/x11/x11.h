@@ -15,3 +15,5 @@ const HostDriver* X11Start(const char* display, std::string* error);
 void X11Stop();
 // Whether presenting goes through shared memory on this display.
 bool X11UsesSharedMemory();
+// Each framebuffer pixel shows as X11Scale() x X11Scale() screen pixels (1 before start).
+int X11Scale();

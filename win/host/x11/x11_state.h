@@ -2,9 +2,10 @@
 // includes X11 headers.
 #pragma once
 
-#include "win/host/x11/image_codec.h"
+#include "win/host/x11/bmp_image.h"
 #include "win/host/x11/input_rules.h"
 #include "win/host/x11/pixel_format.h"
+#include "win/host/x11/scale.h"
 #include "win/host/x11/x11.h"
 
 #include <X11/Xlib.h>
@@ -56,6 +57,9 @@ struct X11Surface {
     HostRect outer;         // as USER knows it
     HostRect extents;       // the window manager's frame: left, top, right, bottom widths
     HostShowState state = HostShowState::Hidden;
+    // How far the client area lies left of and above its first program pixel's block, in
+    // screen pixels (0 .. scale - 1): 0 unless the window manager placed it between blocks.
+    int phaseX = 0, phaseY = 0;
     bool mapped = false;    // asked to show
     bool viewable = false;  // shown, as the server says
     bool shown = false;     // has been viewable once: framed and placed by the window manager
@@ -65,6 +69,7 @@ struct X11Surface {
     XIC ic = nullptr;       // the input method's context for keys typed into this window
     const HostFramebuffer* framebuffer = nullptr;
     std::vector<uint8_t> converted;     // the framebuffer in the screen's format, when it differs
+    std::vector<uint8_t> row;           // one row in the screen's format, before it is widened
     // Two shared-memory copies of the framebuffer, used in turn, so that filling one never
     // waits for the server to finish reading the other.
     std::unique_ptr<X11ShmImage> shm[2];
@@ -102,6 +107,7 @@ struct X11State {
     Visual* visual = nullptr;
     int depth = 0;
     Colormap colormap = 0;
+    int scale = 1;            // each framebuffer pixel shows as scale x scale screen pixels
     X11PixelFormat format;
     bool shm = false;
     int shmCompletion = -1;   // the event type of a finished shared-memory put
@@ -120,6 +126,7 @@ struct X11State {
     bool imTried = false;         // opened, or tried, when the program first waited for input
     unsigned composedKeycode = 0; // the last key the input method took, for the character it gives back
     HostSurface grab = 0;
+    HostSurface pointerSurface = 0;  // the surface of the latest pointer event
     Cursor arrow = 0, empty = 0, current = 0;
     std::map<std::string, Cursor> cursors;  // program cursors made so far, by their planes
     X11Clipboard clipboard;
@@ -142,6 +149,11 @@ struct X11ErrorTrap {
     ~X11ErrorTrap();
     bool Failed();  // syncs, then says whether any request since the trap began failed
 };
+
+// The scale for this display, from MORVANE_SCALE or the desktop's Xft.dpi.
+int X11ReadScale(Display* display);
+// The program's point of a pointer at screen point (rootX, rootY), reported for surface s.
+void X11ProgramPoint(X11Surface* s, int rootX, int rootY, int* x, int* y);
 
 // The event loop's pieces.
 void X11DispatchEvent(XEvent& event);

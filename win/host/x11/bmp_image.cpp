@@ -1,79 +1,16 @@
-// PNG and BMP images in memory, for the clipboard.
-#include "win/host/x11/image_codec.h"
-
-#include <png.h>
+// BMP images in memory, for the clipboard.
+#include "win/host/x11/bmp_image.h"
 
 #include <cstring>
 
 namespace {
-
-// Images wider or taller than this are refused whatever the pixel bound.
-constexpr uint32_t kMaxSide = 32768;
 
 uint32_t Le16(const uint8_t* p) { return p[0] | p[1] << 8; }
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
 void Put16(X11Bytes& b, uint32_t v) { b.push_back(v & 0xff); b.push_back(v >> 8 & 0xff); }
 void Put32(X11Bytes& b, uint32_t v) { Put16(b, v & 0xffff); Put16(b, v >> 16); }
 
-bool SizeAllowed(uint64_t width, uint64_t height, int maxPixels)
-{
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && maxPixels > 0 &&
-           width * height <= (uint64_t)maxPixels;
-}
-
 }  // namespace
-
-// ---- PNG ----
-
-bool X11EncodePng(const HostImage& image, X11Bytes* out)
-{
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != (size_t)image.width * image.height)
-        return false;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = image.width;
-    png.height = image.height;
-    png.format = PNG_FORMAT_BGRA;  // 0x00RRGGBB in little-endian memory, alpha forced opaque
-    std::vector<HostPixel> opaque(image.pixels);
-    for (HostPixel& p : opaque) p |= 0xff000000u;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, opaque.data(), 0, nullptr)) return false;
-    X11Bytes bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, opaque.data(), 0, nullptr)) return false;
-    bytes.resize(size);
-    *out = std::move(bytes);
-    return true;
-}
-
-bool X11DecodePng(const uint8_t* data, size_t size, int maxPixels, HostImage* out)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size)) return false;
-    if (!SizeAllowed(png.width, png.height, maxPixels)) {
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_BGRA;
-    std::vector<HostPixel> pixels((size_t)png.width * png.height);
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
-    for (HostPixel& p : pixels) {
-        uint32_t a = p >> 24;
-        if (a != 255) {  // translucent parts show as they would on a white page
-            uint32_t r = (p >> 16 & 0xff) * a / 255 + 255 - a, g = (p >> 8 & 0xff) * a / 255 + 255 - a,
-                     b = (p & 0xff) * a / 255 + 255 - a;
-            p = r << 16 | g << 8 | b;
-        }
-        p &= 0x00ffffffu;
-    }
-    *out = {(int)png.width, (int)png.height, std::move(pixels)};
-    return true;
-}
-
-// ---- BMP ----
 
 bool X11EncodeBmp(const HostImage& image, X11Bytes* out)
 {
@@ -118,7 +55,7 @@ uint32_t Widen(uint32_t value, uint32_t mask)
 
 // Reads the info header at dib (the DIB starts there); bitsOffset is where the file header
 // says the pixels are, or 0 when they follow the header and the colour table.
-bool ReadDibHeader(const uint8_t* data, size_t size, size_t dib, size_t bitsOffset, int maxPixels, DibLayout* l)
+bool ReadDibHeader(const uint8_t* data, size_t size, size_t dib, size_t bitsOffset, long long maxPixels, DibLayout* l)
 {
     if (size < dib + 40) return false;
     uint32_t headerSize = Le32(data + dib);
@@ -130,7 +67,7 @@ bool ReadDibHeader(const uint8_t* data, size_t size, size_t dib, size_t bitsOffs
     l->topDown = h < 0;
     l->width = w < 0 ? 0 : (uint32_t)w;
     l->height = h < 0 ? (uint32_t)(-(int64_t)h) : (uint32_t)h;
-    if (planes != 1 || !SizeAllowed(l->width, l->height, maxPixels)) return false;
+    if (planes != 1 || !ImageSizeAllowed(l->width, l->height, maxPixels)) return false;
     bool bitfields = compression == 3 && (l->bitCount == 16 || l->bitCount == 32);
     if (compression != 0 && !bitfields) return false;  // run-length and embedded images: not taken
     size_t masksEnd = dib + headerSize;
@@ -173,9 +110,22 @@ HostPixel DibPixel(const uint8_t* data, const DibLayout& l, const uint8_t* row, 
     }
 }
 
+// One row into out; the common true-colour rows without the per-pixel choice of DibPixel.
+void DecodeRow(const uint8_t* data, const DibLayout& l, const uint8_t* row, HostPixel* out)
+{
+    bool plain32 = l.bitCount == 32 && l.masks[0] == 0xff0000 && l.masks[1] == 0xff00 && l.masks[2] == 0xff;
+    if (l.bitCount == 24) {
+        for (uint32_t x = 0; x < l.width; ++x, row += 3) out[x] = row[2] << 16 | row[1] << 8 | row[0];
+    } else if (plain32) {
+        for (uint32_t x = 0; x < l.width; ++x, row += 4) out[x] = row[2] << 16 | row[1] << 8 | row[0];
+    } else {
+        for (uint32_t x = 0; x < l.width; ++x) out[x] = DibPixel(data, l, row, x);
+    }
+}
+
 }  // namespace
 
-bool X11DecodeBmp(const uint8_t* data, size_t size, int maxPixels, HostImage* out)
+bool X11DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, HostImage* out)
 {
     size_t dib = 0, bitsOffset = 0;
     if (size >= 14 && data[0] == 'B' && data[1] == 'M') {
@@ -189,7 +139,7 @@ bool X11DecodeBmp(const uint8_t* data, size_t size, int maxPixels, HostImage* ou
     HostImage image{(int)l.width, (int)l.height, std::vector<HostPixel>((size_t)l.width * l.height)};
     for (uint32_t y = 0; y < l.height; ++y) {
         const uint8_t* row = data + l.bits + stride * (l.topDown ? y : l.height - 1 - y);
-        for (uint32_t x = 0; x < l.width; ++x) image.pixels[(size_t)y * l.width + x] = DibPixel(data, l, row, x);
+        DecodeRow(data, l, row, &image.pixels[(size_t)y * l.width]);
     }
     *out = std::move(image);
     return true;
