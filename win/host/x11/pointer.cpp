@@ -36,6 +36,24 @@ void FreeCachedCursors()
     x.cursors.clear();
 }
 
+// The server's arrow, for a cursor that cannot be made, and the empty cursor that hides the
+// pointer. Both are made on first need: Xlib hands the first cursor it makes to the desktop's
+// cursor theme library, which costs most of a millisecond and a few hundred kilobytes.
+Cursor Arrow()
+{
+    X11State& x = X11();
+    if (!x.arrow) x.arrow = XCreateFontCursor(x.display, XC_left_ptr);
+    return x.arrow;
+}
+
+Cursor Empty()
+{
+    X11State& x = X11();
+    X11CursorPlanes blank{8, 8, std::vector<uint8_t>(8), std::vector<uint8_t>(8)};
+    if (!x.empty) x.empty = MakeCursor(blank, 0, 0);
+    return x.empty;
+}
+
 std::string CursorKey(const HostCursor& c)
 {
     std::string key;
@@ -53,7 +71,7 @@ Cursor CursorFor(const HostCursor& c)
     auto found = x.cursors.find(key);
     if (found != x.cursors.end()) return found->second;
     X11CursorPlanes planes;
-    if (!X11MakeCursorPlanes(c, &planes)) return x.arrow;
+    if (!X11MakeCursorPlanes(c, &planes)) return Arrow();
     if (x.cursors.size() >= kMaxCachedCursors) FreeCachedCursors();
     int hotX = c.hotX < 0 || c.hotX >= c.width ? 0 : c.hotX, hotY = c.hotY < 0 || c.hotY >= c.height ? 0 : c.hotY;
     // Scaled with the windows, so that the pointer matches the picture under it; the hot spot
@@ -70,10 +88,8 @@ Cursor CursorFor(const HostCursor& c)
 void X11InitCursors()
 {
     X11State& x = X11();
-    x.arrow = XCreateFontCursor(x.display, XC_left_ptr);
-    X11CursorPlanes blank{8, 8, std::vector<uint8_t>(8), std::vector<uint8_t>(8)};
-    x.empty = MakeCursor(blank, 0, 0);
-    x.current = x.arrow;
+    // Until the program sets one, windows show the cursor of the desktop beneath them.
+    x.current = None;
 }
 
 void X11FreeCursors()
@@ -159,7 +175,7 @@ void X11UngrabPointer()
 void X11SetCursorImage(const HostCursor* cursor)
 {
     X11State& x = X11();
-    Cursor c = cursor ? CursorFor(*cursor) : x.empty;
+    Cursor c = cursor ? CursorFor(*cursor) : Empty();
     if (c == x.current) return;
     x.current = c;
     for (auto& s : x.surfaces) XDefineCursor(x.display, s->window, c);
