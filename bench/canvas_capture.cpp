@@ -214,10 +214,11 @@ void PasteFromBytes(benchmark::State& state, const X11Bytes& bytes, bool (*decod
             state.SkipWithError("the picture did not decode");
             break;
         }
-        HBITMAP picture = GdiCreateBitmapFromImage(image);
+        int width = image.width, height = image.height;
+        HBITMAP picture = GdiCreateBitmapFromImage(std::move(image));  // as USER makes the clipboard's bitmap
         HDC memory = CreateCompatibleDC(sample);
         HGDIOBJ old = SelectObject(memory, picture);
-        PasteCells(sample, memory, image.width, image.height, cells);
+        PasteCells(sample, memory, width, height, cells);
         SelectObject(memory, old);
         DeleteDC(memory);
         DeleteObject(picture);

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "tests/layer/x11_offer.h"  // last: Xlib's macros (None, True) would break the headers above
+
 namespace {
 
 class X11Clipboard : public X11Fixture {
@@ -33,6 +35,15 @@ protected:
         HostEvent e;
         ASSERT_TRUE(WaitFor(HostEventType::ClipboardChanged, &e)) << "xclip never took the clipboard";
         unlink(path.c_str());  // xclip has read it before it owns the clipboard
+    }
+
+    // Another program that offers one picture as image/png and another as image/bmp;
+    // waits until it owns the clipboard.
+    void OfferBoth(const X11Bytes& png, const X11Bytes& bmp)
+    {
+        background.push_back(StartClipboardOffers(server.display, {{"image/png", png}, {"image/bmp", bmp}}));
+        HostEvent e;
+        ASSERT_TRUE(WaitFor(HostEventType::ClipboardChanged, &e)) << "the other program never took the clipboard";
     }
 
     static HostImage Picture(int w, int h)
@@ -111,6 +122,22 @@ TEST_F(X11Clipboard, ImagesFromOtherProgramsArrive)
         EXPECT_EQ(back.pixels, image.pixels) << c.target;
         EXPECT_FALSE(host->FetchImage(&back, c.w * c.h - 1)) << "one pixel over the bound";
     }
+}
+
+TEST_F(X11Clipboard, OfferedBothWaysTheBmpIsTakenUnlessItCannotBeRead)
+{
+    HostImage red{3, 2, std::vector<HostPixel>(6, 0xff0000)}, blue{3, 2, std::vector<HostPixel>(6, 0x0000ff)}, back;
+    X11Bytes png, bmp;
+    ASSERT_TRUE(EncodePng(red, &png));
+    ASSERT_TRUE(X11EncodeBmp(blue, &bmp));
+    OfferBoth(png, bmp);
+    ASSERT_TRUE(host->FetchImage(&back, 1 << 20));
+    EXPECT_EQ(back.pixels, blue.pixels) << "the BMP, which needs no inflating";
+    X11Bytes runLength = bmp;
+    runLength[14 + 16] = 1;  // BI_RLE8: a kind of BMP not read here
+    OfferBoth(png, runLength);
+    ASSERT_TRUE(host->FetchImage(&back, 1 << 20));
+    EXPECT_EQ(back.pixels, red.pixels) << "the PNG, when the BMP is refused";
 }
 
 TEST_F(X11Clipboard, CorruptHugeAndForeignFormatsAreNoBitmap)

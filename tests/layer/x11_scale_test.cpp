@@ -18,15 +18,7 @@ HostFramebuffer Pattern(int w, int h)
 
 class X11Scaled : public X11Fixture {
 protected:
-    void StartScaled(int depth, std::vector<std::string> options = {})
-    {
-        setenv("MORVANE_SCALE", "2", 1);
-        StartOn(depth, options);
-        unsetenv("MORVANE_SCALE");
-        if (host) {
-            ASSERT_EQ(X11Scale(), 2);
-        }
-    }
+    void StartScaled(int depth, std::vector<std::string> options = {}) { StartOn(depth, options, 2); }
     // The screen as another program sees it.
     std::vector<HostPixel> Screen(const HostRect& area)
     {

@@ -33,12 +33,19 @@ inline bool HaveProgram(const char* name)
 
 class X11Fixture : public ::testing::Test {
 protected:
-    void StartOn(int depth, std::vector<std::string> options = {})
+    // The host at the scale given, whatever MORVANE_SCALE the tests run with.
+    void StartOn(int depth, std::vector<std::string> options = {}, int scale = 1)
     {
         if (!HaveProgram("Xvfb") || !server.Start(640, 480, depth, options)) GTEST_SKIP() << "Xvfb cannot start here";
         std::string error;
+        const char* outside = std::getenv("MORVANE_SCALE");
+        std::string kept = outside ? outside : "";
+        setenv("MORVANE_SCALE", std::to_string(scale).c_str(), 1);
         host = X11Start(server.display.c_str(), &error);
+        if (outside) setenv("MORVANE_SCALE", kept.c_str(), 1);
+        else unsetenv("MORVANE_SCALE");
         ASSERT_NE(host, nullptr) << error;
+        ASSERT_EQ(X11Scale(), scale);
     }
 
     void TearDown() override

@@ -140,6 +140,22 @@ HBITMAP GdiCreateBitmapFromImage(const HostImage& image)
     return h;
 }
 
+HBITMAP GdiCreateBitmapFromImage(HostImage&& image)
+{
+    size_t count = (size_t)std::max(image.width, 0) * std::max(image.height, 0);
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != count ||
+        (long long)count > kMaxBitmapPixels)
+        return GdiCreateBitmapFromImage(static_cast<const HostImage&>(image));
+    auto o = std::make_unique<GdiObject>();
+    o->type = GdiType::Bitmap;
+    o->width = image.width;
+    o->height = image.height;
+    o->mono = false;
+    o->pixels = std::move(image.pixels);  // host pixels are 0x00RRGGBB already
+    image = {};
+    return HandleAs<HBITMAP>(GdiAddObject(std::move(o)));
+}
+
 bool GdiBitmapToImage(HBITMAP bitmap, HostImage* image)
 {
     GdiObject* b = Bitmap(bitmap);

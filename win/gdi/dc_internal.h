@@ -117,6 +117,9 @@ HDC GdiCreateFramebufferDC(HostFramebuffer* fb, POINT origin, const RECT* clip, 
 
 // ---- Bitmaps as host images, for USER's clipboard, cursors and icons -------------------
 HBITMAP GdiCreateBitmapFromImage(const HostImage& image);     // a colour bitmap
+// The same, taking the image's pixels as the bitmap's own without a copy (a picture fetched
+// from the host for a paste is large); the image is left empty.
+HBITMAP GdiCreateBitmapFromImage(HostImage&& image);
 bool GdiBitmapToImage(HBITMAP bitmap, HostImage* image);      // monochrome: black and white
 bool GdiBitmapSize(HBITMAP bitmap, int* width, int* height, bool* mono);
 

@@ -77,7 +77,8 @@ struct Reading {
 
 // Reads the header and asks for rows of B, G, R and a fourth byte: the alpha of a picture
 // that has any, else 0, which makes each pixel 0x00RRGGBB as it stands.
-bool ReadHeader(png_structp png, png_infop info, long long maxPixels, uint32_t* width, uint32_t* height, bool* alpha)
+bool ReadHeader(png_structp png, png_infop info, long long maxPixels, uint32_t* width, uint32_t* height, bool* alpha,
+                int* passes)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
@@ -91,42 +92,57 @@ bool ReadHeader(png_structp png, png_infop info, long long maxPixels, uint32_t* 
     *alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_bgr(png);
     if (!*alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    *passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == (size_t)*width * 4;
 }
 
-bool ReadRows(png_structp png, png_bytep* rows)
+// Translucent parts show as they would on a white page. Most rows of most pictures with an
+// alpha channel are opaque: those only lose their alpha, in loops without a branch.
+void ComposeOnWhite(png_bytep row, uint32_t width)
 {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
-    return true;
-}
-
-// Translucent parts show as they would on a white page.
-void ComposeOnWhite(std::vector<HostPixel>& pixels)
-{
-    for (HostPixel& p : pixels) {
+    HostPixel* pixels = reinterpret_cast<HostPixel*>(row);
+    HostPixel all = 0xffffffffu;
+    for (uint32_t x = 0; x < width; ++x) all &= pixels[x];
+    if (all >> 24 == 0xff) {
+        for (uint32_t x = 0; x < width; ++x) pixels[x] &= 0x00ffffffu;
+        return;
+    }
+    for (uint32_t x = 0; x < width; ++x) {
+        HostPixel p = pixels[x];
         uint32_t a = p >> 24;
         if (a != 255) {
             uint32_t r = (p >> 16 & 0xff) * a / 255 + 255 - a, g = (p >> 8 & 0xff) * a / 255 + 255 - a,
                      b = (p & 0xff) * a / 255 + 255 - a;
             p = r << 16 | g << 8 | b;
         }
-        p &= 0x00ffffffu;
+        pixels[x] = p & 0x00ffffffu;
     }
+}
+
+// The rows of a picture in one pass are composed as each arrives, while it is in the cache;
+// an interlaced one's only when the last pass has filled them.
+bool ReadRows(png_structp png, png_bytep* rows, uint32_t width, uint32_t height, int passes, bool alpha)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    if (passes > 1) png_read_image(png, rows);
+    for (uint32_t y = 0; y < height; ++y) {
+        if (passes == 1) png_read_row(png, rows[y], nullptr);
+        if (alpha) ComposeOnWhite(rows[y], width);
+    }
+    return true;
 }
 
 bool Read(const Reading& r, long long maxPixels, HostImage* out)
 {
     uint32_t width = 0, height = 0;
     bool alpha = false;
-    if (!ReadHeader(r.png, r.info, maxPixels, &width, &height, &alpha)) return false;
+    int passes = 1;
+    if (!ReadHeader(r.png, r.info, maxPixels, &width, &height, &alpha, &passes)) return false;
     std::vector<HostPixel> pixels((size_t)width * height);
     std::vector<png_bytep> rows(height);
     for (uint32_t y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(&pixels[(size_t)y * width]);
-    if (!ReadRows(r.png, rows.data())) return false;
-    if (alpha) ComposeOnWhite(pixels);
+    if (!ReadRows(r.png, rows.data(), width, height, passes, alpha)) return false;
     *out = {(int)width, (int)height, std::move(pixels)};
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -43,7 +44,7 @@ HANDLE FetchFromHost(UINT format)
     if (format == CF_BITMAP) {
         HostImage image;
         if (!Host().FetchImage(&image, kMaxImagePixels)) return nullptr;
-        return (HANDLE)GdiCreateBitmapFromImage(image);
+        return (HANDLE)GdiCreateBitmapFromImage(std::move(image));
     }
     if (format == CF_TEXT) {
         std::string utf8;
