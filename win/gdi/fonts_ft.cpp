@@ -10,6 +10,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_WINFONTS_H
 
 #include <algorithm>
@@ -42,6 +43,21 @@ FT_Library Library()
     return lib;
 }
 
+// Strike `index` of a Windows bitmap font file, opened through the Windows font driver alone:
+// otherwise every driver before it would read the file first. Null when it does not open.
+FT_Face OpenStrike(const std::string& path, int index)
+{
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_PATHNAME;
+    args.pathname = const_cast<char*>(path.c_str());
+    if (FT_Module winfonts = FT_Get_Module(Library(), "winfonts")) {
+        args.flags |= FT_OPEN_DRIVER;
+        args.driver = winfonts;
+    }
+    FT_Face face = nullptr;
+    return FT_Open_Face(Library(), &args, index, &face) == 0 ? face : nullptr;
+}
+
 // Face names, the bitmap font family each maps onto, and that family's file in fonts-wine.
 struct FaceRow {
     const char* name;
@@ -71,8 +87,8 @@ const FaceRow& RowForFace(const LOGFONT& lf)
 // Windows-1252.
 bool IsWesternScreenFont(const std::string& path)
 {
-    FT_Face face;
-    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return false;
+    FT_Face face = OpenStrike(path, 0);
+    if (!face) return false;
     FT_WinFNT_HeaderRec h;
     bool fits = FT_Get_WinFNT_Header(face, &h) == 0 && h.charset == ANSI_CHARSET && h.vertical_resolution == 96;
     FT_Done_Face(face);
@@ -107,29 +123,32 @@ int Distance(int request, int cell, int internal)
     return request > 0 ? std::abs(cell - request) : std::abs(cell - internal + request);
 }
 
-struct Strike {
-    int index = -1;
-    int distance = 1 << 30;
-    int height = 0;
-};
-
-Strike NearestStrike(const std::string& path, int request)
+// The strike of a bitmap font file nearest the requested height, opened; null when none
+// opens. Each strike is opened once, and the nearest so far is kept open.
+FT_Face NearestStrike(const std::string& path, int request)
 {
-    Strike best;
-    FT_Face face;
-    if (FT_New_Face(Library(), path.c_str(), -1, &face) != 0) return best;
-    int count = (int)face->num_faces;
-    FT_Done_Face(face);
+    FT_Face first = OpenStrike(path, 0);
+    if (!first) return nullptr;
+    FT_Face best = nullptr;
+    int bestDistance = 0, bestHeight = 0;
+    int count = (int)first->num_faces;
     for (int i = 0; i < count; ++i) {
-        if (FT_New_Face(Library(), path.c_str(), i, &face) != 0) continue;
+        FT_Face face = i == 0 ? first : OpenStrike(path, i);
+        if (!face) continue;
         FT_WinFNT_HeaderRec h;
+        bool nearer = false;
         if (FT_Get_WinFNT_Header(face, &h) == 0) {
             int d = request == 0 ? i : Distance(request, h.pixel_height, h.internal_leading);
             // The nearest strike; of two equally near, the smaller.
-            if (d < best.distance || (d == best.distance && h.pixel_height < best.height))
-                best = {i, d, h.pixel_height};
+            nearer = !best || d < bestDistance || (d == bestDistance && h.pixel_height < bestHeight);
+            if (nearer) bestDistance = d, bestHeight = h.pixel_height;
         }
-        FT_Done_Face(face);
+        if (!nearer) {
+            FT_Done_Face(face);
+            continue;
+        }
+        if (best) FT_Done_Face(best);
+        best = face;
     }
     return best;
 }
@@ -159,10 +178,8 @@ void MetricsFromHeader(const FT_WinFNT_HeaderRec& h, TEXTMETRIC* tm)
 
 std::shared_ptr<GdiFontFace> OpenBitmapFontFile(const std::string& path, const LOGFONT& lf)
 {
-    Strike s = NearestStrike(path, lf.lfHeight);
-    if (s.index < 0) return nullptr;
-    FT_Face face;
-    if (FT_New_Face(Library(), path.c_str(), s.index, &face) != 0) return nullptr;
+    FT_Face face = NearestStrike(path, lf.lfHeight);
+    if (!face) return nullptr;
     auto font = std::make_shared<GdiFontFace>();
     font->ftFace = face;
     font->file = path;
