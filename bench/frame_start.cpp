@@ -98,18 +98,22 @@ Window NextMap(Display* watcher)
     return 0;
 }
 
-std::vector<unsigned long> Picture(Display* watcher, Window window)
+// The window's pixels as the server holds them, row by row without padding. Compared as
+// bytes, so that each look costs little more than the copy from the server: the time to the
+// settled picture is known to within one look.
+std::string Picture(Display* watcher, Window window)
 {
     XWindowAttributes a;
-    std::vector<unsigned long> pixels;
+    std::string pixels;
     if (!XGetWindowAttributes(watcher, window, &a))
         return pixels;
     XImage* image = XGetImage(watcher, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
     if (!image)
         return pixels;
+    size_t row = (size_t)a.width * image->bits_per_pixel / 8;
+    pixels.reserve(row * a.height);
     for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            pixels.push_back(XGetPixel(image, x, y));
+        pixels.append(image->data + (size_t)y * image->bytes_per_line, row);
     XDestroyImage(image);
     return pixels;
 }
@@ -136,8 +140,8 @@ long ResidentKb(pid_t child)
 
 // One start: exec to the map, then (when a settled picture is given) to that picture.
 Run StartOnce(Display* watcher, const std::string& display, const fs::path& folder,
-              const std::vector<std::string>& args, const std::vector<unsigned long>* settled,
-              std::vector<unsigned long>* settledOut = nullptr, bool memory = false)
+              const std::vector<std::string>& args, const std::string* settled,
+              std::string* settledOut = nullptr, bool memory = false)
 {
     Run run;
     Clock::time_point start = Clock::now();
@@ -199,7 +203,7 @@ void EditorStart(benchmark::State& state)
     Editor editor;
     std::string program = (editor.folder / "morvane").string();
     std::string bare = std::string(MORVANE_BENCH_DIR) + "/bare_window";
-    std::vector<unsigned long> blank, icon;
+    std::string blank, icon;
     StartOnce(s.watcher, s.server.display, editor.folder, {program}, nullptr, &blank);
     StartOnce(s.watcher, s.server.display, editor.folder, {program, "checker.ico"}, nullptr, &icon);
     if (blank.empty() || icon.empty()) {

@@ -46,34 +46,38 @@ bool FirstText()
     return ok;
 }
 
-void FirstTextFromKnownFiles(benchmark::State& state)
+// Realises the first text again and again from the given places, forgetting every realised
+// face (and fontconfig's answers) each time, as a new start would. Both report the same
+// counters: whether fontconfig was read, and the resident memory the process's first such
+// realisation added.
+void FirstTextFrom(benchmark::State& state, const char* bitmapDir, const char* fallback, long* firstAddedKb)
 {
     for (auto _ : state) {
-        GdiSetFontPaths(kWineFonts, kLiberationSans);  // forgets every realised face
+        GdiSetFontPaths(bitmapDir, fallback);
+        long before = *firstAddedKb < 0 ? ResidentKb() : 0;
         if (!FirstText()) {
-            state.SkipWithError("fonts-wine and fonts-liberation are needed");
-            return;
+            state.SkipWithError("no font found: fonts-wine, fonts-liberation and fontconfig are needed");
+            break;
         }
+        if (*firstAddedKb < 0) *firstAddedKb = ResidentKb() - before;
     }
     state.counters["fontconfig_read"] = GdiFontconfigRead();
+    state.counters["first_resident_added_mb"] = *firstAddedKb / 1024.0;
+    GdiSetFontPaths(kWineFonts, kLiberationSans);
+}
+
+void FirstTextFromKnownFiles(benchmark::State& state)
+{
+    static long firstAddedKb = -1;
+    FirstTextFrom(state, kWineFonts, kLiberationSans, &firstAddedKb);
 }
 BENCHMARK(FirstTextFromKnownFiles)->Unit(benchmark::kMicrosecond);
 
+// The known files missing: fontconfig's configuration is read at each realisation.
 void FirstTextThroughFontconfig(benchmark::State& state)
 {
-    static long firstAddedKb = -1;  // what the process's first reading of fontconfig added
-    for (auto _ : state) {
-        GdiSetFontPaths("/nonexistent", "/nonexistent.ttf");  // fontconfig's answers forgotten too
-        long before = firstAddedKb < 0 ? ResidentKb() : 0;
-        if (!FirstText()) {
-            state.SkipWithError("fontconfig finds no font here");
-            return;
-        }
-        if (firstAddedKb < 0) firstAddedKb = ResidentKb() - before;
-    }
-    state.counters["fontconfig_read"] = GdiFontconfigRead();
-    state.counters["first_resident_added_mb"] = firstAddedKb / 1024.0;
-    GdiSetFontPaths(kWineFonts, kLiberationSans);
+    static long firstAddedKb = -1;
+    FirstTextFrom(state, "/nonexistent", "/nonexistent.ttf", &firstAddedKb);
 }
 BENCHMARK(FirstTextThroughFontconfig)->Unit(benchmark::kMillisecond);
 
