@@ -87,6 +87,7 @@ struct CommandRow {
     bool silentWhileCapturing;  // while a capture runs, only a beep
 };
 
+// clang-format off
 const CommandRow kCommands[] = {
     {IDM_ABOUT, About, false},       {IDM_EXIT, Exit, false},         {IDM_UNDO, Undo, true},
     {IDM_CLEAR, Clear, true},        {IDM_RESTORE, Restore, true},    {IDM_FLIPHORZ, FlipHorz, true},
@@ -95,6 +96,7 @@ const CommandRow kCommands[] = {
     {IDM_CAPTURE, Capture, true},    {IDM_CUT, Cut, false},           {IDM_COPY, Copy, false},
     {IDM_PASTE, Paste, false},       {IDM_HELPINDEX, HelpIndex, false}, {IDM_HELPHELP, HelpHelp, false},
 };
+// clang-format on
 
 // The line-width items: the check mark, then the line-width button's face.
 void ChooseLineWidth(int id)

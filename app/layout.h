@@ -29,6 +29,7 @@ extern LayoutMetricsRecord LayoutMetrics;
 void ComputeLayout(LayoutMetricsRecord* metrics, int width, int height);
 
 // The children in the order of creation and of relayout.
+// clang-format off
 enum LayoutChild {
     CHILD_EDIT, CHILD_SAMPLE, CHILD_SCREEN,
     CHILD_LEFT_INDICATOR, CHILD_RIGHT_INDICATOR, CHILD_SCREEN_INDICATOR,
@@ -36,6 +37,7 @@ enum LayoutChild {
     CHILD_TOOL0 = CHILD_COLOR0 + 16,  // tool buttons 0..15
     CHILD_COUNT = CHILD_TOOL0 + 16,   // 38
 };
+// clang-format on
 
 struct ChildPlace {
     int x, y, width, height;  // outer rectangle in the main window's client coordinates

@@ -28,12 +28,14 @@ struct ShapeCommit {
     ShapeDrawer drawer;
 };
 
+// clang-format off
 const ShapeCommit kShapeCommits[] = {
     {IDT_LINE, 0, DrawLineShape},          {IDT_SLINE, 0, DrawLineShape},
     {IDT_SQUARE, 0, DrawRectShape},        {IDT_FSQUARE, 1, DrawRectShape},
     {IDT_RNDSQU, 0, DrawRoundRectShape},   {IDT_FRNDSQU, 1, DrawRoundRectShape},
     {IDT_CIRCLE, 0, DrawEllipseShape},     {IDT_FCIRCLE, 1, DrawEllipseShape},
 };
+// clang-format on
 
 bool IsLineTool(int tool) { return tool == IDT_LINE || tool == IDT_SLINE; }
 

@@ -12,11 +12,13 @@
 
 namespace {
 
+// clang-format off
 enum ReadFailure {
     READ_OPEN, READ_NOT_ICON, READ_NO_DIRECTORY, READ_NOT_16_COLOR, READ_NOT_32X32,
     READ_NO_HEADER, READ_SEEK, READ_HEADER, READ_NO_BITS, READ_BITS,
     READ_DONE,  // no failure
 };
+// clang-format on
 
 const char* const kReadMessages[] = {
     "Unable to open file:  %s",

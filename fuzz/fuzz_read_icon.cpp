@@ -52,6 +52,7 @@ void Check(bool ok)
 }
 
 // The reader's refusals, each with the file's path where %s stands.
+// clang-format off
 const char* const kMessages[] = {
     "Unable to open file:  %s", "File  %s  is not an icon file", "Unable to allocate memory for  %s  directory",
     "File  %s  is not a 16 color icon", "File  %s  is not a 32 X 32 icon",
@@ -59,6 +60,7 @@ const char* const kMessages[] = {
     "Error while reading bitmap info from icon file:  %s", "Unable to allocate memory for  %s  bitmap",
     "Error while reading bitmap from icon file:  %s",
 };
+// clang-format on
 
 bool IsReaderMessage(const std::string& text)
 {

@@ -15,10 +15,12 @@ constexpr int ICON_HEADER_BYTES = ICON_INFO_BYTES + 16 * 4;  // an IconHeader bl
 constexpr int MONO_BYTES = 128;         // a 32 x 32 monochrome bitmap, top-down rows of 4
 
 // Offsets of the BITMAPINFOHEADER fields inside an IconHeader block.
+// clang-format off
 enum IconHeaderField {
     HDR_SIZE = 0, HDR_WIDTH = 4, HDR_HEIGHT = 8, HDR_PLANES = 12, HDR_BITCOUNT = 14,
     HDR_COMPRESSION = 16, HDR_SIZEIMAGE = 20, HDR_CLRUSED = 32, HDR_PALETTE = 40,
 };
+// clang-format on
 
 // ---- Pixel access (pure; x, y in 0..31, index in 0..15, unchecked) --------------------
 

@@ -18,10 +18,12 @@ const DLGITEMTEMPLATE kStretchClipItems[] = {
     {"static", "not the same as the destination image!! (XXxXX)", 1009, kChild | SS_LEFT, 6, 17, 174, 11},
 };
 
+// clang-format off
 const DLGTEMPLATE kStretchClip = {
     WS_POPUP | WS_CAPTION | DS_SETFONT, 68, 33, 181, 86, "Paste Options", "Helv", 8,
     kStretchClipItems, static_cast<int>(std::size(kStretchClipItems)),
 };
+// clang-format on
 
 // A 32 x 32 square outline that inverts the screen; its hot spot (16, 16) lies on the
 // captured area's icon pixel (16, 16), so the outline is the edge of what is captured.

@@ -27,10 +27,12 @@ const DLGITEMTEMPLATE kFileSelectItems[] = {
     {"static", "Morvane", 2055, kChild | SS_CENTER, 151, 35, 51, 10},
 };
 
+// clang-format off
 const DLGTEMPLATE kFileSelect = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 55, 34, 212, 162, "", "Helv", 8,
     kFileSelectItems, static_cast<int>(std::size(kFileSelectItems)),
 };
+// clang-format on
 
 const RESOURCEENTRY kFileDialogResources[] = {
     {ResourceKind::Dialog, "FILE_SELECT", &kFileSelect, 1},

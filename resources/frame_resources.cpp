@@ -70,10 +70,12 @@ const DLGITEMTEMPLATE kAboutItems[] = {
     {"static", "", 1000, kChild | SS_CENTER, 14, 32, 84, 8},
     {"static", "", 1001, kChild | SS_CENTER, 14, 40, 84, 8},
 };
+// clang-format off
 const DLGTEMPLATE kAbout = {
     WS_POPUP | WS_CAPTION, 47, 30, 113, 131, "About Morvane", nullptr, 0,
     kAboutItems, static_cast<int>(std::size(kAboutItems)),
 };
+// clang-format on
 
 // The program icon: a sheet of grid paper with painted cells, and a pencil across it.
 constexpr const char* kIconRows[] = {

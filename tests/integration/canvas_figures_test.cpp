@@ -18,12 +18,14 @@ struct Figure {
     bool filled;
 };
 
+// clang-format off
 const Figure kFigures[] = {
     {"line", IDT_LINE, "L", false},         {"snapped line", IDT_SLINE, "L", false},
     {"rectangle", IDT_SQUARE, "R", false},  {"filled rectangle", IDT_FSQUARE, "R", true},
     {"rounded", IDT_RNDSQU, "RR", false},   {"filled rounded", IDT_FRNDSQU, "RR", true},
     {"ellipse", IDT_CIRCLE, "E", false},    {"filled ellipse", IDT_FCIRCLE, "E", true},
 };
+// clang-format on
 
 // A drag from the start cell to the end cell; for the snapped line, where its end snaps to.
 struct Drag {

@@ -40,10 +40,12 @@ inline LRESULT CALLBACK TestSampleProc(HWND window, UINT message, WPARAM wParam,
 }
 
 // Flags of the tool table, slot by slot (the toolbox's own table).
+// clang-format off
 constexpr BYTE kToolFlags[16] = {
     TF_LINEWIDTH, TF_LINEWIDTH, TF_LINEWIDTH | TF_WIDTHCURSOR, 0, TF_COMMAND, 0, TF_COMMAND, TF_COMMAND,
     TF_COMMAND,   0,            TF_LINEWIDTH,                  0, TF_LINEWIDTH, 0, TF_LINEWIDTH, 0,
 };
+// clang-format on
 
 struct CanvasTest : ::testing::Test {
     static constexpr int kCell = 6;

@@ -53,9 +53,11 @@ struct SquareCase {
 
 TEST_F(CanvasPencil, PaintsTheSquareOfItsWidthCutToTheGridOnImageSampleAndGrid)
 {
+    // clang-format off
     const SquareCase kCases[] = {
         {0, 10, 10}, {1, 10, 10}, {2, 10, 10}, {2, 0, 0}, {1, 31, 31}, {2, 31, 0}, {2, 1, 30},
     };
+    // clang-format on
     for (const SquareCase& c : kCases) {
         SetImageBits(Bits{});  // all black (index 0) and opaque
         EditorState.LineWidth = (SHORT)c.width;

@@ -44,10 +44,12 @@ TEST(SelectionCells, APasteCoversTheSelectionOrWhatTheClippedBitmapReaches)
     struct Case {
         int bw, bh, mode;
         int width, height;
+    // clang-format off
     } cases[] = {
         {16, 16, 2, 4, 6}, {1, 1, 2, 4, 6},  {2, 2, 1, 2, 2}, {32, 32, 1, 4, 6},
         {2, 9, 1, 2, 6},   {9, 2, 0, 4, 2},  {4, 6, 1, 4, 6},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SelectionCells cover = PasteCover(selection, c.bw, c.bh, c.mode);
         EXPECT_EQ(cover.left, 3);

@@ -110,12 +110,14 @@ TEST_F(Commands, TheButtonsClickNotificationsDoNothing)
 // select tool.
 TEST_F(Commands, CutCopyAndPasteActOnlyOnAShownSelection)
 {
+    // clang-format off
     const struct { int tool; bool shown; int command; bool undoCopy; } cases[] = {
         {IDT_PENCIL, false, IDM_CUT, false},  {IDT_SELECT, false, IDM_CUT, false},
         {IDT_PENCIL, true, IDM_CUT, false},   {IDT_SELECT, true, IDM_CUT, true},
         {IDT_SELECT, false, IDM_PASTE, false}, {IDT_PENCIL, true, IDM_PASTE, false},
         {IDT_SELECT, true, IDM_PASTE, true},  {IDT_SELECT, true, IDM_COPY, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         StartShown();
         EditorState.CurrentTool = (SHORT)c.tool;
@@ -148,9 +150,11 @@ TEST_F(Commands, AFlipOrRotationHidesAShownSelectionFirst)
 TEST_F(Commands, TheLineWidthItemsMoveTheOneCheckMarkAndRedrawTheWidthButton)
 {
     StartShown();
+    // clang-format off
     const struct { int command; int width; } steps[] = {
         {IDM_MEDIUM, 1}, {IDM_MEDIUM, 1}, {IDM_THICK, 2}, {IDM_THIN, 0}, {IDM_THICK, 2},
     };
+    // clang-format on
     HWND button = ToolTable[IDT_LINESZ - IDT_LINE].window;
     ASSERT_NE(button, nullptr);
     for (const auto& s : steps) {
@@ -170,12 +174,14 @@ TEST_F(Commands, TheLineWidthItemsMoveTheOneCheckMarkAndRedrawTheWidthButton)
 // leaving the program hides it whatever the tool; activation leaves it.
 TEST_F(Commands, ASizeChangeOrLeavingTheProgramHidesTheMarquee)
 {
+    // clang-format off
     const struct { UINT message; WPARAM wParam; int tool; bool hidden; } cases[] = {
         {WM_SIZE, SIZE_MINIMIZED, IDT_SELECT, true}, {WM_SIZE, SIZE_MAXIMIZED, IDT_SELECT, true},
         {WM_SIZE, SIZE_RESTORED, IDT_SELECT, true},  {WM_SIZE, SIZE_RESTORED, IDT_PENCIL, false},
         {WM_ACTIVATE, WA_INACTIVE, IDT_SELECT, true}, {WM_ACTIVATE, WA_INACTIVE, IDT_PENCIL, true},
         {WM_ACTIVATE, WA_ACTIVE, IDT_SELECT, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         StartShown();
         ShowSelection();

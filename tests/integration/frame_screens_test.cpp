@@ -33,11 +33,13 @@ struct Shot {
     int width, height;  // the part of the screen compared, from its top-left corner
 };
 
+// clang-format off
 const Shot kShots[] = {
     {"main", 640, 480},         {"menu_file", 640, 480},  {"menu_edit", 640, 480},
     {"menu_image", 640, 480},   {"menu_options", 640, 480}, {"menu_help", 640, 480},
     {"about", 640, 480},        {"help", 640, 480},       {"maximized", 1024, 768},
 };
+// clang-format on
 
 TEST(FrameScreens, MatchTheReferencePictures)
 {

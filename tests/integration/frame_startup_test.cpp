@@ -30,11 +30,13 @@ TEST_F(Startup, ANormalStartMakesTheMainWindowItsChildrenAndTheObjectsOfTheRun)
     EXPECT_STREQ(title, "Morvane");
     EXPECT_FALSE(IsWindowVisible(MainWindow));  // shown by WinMain, after the mouse is drained
 
+    // clang-format off
     struct { HWND window; const char* className; int child; int id; } children[] = {
         {EditWindow, "OrvEdit", CHILD_EDIT, IDC_EDIT},
         {ScreenWindow, "OrvScreen", CHILD_SCREEN, IDC_PREVIEW},
         {SampleWindow, "OrvSample", CHILD_SAMPLE, IDC_PREVIEW},
     };
+    // clang-format on
     for (const auto& c : children) {
         ASSERT_NE(c.window, nullptr) << c.className;
         char name[32] = "";

@@ -21,10 +21,12 @@ struct AllocTest : ::testing::Test {
 
 TEST_F(AllocTest, CreateBlankImage)
 {
+    // clang-format off
     struct { DWORD size; const char* message; bool bits, header; } cases[] = {
         {640, "Unable to allocate memory for icon bitmap array", false, false},
         {104, "Unable to allocate memory for icon bitmap info", true, false},
     };
+    // clang-format on
     for (auto& c : cases) {
         StartModel();
         EmptyImageSlot(&WorkImage);

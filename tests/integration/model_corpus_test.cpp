@@ -99,11 +99,13 @@ TEST(Corpus, PercentInAPathShowsAsItself)
 TEST(Corpus, PathThatDoesNotFitIsRefusedNotCut)
 {
     StartModel();
+    // clang-format off
     struct { size_t length; bool dot; } cases[] = {
         {MAX_PATH_CHARS - 1, true}, {MAX_PATH_CHARS, true}, {MAX_PATH_CHARS - 4, false},
         {MAX_PATH_CHARS - 5, false},
         {5000, true},
     };
+    // clang-format on
     for (auto& c : cases) {
         std::string path = "Z:\\" + std::string(c.length - 3 - (c.dot ? 4 : 0), 'a') + (c.dot ? ".ico" : "");
         ASSERT_EQ(path.size(), c.length);

@@ -193,6 +193,7 @@ TEST_F(RelayoutTest, ChildTableServesCreationAndTheWorkedExample)
 
 TEST_F(RelayoutTest, OnlyARealSizeChangeRelaysOut)
 {
+    // clang-format off
     struct { const char* name; WPARAM type; int w, h; int wantWidth; } steps[] = {
         {"the size the layout has", SIZE_RESTORED, 392, 304, 392},
         {"a minimize", SIZE_MINIMIZED, 0, 0, 392},
@@ -203,6 +204,7 @@ TEST_F(RelayoutTest, OnlyARealSizeChangeRelaysOut)
         {"max hide", SIZE_MAXHIDE, 500, 500, 392},
         {"a new restored size", SIZE_RESTORED, 600, 450, 600},
     };
+    // clang-format on
     for (auto& s : steps) {
         Relayout(s.type, s.w, s.h);
         EXPECT_EQ(LayoutMetrics.ClientWidth, s.wantWidth) << s.name;

@@ -58,6 +58,7 @@ struct RepaintCase {
     bool main, edit, sample, screen;
 };
 
+// clang-format off
 const RepaintCase kCases[] = {
     {"Clear on the default palette", [](RepaintTest&) {}, ClearImage, false, true, true, false},
     {"Clear after a file with a palette of its own", [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); },
@@ -73,6 +74,7 @@ const RepaintCase kCases[] = {
     {"Undo", [](RepaintTest&) { SaveUndo(); }, UndoEdit, false, true, true, false},
     {"a new screen colour", [](RepaintTest&) {}, [] { SetScreenColor(IDC_COLOR0 + 9); }, false, true, true, true},
 };
+// clang-format on
 
 TEST_F(RepaintTest, EachOperationAsksForItsRepaint)
 {

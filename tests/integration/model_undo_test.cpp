@@ -148,6 +148,7 @@ struct ChangeCase {
     bool asks;
 };
 
+// clang-format off
 const ChangeCase kChanges[] = {
     {"blank untitled image", [](UndoTest&) {}, false},
     {"one transparent pixel", [](UndoTest& t) { t.Paint(9, 9, 7, 1); }, true},
@@ -168,6 +169,7 @@ const ChangeCase kChanges[] = {
          t.Load("blank.ico"); SetScreenColor(IDC_COLOR0 + 12);
      }, false},
 };
+// clang-format on
 
 TEST_F(UndoTest, ChangeTestAsksExactlyWhenTheImageChanged)
 {

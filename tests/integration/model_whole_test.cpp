@@ -30,10 +30,12 @@ struct WholeTest : ::testing::Test {
 
 TEST_F(WholeTest, FillFromTheMousePosition)
 {
+    // clang-format off
     struct { int mouseX, mouseY; bool fills; } cases[] = {
         {0, 0, true}, {191, 191, true}, {100, 5, true}, {192, 0, false}, {0, 192, false},
         {-1, 10, false}, {10, -6, false}, {-32768, -32768, false}, {32767, 0, false},
     };
+    // clang-format on
     for (auto& c : cases) {
         StartModel();
         LayoutMetrics.CellSize = 6;

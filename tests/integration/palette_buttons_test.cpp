@@ -95,10 +95,12 @@ TEST_F(Toolbox, EachSlotHoldsItsWindowFacesCursorsAndFlags)
 TEST_F(Toolbox, EveryCursorHasItsHotSpotWhereTheToolActs)
 {
     Start();
+    // clang-format off
     struct { const char* name; int hotX, hotY; bool opaqueHotSpot; } cursors[] = {
         {"pencil", 1, 1, true}, {"mpencil", 1, 1, true}, {"lpencil", 1, 1, true},
         {"cross", 15, 15, false}, {"hypo", 0, 30, true},
     };
+    // clang-format on
     for (const auto& c : cursors) {
         const HostCursor* cursor = ResourceCursor(c.name);
         ASSERT_NE(cursor, nullptr) << c.name;
@@ -123,10 +125,12 @@ TEST_F(Toolbox, TheGridShowsTheCursorOfTheCurrentToolAndThePencilsWidth)
     Start();
     PointAtGrid();
     EXPECT_TRUE(SameCursor(HeadlessCursor(), ResourceCursor("pencil")));
+    // clang-format off
     struct { int slot; const char* cursor; } tools[] = {
         {0, "cross"}, {1, "cross"}, {3, "hypo"}, {5, "cross"}, {10, "cross"}, {11, "cross"},
         {12, "cross"}, {13, "cross"}, {14, "cross"}, {15, "cross"}, {2, "pencil"},
     };
+    // clang-format on
     for (const auto& t : tools) {
         ClickTool(t.slot);
         EXPECT_EQ(EditorState.CurrentTool, IDT_LINE + t.slot);

@@ -59,6 +59,7 @@ struct Random {
     const T& Pick(const T (&table)[N]) { return table[Below((int)N)]; }
 };
 
+// clang-format off
 const char* const kKeys[] = {
     // the accelerators and the menus by keyboard
     "Shift+Delete", "Ctrl+Insert", "Shift+Insert", "Delete", "Alt+Backspace", "Ctrl+R", "Alt+F", "Alt+E", "Alt+I",
@@ -70,21 +71,26 @@ const char* const kKeys[] = {
     "N", "O", "S", "A", "E", "U", "C", "P", "H", "V", "L", "R", "T", "M", "K", "I", "X", "Y", "1", "Ctrl+C",
     "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Alt+F4", "Ctrl+F4", "Alt+Space", "Alt+Tab", "Ctrl+Escape", "F2", "F12",
 };
+// clang-format on
 
 // The menu commands as their keys: the menu's mnemonic, then the item's. Exit is there once.
+// clang-format off
 const char* const kCommands[] = {
     "FN", "FO", "FO", "FS", "FA", "FA", "FE", "EU", "EA", "ET", "EC", "EP", "IH", "IV", "IL",
     "IC", "IR", "OT", "OM", "OK", "HI", "HU", "HA",
 };
+// clang-format on
 
 // What a person types into a file dialog: the folder's own files, damaged and missing ones,
 // patterns, folders, long and odd names.
+// clang-format off
 const char* const kTexts[] = {
     "blank.ico", "checker.ico", "damaged.ico", "junk.ico", "empty.ico", "missing.ico", "sub", "sub\\inner.ico",
     "..", "*.ico", "*.*", "?", "new.ico", "saved", "saved.ico", "Z:\\", "a:\\x.ico", "nothere\\x.ico",
     "CON", "aux.ico", "x.ico.ico", "\\\\server\\share", "LONGNAMEOFAFILETHATGOESON.ICO", "a b.ico", "%s%d%n",
     "\t\"", "ico-b8-32x32.ico", "cur-b4-32x32.cur", "sub\\..\\blank.ico", "",
 };
+// clang-format on
 
 const char* const kPicturesUsed[] = {"red1x1.png", "green2x2.png", "green16.png", "blocks32.png", "cells4x6.png",
                                      "desktop64.png", "halves1024x768.png"};

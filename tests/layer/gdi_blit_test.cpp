@@ -64,6 +64,7 @@ TEST(GdiBlit, TernaryOperationsCombineSourceDestinationAndPattern)
         DWORD rop;
         const char* name;
         const char* expected;
+    // clang-format off
     } cases[] = {
         {SRCCOPY, "SRCCOPY", "..##"},   {NOTSRCCOPY, "NOTSRCCOPY", "##.."}, {SRCAND, "SRCAND", "...#"},
         {SRCPAINT, "SRCPAINT", ".###"}, {SRCINVERT, "SRCINVERT", ".##."},   {DSTINVERT, "DSTINVERT", "#.#."},
@@ -71,6 +72,7 @@ TEST(GdiBlit, TernaryOperationsCombineSourceDestinationAndPattern)
         {MERGECOPY, "MERGECOPY", "..##"}, {SRCERASE, "SRCERASE", "..#."},   {PATINVERT, "PATINVERT", "#.#."},
         {MERGEPAINT, "MERGEPAINT", "##.#"},
     };
+    // clang-format on
     PictureDc src(4, 1, 1), dst(4, 1, 1);
     src.Draw({"..##"});
     for (const Case& c : cases) {
@@ -292,11 +294,13 @@ TEST(GdiBlit, DeviceCapabilitiesDescribeATrueColourDisplay)
     struct Case {
         HDC dc;
         int index, value;
+    // clang-format off
     } cases[] = {
         {screen, HORZRES, 800}, {screen, VERTRES, 600},     {screen, BITSPIXEL, 24}, {screen, PLANES, 1},
         {screen, LOGPIXELSX, 96}, {screen, LOGPIXELSY, 96}, {mono, BITSPIXEL, 1},    {mono, NUMCOLORS, 2},
         {screen, TECHNOLOGY, DT_RASDISPLAY},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(GetDeviceCaps(c.dc, c.index), c.value) << c.index;
     DeleteDC(mono);
     DeleteDC(screen);

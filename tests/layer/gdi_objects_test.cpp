@@ -15,6 +15,7 @@ struct StockCase {
 
 TEST(GdiObjects, StockObjectsDescribeThemselves)
 {
+    // clang-format off
     const StockCase cases[] = {
         {WHITE_BRUSH, 0, 0xFFFFFF, BS_SOLID}, {LTGRAY_BRUSH, 0, 0xC0C0C0, BS_SOLID},
         {GRAY_BRUSH, 0, 0x808080, BS_SOLID},  {DKGRAY_BRUSH, 0, 0x404040, BS_SOLID},
@@ -22,6 +23,7 @@ TEST(GdiObjects, StockObjectsDescribeThemselves)
         {WHITE_PEN, 1, 0xFFFFFF, PS_SOLID},   {BLACK_PEN, 1, 0, PS_SOLID},
         {NULL_PEN, 1, 0, PS_NULL},
     };
+    // clang-format on
     for (const StockCase& c : cases) {
         HGDIOBJ h = GetStockObject(c.object);
         ASSERT_NE(h, nullptr) << c.object;
@@ -102,12 +104,14 @@ TEST(GdiObjects, PenStylesAndWidths)
         int style, width;
         bool made;
         int realWidth, realStyle;
+    // clang-format off
     } cases[] = {
         {PS_SOLID, 0, true, 1, PS_SOLID},     {PS_SOLID, 7, true, 7, PS_SOLID},
         {PS_DASH, 5, true, 5, PS_SOLID},      {PS_DOT, 1, true, 1, PS_DOT},
         {PS_NULL, 1, true, 1, PS_NULL},       {PS_INSIDEFRAME, 3, true, 3, PS_INSIDEFRAME},
         {7, 1, false, 0, 0},                  {-1, 1, false, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         HPEN pen = CreatePen(c.style, c.width, RGB(9, 8, 7));
         EXPECT_EQ(pen != nullptr, c.made) << c.style;

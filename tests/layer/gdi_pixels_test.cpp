@@ -15,6 +15,7 @@ struct Rop2Case {
     const char* name;
     COLORREF expected;
 };
+// clang-format off
 const Rop2Case kRop2Cases[] = {
     {R2_BLACK, "BLACK", 0x000000},         {R2_NOTMERGEPEN, "NOTMERGEPEN", 0xC0C0C0},
     {R2_MASKNOTPEN, "MASKNOTPEN", 0x303030}, {R2_NOTCOPYPEN, "NOTCOPYPEN", 0xF0F0F0},
@@ -25,6 +26,7 @@ const Rop2Case kRop2Cases[] = {
     {R2_COPYPEN, "COPYPEN", 0x0F0F0F},     {R2_MERGEPENNOT, "MERGEPENNOT", 0xCFCFCF},
     {R2_MERGEPEN, "MERGEPEN", 0x3F3F3F},   {R2_WHITE, "WHITE", 0xFFFFFF},
 };
+// clang-format on
 
 TEST(GdiPixels, EveryBinaryRasterOperationOnColour)
 {
@@ -45,12 +47,14 @@ TEST(GdiPixels, BinaryRasterOperationsOnMonochromeMapThePenFirst)
     struct Case {
         int rop;
         COLORREF pen, dst, expected;
+    // clang-format off
     } cases[] = {
         {R2_COPYPEN, RGB(200, 200, 200), 0, 0xFFFFFF}, {R2_COPYPEN, RGB(128, 0, 0), 0xFFFFFF, 0},
         {R2_XORPEN, RGB(255, 255, 255), 0xFFFFFF, 0},  {R2_NOTXORPEN, 0, 0, 0xFFFFFF},
         {R2_NOTXORPEN, 0, 0xFFFFFF, 0},                {R2_NOT, RGB(1, 2, 3), 0, 0xFFFFFF},
         {R2_MERGEPEN, 0xFFFFFF, 0, 0xFFFFFF},          {R2_MASKPEN, 0xFFFFFF, 0, 0},
     };
+    // clang-format on
     MemoryDc m(8, 2, 1);
     for (const Case& c : cases) {
         SetPixel(m.dc, 3, 1, c.dst);

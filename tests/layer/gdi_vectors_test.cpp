@@ -192,10 +192,12 @@ struct VectorFile {
     double refFloor;  // the share of ref lines that must still match
 };
 
+// clang-format off
 const VectorFile kFiles[] = {
     {"lines.txt", 0.99},   {"rects.txt", 1.0},      {"roundrects.txt", 0.99},
     {"ellipses.txt", 0.95}, {"previews.txt", 0.95}, {"stretch.txt", 0.99},
 };
+// clang-format on
 
 void PrintTo(const VectorFile& file, std::ostream* out) { *out << file.name; }
 

@@ -406,6 +406,7 @@ TEST_F(UserInput, NonClientHitCodesFollowTheFrame)
 {
     struct Case {
         int x, y, hit;
+    // clang-format off
     } cases[] = {
         {kClientX + 150, kClientY + 100, HTCLIENT}, {100 + 10, 50 + 12, HTSYSMENU},
         {100 + 150, 50 + 12, HTCAPTION},            {100 + 300 - 10, 50 + 12, HTMAXBUTTON},
@@ -413,6 +414,7 @@ TEST_F(UserInput, NonClientHitCodesFollowTheFrame)
         {100 + 150, 50 + 200 - 2, HTBOTTOM},         {100 + 1, 50 + 1, HTTOPLEFT},
         {100 + 299, 50 + 199, HTBOTTOMRIGHT},        {99, 50, HTNOWHERE},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ((int)SendMessage(main, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
 }

@@ -217,12 +217,14 @@ TEST_F(ControlsTest, ListBoxMessagesAndBadIndices) {
         UINT message;
         WPARAM wParam;
         LRESULT result;
+    // clang-format off
     } cases[] = {
         {LB_GETCOUNT, 0, 3},        {LB_GETTEXTLEN, 0, 5},       {LB_GETTEXTLEN, 3, LB_ERR},
         {LB_GETTEXTLEN, WPARAM(-1), LB_ERR}, {LB_SETCURSEL, 7, LB_ERR}, {LB_GETCURSEL, 0, LB_ERR},
         {LB_DELETESTRING, 9, LB_ERR}, {LB_SETCURSEL, 2, 2},      {LB_GETCURSEL, 0, 2},
         {LB_GETITEMDATA, 5, LB_ERR}, {LB_SETTOPINDEX, 40, LB_ERR},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(SendMessage(list, c.message, c.wParam, 0), c.result) << std::hex << c.message;
     EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 5);
     EXPECT_STREQ(text, "apple");

@@ -21,6 +21,7 @@ struct KeyCase {
 
 TEST(X11Keys, KeySymbolsBecomeWindowsVirtualKeys)
 {
+    // clang-format off
     const KeyCase cases[] = {
         {'a', 'A'},      {'z', 'Z'},       {'Q', 'Q'},      {'0', '0'},      {'9', '9'},
         {0xffff, 0x2e},  {0xff63, 0x2d},   {0xff08, 0x08},  {0xff0d, 0x0d},  {0xff8d, 0x0d},
@@ -29,6 +30,7 @@ TEST(X11Keys, KeySymbolsBecomeWindowsVirtualKeys)
         {0xffe1, 0x10},  {0xffe4, 0x11},   {0xffe9, 0x12},  {0xffb5, 0x65},  {0x0020, 0x20},
         {0x002c, 0xbc},  {0xfe20, 0x09},   {0x1008ff13, 0}, {0x00e9, 0},
     };
+    // clang-format on
     for (const KeyCase& c : cases) EXPECT_EQ(X11VirtualKey(c.keysym), c.vk) << std::hex << "keysym " << c.keysym;
 }
 
@@ -40,12 +42,14 @@ struct CharCase {
 
 TEST(X11Keys, TypedTextBecomesWindows1252Characters)
 {
+    // clang-format off
     const CharCase cases[] = {
         {'a', "a", 'a'},         {'A', "A", 'A'},           {'a', "\x01", 0x01},     // Ctrl+A types 1
         {0xff08, "\b", 0x08},    {0xff0d, "\r", 0x0d},      {0xff8d, "", 0x0d},      // KP_Enter: empty text
         {0xff1b, "\x1b", 0x1b},  {0xffff, "\x7f", 0},       {0xffc7, "", 0},         // Delete and F10 type nothing
         {0x00e9, "\xe9", 0xe9},  {0x20ac, "", 0x80},        {0xff09, "\t", 0x09},
     };
+    // clang-format on
     for (const CharCase& c : cases)
         EXPECT_EQ(X11WindowsChar(c.keysym, c.text, (int)std::strlen(c.text)), c.ch) << std::hex << "keysym " << c.keysym;
 }
@@ -53,11 +57,13 @@ TEST(X11Keys, TypedTextBecomesWindows1252Characters)
 TEST(X11Keys, KeysWithoutALatinSymbolTakeTheirVirtualKeyFromTheirPlace)
 {
     // X key codes of the evdev driver: the US layout's key at that place, nothing elsewhere.
+    // clang-format off
     const KeyCase cases[] = {
         {41, 'F'},  {38, 'A'},  {24, 'Q'},  {52, 'Z'},  {10, '1'},  {19, '0'},  {34, 0xdb},
         {47, 0xba}, {48, 0xde}, {49, 0xc0}, {94, 0xe2}, {61, 0xbf}, {9, 0},     {36, 0},
         {108, 0},   {0, 0},     {255, 0},
     };
+    // clang-format on
     for (const KeyCase& c : cases) EXPECT_EQ(X11VirtualKeyAt((unsigned)c.keysym), c.vk) << "key code " << c.keysym;
 }
 
@@ -68,11 +74,13 @@ TEST(X11Keys, ComposedCharactersBecomeWindows1252OrNothing)
         uint32_t code;
         unsigned ch;
     };
+    // clang-format off
     const Case cases[] = {
         {'e', 0xea, 0xea},      {'a', 'a', 'a'},         {0x20ac, 0x20ac, 0x80},  {0, 0x2026, 0x85},
         {0, 0x0178, 0x9f},      {0, 0x0430, 0},          {0, 0x0081, 0},          {0, 0x7f, 0},
         {0xff0d, '\r', 0x0d},  {0xff8d, 0, 0x0d},       {0x20ac, 0, 0x80},       {0, 0x1f600, 0},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(X11WindowsCharOf(c.keysym, c.code), c.ch) << std::hex << "keysym " << c.keysym << " code " << c.code;
 }

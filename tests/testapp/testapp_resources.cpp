@@ -58,10 +58,12 @@ const DLGITEMTEMPLATE kDialogItems[] = {
     {"button", "Cancel", IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, 162, 118, 50, 14},
 };
 
+// clang-format off
 const DLGTEMPLATE kDialog = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 20, 20, 220, 142, "Test Dialog", "Helv", 8,
     kDialogItems, static_cast<int>(std::size(kDialogItems)),
 };
+// clang-format on
 
 static_assert(GridIsValid(kIconRows, 32, GridAlphabet::Icon));
 static_assert(GridIsValid(kBitmapRows, 32, GridAlphabet::Bitmap));

@@ -14,6 +14,7 @@ namespace {
 
 TEST(ComposeIconFile, BlankImageIsTheSevenHundredSixtySixBytes)
 {
+    // clang-format off
     static const BYTE first126[126] = {
         0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE8, 0x02,
         0x00, 0x00, 0x16, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x40, 0x00,
@@ -24,6 +25,7 @@ TEST(ComposeIconFile, BlankImageIsTheSevenHundredSixtySixBytes)
         0xC0, 0xC0, 0xC0, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00,
         0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00,
     };
+    // clang-format on
     BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
     FillIconHeader(header, DefaultColorTable);
     FillBlankBits(bits);
@@ -99,6 +101,7 @@ struct DirCase {
 
 TEST(CheckIconDir, ReservedZeroAndTypeOne)
 {
+    // clang-format off
     const DirCase cases[] = {
         {{0, 0, 1, 0, 1, 0}, ICO_ACCEPTED}, {{0, 0, 1, 0, 0, 0}, ICO_ACCEPTED},
         {{0, 0, 1, 0, 0xFF, 0xFF}, ICO_ACCEPTED}, {{0, 0, 2, 0, 1, 0}, ICO_NOT_ICON},
@@ -106,17 +109,20 @@ TEST(CheckIconDir, ReservedZeroAndTypeOne)
         {{0, 1, 1, 0, 1, 0}, ICO_NOT_ICON}, {{0, 0, 1, 1, 1, 0}, ICO_NOT_ICON},
         {{0x89, 'P', 'N', 'G', 0, 0}, ICO_NOT_ICON},
     };
+    // clang-format on
     for (const DirCase& c : cases)
         EXPECT_EQ(CheckIconDir(c.bytes.data()), c.verdict) << int(c.bytes[2]);
 }
 
 TEST(CheckIconEntry, ColourCountComesBeforeTheSize)
 {
+    // clang-format off
     struct { BYTE width, height, colors; IcoVerdict verdict; } cases[] = {
         {32, 32, 16, ICO_ACCEPTED}, {32, 32, 2, ICO_NOT_16_COLOR}, {32, 32, 0, ICO_NOT_16_COLOR},
         {16, 16, 16, ICO_NOT_32X32}, {16, 16, 2, ICO_NOT_16_COLOR}, {32, 16, 16, ICO_NOT_32X32},
         {48, 48, 16, ICO_NOT_32X32}, {0, 0, 16, ICO_NOT_32X32},
     };
+    // clang-format on
     for (auto& c : cases) {
         BYTE entry[ICO_ENTRY_BYTES] = {c.width, c.height, c.colors};
         EXPECT_EQ(CheckIconEntry(entry), c.verdict) << int(c.width) << "x" << int(c.height) << "x" << int(c.colors);
@@ -125,6 +131,7 @@ TEST(CheckIconEntry, ColourCountComesBeforeTheSize)
 
 TEST(CheckImageHeader, OnlyThePlainSixteenColourKind)
 {
+    // clang-format off
     struct { int offset, size; DWORD value; IcoVerdict verdict; } cases[] = {
         {HDR_SIZE, 4, 40, ICO_ACCEPTED}, {HDR_SIZE, 4, 12, ICO_NOT_16_COLOR},
         {HDR_SIZE, 4, 108, ICO_NOT_16_COLOR}, {HDR_SIZE, 4, 0, ICO_NOT_16_COLOR},
@@ -135,6 +142,7 @@ TEST(CheckImageHeader, OnlyThePlainSixteenColourKind)
         {HDR_HEIGHT, 4, 0xFFFFFFC0, ICO_ACCEPTED}, {HDR_SIZEIMAGE, 4, 640, ICO_ACCEPTED},
         {HDR_CLRUSED, 4, 2, ICO_ACCEPTED},
     };
+    // clang-format on
     for (auto& c : cases) {
         BYTE header[ICON_HEADER_BYTES];
         FillIconHeader(header, DefaultColorTable);
@@ -158,12 +166,14 @@ TEST(SetHeaderSizeFromEntry, ReplacesWidthAndHeight)
 
 TEST(SplitPath, DirectoryKeepsItsSeparator)
 {
+    // clang-format off
     struct { const char* path; const char* dir; const char* name; } cases[] = {
         {"C:\\ICONS\\FACE.ICO", "C:\\ICONS\\", "FACE.ICO"}, {"A:FACE.ICO", "A:", "FACE.ICO"},
         {"FACE.ICO", "", "FACE.ICO"}, {"\\FACE.ICO", "\\", "FACE.ICO"}, {"C:\\", "C:\\", ""},
         {"", "", ""}, {"Z:\\a b\\100%s.ico", "Z:\\a b\\", "100%s.ico"},
         {"C:\\ICONS.OLD\\FACE", "C:\\ICONS.OLD\\", "FACE"}, {"C:", "C:", ""},
     };
+    // clang-format on
     for (auto& c : cases) {
         char dir[MAX_PATH_CHARS] = "junk", name[MAX_PATH_CHARS] = "junk";
         SplitPath(dir, name, c.path);

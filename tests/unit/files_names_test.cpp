@@ -11,11 +11,13 @@ namespace {
 TEST(AdoptExtension, OnlyAnExtensionWithoutWildcardsBecomesTheDefault)
 {
     struct Case { const char* spec; const char* after; };
+    // clang-format off
     const Case cases[] = {
         {"*.bmp", ".bmp"}, {"face.ico", ".ico"}, {"*.tar.gz", ".tar.gz"}, {"a*.b.c", ".b.c"},
         {"*.*", ".was"}, {"*.ic?", ".was"}, {"*.i*", ".was"}, {"*", ".was"}, {"face", ".was"},
         {"*.", "."}, {"", ".was"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char ext[MAX_PATH_CHARS] = ".was";
         AdoptExtension(ext, c.spec);
@@ -26,10 +28,12 @@ TEST(AdoptExtension, OnlyAnExtensionWithoutWildcardsBecomesTheDefault)
 TEST(AppendDefaultExt, ANameWithoutAnyDotGetsTheDefault)
 {
     struct Case { const char* text; const char* after; };
+    // clang-format off
     const Case cases[] = {
         {"face", "face.ico"}, {"face.bmp", "face.bmp"}, {"icons.old\\face", "icons.old\\face"},
         {"Z:\\icons\\face", "Z:\\icons\\face.ico"}, {".", "."}, {"", ".ico"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char text[MAX_PATH_CHARS];
         lstrcpy(text, c.text);

@@ -73,6 +73,7 @@ TEST(HelpFile, EveryListItemIsOneLine)
 TEST(HelpFile, EveryCommandAndToolHasItsTopic)
 {
     HelpFile help = LoadHelp();
+    // clang-format off
     const struct { const char* topic; const char* names; } rows[] = {
         {"new", "New"}, {"open", "Open"}, {"save", "Save"}, {"saveas", "Save As"}, {"exit", "Exit"},
         {"undo", "Undo"}, {"capture", "Capture"}, {"cut", "Cut"}, {"copy", "Copy"}, {"paste", "Paste"},
@@ -87,6 +88,7 @@ TEST(HelpFile, EveryCommandAndToolHasItsTopic)
         {"colors", "colour button"}, {"screen", "screen colour"}, {"grid", "mouse"},
         {"filedialog", "Filename"}, {"pasteoptions", "Stretch/shrink Clipboard bitmap?"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         int topic = HelpFindTopic(help, row.topic);
         ASSERT_GE(topic, 0) << row.topic;
@@ -113,6 +115,7 @@ TEST(HelpFile, EveryMessageIsExplained)
     std::string all;
     for (const HelpTopic& topic : help.topics)
         all += TextOf(topic) + "\n";
+    // clang-format off
     const char* const messages[] = {
         "Do you wish to save changes ?", "Overwrite existing file ?", "No filename specified.",
         "Unable to open file", "is not an icon file", "is not a 16 color icon", "is not a 32 X 32 icon",
@@ -128,6 +131,7 @@ TEST(HelpFile, EveryMessageIsExplained)
         "Unable to create bitmap for paste buffer", "Unable to show the Paste Options dialog",
         "Unable to read the screen for capture",
     };
+    // clang-format on
     for (const char* message : messages)
         EXPECT_NE(all.find(message), std::string::npos) << message;
 }

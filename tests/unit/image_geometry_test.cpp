@@ -70,12 +70,14 @@ struct Move {
 
 TEST(Transforms, PixelsGoToTheirNewPlaces)
 {
+    // clang-format off
     const Move moves[] = {
         {TRANSFORM_ROTATE_LEFT, 31, 0, 0, 0}, {TRANSFORM_ROTATE_LEFT, 0, 0, 0, 31},
         {TRANSFORM_ROTATE_LEFT, 0, 31, 31, 31}, {TRANSFORM_ROTATE_LEFT, 31, 31, 31, 0},
         {TRANSFORM_ROTATE_LEFT, 5, 2, 2, 26}, {TRANSFORM_FLIP_HORIZONTAL, 0, 0, 31, 0},
         {TRANSFORM_FLIP_HORIZONTAL, 4, 9, 27, 9}, {TRANSFORM_FLIP_VERTICAL, 4, 9, 4, 22},
     };
+    // clang-format on
     for (const Move& m : moves) {
         Block bits{};
         FillBlankBits(bits.data());

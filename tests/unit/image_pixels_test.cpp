@@ -134,10 +134,12 @@ TEST(HeaderColor, ReservedByteIsIgnored)
 
 TEST(ColorIndexOf, ExactMatchOrWhite)
 {
+    // clang-format off
     struct { COLORREF color; int index; } cases[] = {
         {0x000000, 0}, {0x808080, 7}, {0xC0C0C0, 8}, {0xFFFFFF, 15},
         {0x010101, 15}, {0x01000000, 15}, {0x0000FF, 9},
     };
+    // clang-format on
     for (auto c : cases)
         EXPECT_EQ(ColorIndexOf(c.color), c.index) << std::hex << c.color;
 }

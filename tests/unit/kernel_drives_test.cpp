@@ -79,11 +79,13 @@ TEST_F(KernelDriveView, BadDosPathsAreRefused) {
     std::string longPath = "C:";
     while (longPath.size() < MAX_PATH_CHARS) longPath += "\\abcdefgh";
     std::string tooLongName = "C:\\" + longName;
+    // clang-format off
     const char* cases[] = {
         "", "Q:\\x", "1:\\x", "C:\\..", "..\\..\\x", "C:\\Icons\\..\\..\\x",
         "C:\\a*b", "C:\\a?b", "C:\\a:b", "C:\\a|b", "C:\\a\"b", "C:\\...", "C:\\ \\x", "C:\\a\tb",
         tooLongName.c_str(), longPath.c_str(),
     };
+    // clang-format on
     for (const char* dos : cases) {
         std::string host = "kept";
         EXPECT_FALSE(DosPathToHost(dos, &host)) << dos;
@@ -173,10 +175,12 @@ TEST_F(KernelDriveView, StartupMakesTheStartFolderCurrentAndNamesTheModule) {
 TEST_F(KernelDriveView, StartupMapsTheHomeFolderOntoH) {
     std::string file = Host("Icons/README"), icons = Host("Icons");
     struct Case { const char* home; const char* drives; };
+    // clang-format off
     const Case cases[] = {
         {icons.c_str(), "HZ"}, {nullptr, "Z"}, {"/", "Z"}, {"Icons", "Z"},
         {file.c_str(), "Z"}, {"/nonexistent-home-folder", "Z"}, {"", "Z"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
         KernelStartup(Host("bin/morvane").c_str(), Host("dup").c_str());
@@ -198,6 +202,7 @@ TEST_F(KernelDriveView, StartupMapsTheHomeFolderOntoH) {
 
 TEST(KernelPattern, DosMatchingRules) {
     struct Case { const char* pattern; const char* name; bool match; };
+    // clang-format off
     const Case cases[] = {
         {"*.*", "FACE.ICO", true},   {"*.*", "README", true},    {"*.*", "a.b.c", true},
         {"*.ico", "face.ICO", true}, {"*.ico", "face.icon", false}, {"*.ico", "ico", false},
@@ -209,6 +214,7 @@ TEST(KernelPattern, DosMatchingRules) {
         {"\xC9*", "\xE9t\xE9", true},  // É matches é
         {"*.ico", "", false},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(KernelMatchPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
     EXPECT_FALSE(KernelMatchPattern(nullptr, "x"));

@@ -167,11 +167,13 @@ TEST_F(KernelFiles, SeeksFromEachOriginAndRefusesPositionsBeforeTheStart) {
     HFILE file = _lopen("C:\\Icons\\Face.ico", READ_WRITE);
     ASSERT_NE(file, HFILE_ERROR);
     struct Case { LONG offset; int origin; LONG result; };
+    // clang-format off
     const Case cases[] = {
         {6, 0, 6}, {2, 1, 8}, {-3, 1, 5}, {0, 2, 10}, {-10, 2, 0}, {20, 0, 20},
         {-1, 0, HFILE_ERROR}, {-21, 1, HFILE_ERROR}, {-11, 2, HFILE_ERROR},
         {0, 3, HFILE_ERROR}, {0, -1, HFILE_ERROR}, {0x7FFFFFFF, 1, HFILE_ERROR},
     };
+    // clang-format on
     LONG position = 0;
     for (const Case& c : cases) {
         LONG got = _llseek(file, c.offset, c.origin);

@@ -64,11 +64,13 @@ TEST_F(KernelProfile, MissingFileSectionOrKeyYieldsTheDefault) {
 
 TEST_F(KernelProfile, NumbersAreReadAsWindowsReadsThem) {
     struct Case { const char* text; int value; };
+    // clang-format off
     const Case cases[] = {
         {"10", 10}, {"-4", -4}, {"+7", 7}, {"  12  ", 12}, {"12abc", 12}, {"abc", 0},
         {"", 0}, {"- 5", 0}, {"0x10", 0}, {"007", 7}, {"99999999999", INT_MAX},
         {"-99999999999", INT_MIN}, {"3.9", 3}, {"--1", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Put(std::string("[Morvane]\nXORG=") + c.text + "\n");
         EXPECT_EQ(Int("XORG"), c.value) << '"' << c.text << '"';
@@ -156,11 +158,13 @@ TEST_F(KernelProfile, BinaryBytesAndLongLinesSurviveAWrite) {
 TEST_F(KernelProfile, WritesThatWouldBreakTheFileAreRefused) {
     Put("[Morvane]\nXORG=1\n");
     struct Case { const char *section, *key, *value; };
+    // clang-format off
     const Case cases[] = {
         {"Morvane", "XORG", "1\n[Evil]"}, {"Morvane", "X\rY", "1"}, {"Mor\nvane", "X", "1"},
         {"Morvane", "A=B", "1"}, {"Morvane", "  ", "1"}, {"Morvane", "[X", "1"},
         {"Morvane", ";X", "1"}, {nullptr, "X", "1"}, {"Mor]vane", "X", "1"}, {"Mor]vane", nullptr, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << c.key;
     EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "1", "Q:\\m.ini"));

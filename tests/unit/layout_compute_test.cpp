@@ -17,6 +17,7 @@ LayoutMetricsRecord Layout(int w, int h, int bx = 1, int by = 1)
 TEST(ComputeLayout, WorkedExample)
 {
     LayoutMetricsRecord m = Layout(392, 304);
+    // clang-format off
     struct { const char* name; int got, want; } fields[] = {
         {"ClientWidth", m.ClientWidth, 392}, {"ClientHeight", m.ClientHeight, 304},
         {"Margin", m.Margin, 6}, {"CellSize", m.CellSize, 6}, {"EditSize", m.EditSize, 192},
@@ -28,6 +29,7 @@ TEST(ComputeLayout, WorkedExample)
         {"SampleSize", m.SampleSize, 32}, {"ScreenSize", m.ScreenSize, 64},
         {"BorderX kept", m.BorderX, 1},
     };
+    // clang-format on
     for (auto& f : fields)
         EXPECT_EQ(f.got, f.want) << f.name;
 }
@@ -35,6 +37,7 @@ TEST(ComputeLayout, WorkedExample)
 TEST(ChildRect, WorkedExampleRectangles)
 {
     LayoutMetricsRecord m = Layout(392, 304);
+    // clang-format off
     struct { int child; ChildPlace want; } rects[] = {
         {CHILD_EDIT, {76, 82, 194, 194}}, {CHILD_SAMPLE, {314, 162, 34, 34}},
         {CHILD_SCREEN, {298, 146, 66, 66}}, {CHILD_LEFT_INDICATOR, {6, 57, 32, 18}},
@@ -44,6 +47,7 @@ TEST(ChildRect, WorkedExampleRectangles)
         {CHILD_TOOL0 + 1, {76, 41, 34, 34}}, {CHILD_TOOL0 + 14, {321, 6, 34, 34}},
         {CHILD_TOOL0 + 15, {321, 41, 34, 34}},
     };
+    // clang-format on
     for (auto& r : rects) {
         ChildPlace got = ChildRect(m, r.child);
         EXPECT_EQ(got.x, r.want.x) << "child " << r.child;
@@ -55,11 +59,13 @@ TEST(ChildRect, WorkedExampleRectangles)
 
 TEST(ChildRect, ControlIds)
 {
+    // clang-format off
     struct { int child, id; } ids[] = {
         {CHILD_EDIT, 768}, {CHILD_SAMPLE, 769}, {CHILD_SCREEN, 769}, {CHILD_LEFT_INDICATOR, 512},
         {CHILD_RIGHT_INDICATOR, 513}, {CHILD_SCREEN_INDICATOR, 514}, {CHILD_COLOR0, 1024},
         {CHILD_COLOR0 + 15, 1039}, {CHILD_TOOL0, 1280}, {CHILD_TOOL0 + 15, 1295},
     };
+    // clang-format on
     for (auto& c : ids)
         EXPECT_EQ(ChildControlId(c.child), c.id) << c.child;
     EXPECT_EQ(CHILD_COUNT, 38);
@@ -67,12 +73,14 @@ TEST(ChildRect, ControlIds)
 
 TEST(ComputeLayout, CellSizeAtTheBoundaryWidths)
 {
+    // clang-format off
     struct { int w, h, cell, toolButton; } cases[] = {
         {384, 400, 5, 32}, {383, 400, 5, 32}, {385, 400, 6, 32}, {224, 400, 2, 16},
         {544, 400, 8, 32}, {64, 400, 0, 16}, {65, 400, 0, 16}, {304, 400, 4, 16},
         {392, 0, 0, 16}, {2000, 197, 4, 16}, {2000, 198, 4, 16}, {2000, 246, 4, 16},
         {2000, 247, 5, 32},
     };
+    // clang-format on
     for (auto& c : cases) {
         LayoutMetricsRecord m = Layout(c.w, c.h);
         EXPECT_EQ(m.CellSize, c.cell) << c.w << " x " << c.h;
@@ -102,10 +110,12 @@ TEST(ComputeLayout, MarginBelowEightyEight)
 // Below a width of 64 or a height of 0 the products are negative and truncate toward zero.
 TEST(ComputeLayout, NegativeProductsTruncateTowardZero)
 {
+    // clang-format off
     struct { int w, h, cell, colorWidth; } cases[] = {
         {10, 300, -1, -8}, {63, 300, 0, 0}, {0, 300, -1, -12}, {392, -10, 0, 32},
         {392, -50, -1, 32}, {20, -100, -2, 8},
     };
+    // clang-format on
     for (auto& c : cases) {
         LayoutMetricsRecord m = Layout(c.w, c.h);
         EXPECT_EQ(m.CellSize, c.cell) << c.w << " x " << c.h;

@@ -16,11 +16,13 @@ TEST(X11Scale, DpiRoundsDownToWholeScales)
     const struct {
         double dpi;
         int scale;
+    // clang-format off
     } cases[] = {
         {96, 1},    {0, 1},     {-192, 1},  {72, 1},    {95.9, 1},  {120, 1},   {144, 1},   {191.9, 1},
         {192, 2},   {200, 2},   {287, 2},   {288, 3},   {384, 4},   {767, 7},   {768, 8},   {5000, 8},
         {std::numeric_limits<double>::quiet_NaN(), 1}, {std::numeric_limits<double>::infinity(), 1},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(X11ScaleOfDpi(c.dpi), c.scale) << c.dpi;
 }
 
@@ -31,6 +33,7 @@ TEST(X11Scale, TheVariableWinsAndABadOneIsIgnoredWithAWarning)
         const char* dpi;
         int scale;
         bool warns;
+    // clang-format off
     } cases[] = {
         {nullptr, nullptr, 1, false}, {nullptr, "96", 1, false},   {nullptr, "192", 2, false},
         {nullptr, "192.0", 2, false}, {nullptr, "288 ", 3, false}, {nullptr, "", 1, false},
@@ -41,6 +44,7 @@ TEST(X11Scale, TheVariableWinsAndABadOneIsIgnoredWithAWarning)
         {" 2", "192", 2, true},       {"2 ", nullptr, 1, true},    {"-2", nullptr, 1, true},
         {"+2", nullptr, 1, true},     {"two", "96", 1, true},      {"99999999999999", nullptr, 1, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string warning = "left over";
         EXPECT_EQ(X11ChooseScale(c.variable, c.dpi, &warning), c.scale) << c.variable << " " << c.dpi;
@@ -57,11 +61,13 @@ TEST(X11Scale, ScreenPixelsDivideTowardMinusInfinity)
 {
     const struct {
         int v, n, down, up;
+    // clang-format off
     } cases[] = {
         {0, 1, 0, 0},   {7, 1, 7, 7},     {-7, 1, -7, -7}, {0, 2, 0, 0},    {1, 2, 0, 1},    {2, 2, 1, 1},
         {3, 2, 1, 2},   {-1, 2, -1, 0},   {-2, 2, -1, -1}, {-3, 2, -2, -1}, {5, 3, 1, 2},    {-5, 3, -2, -1},
         {6, 3, 2, 2},   {-6, 3, -2, -2},  {15, 8, 1, 2},   {-15, 8, -2, -1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(X11DivDown(c.v, c.n), c.down) << c.v << "/" << c.n;
         EXPECT_EQ(X11DivUp(c.v, c.n), c.up) << c.v << "/" << c.n;

@@ -64,12 +64,14 @@ struct FaceRow {
     const char* family;
     const char* file;
 };
+// clang-format off
 const FaceRow kFaces[] = {
     {"Helv", "MS Sans Serif", "sserife.fon"},      {"MS Sans Serif", "MS Sans Serif", "sserife.fon"},
     {"Helvetica", "MS Sans Serif", "sserife.fon"}, {"System", "System", "vgasys.fon"},
     {"Fixedsys", "Fixedsys", "vgafix.fon"},        {"Terminal", "Fixedsys", "vgafix.fon"},
     {"Courier", "Courier", "coure.fon"},           {"Small Fonts", "Small Fonts", "smalle.fon"},
 };
+// clang-format on
 const FaceRow& kFixedRow = kFaces[4];
 const FaceRow& kSansRow = kFaces[1];
 

@@ -47,11 +47,13 @@ struct SystemCursorName {
     LPCSTR id;
 };
 
+// clang-format off
 const SystemCursorName kSystemCursors[] = {
     {"IDC_ARROW", IDC_ARROW}, {"IDC_CROSS", IDC_CROSS}, {"IDC_IBEAM", IDC_IBEAM}, {"IDC_WAIT", IDC_WAIT},
     {"IDC_UPARROW", IDC_UPARROW}, {"IDC_SIZE", IDC_SIZE}, {"IDC_ICON", IDC_ICON}, {"IDC_SIZENWSE", IDC_SIZENWSE},
     {"IDC_SIZENESW", IDC_SIZENESW}, {"IDC_SIZEWE", IDC_SIZEWE}, {"IDC_SIZENS", IDC_SIZENS},
 };
+// clang-format on
 
 // The cursor a name means: a system cursor's IDC_ name, or a cursor resource of the program.
 HCURSOR CursorNamed(const std::string& name)

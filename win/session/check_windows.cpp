@@ -236,12 +236,14 @@ struct WindowCheck {
     void (*check)(const SessionLine&);
 };
 
+// clang-format off
 const WindowCheck kWindowChecks[] = {
     {"title", CheckTitle},     {"active", CheckActive},   {"menu", CheckMenu},       {"menutext", CheckMenuText},
     {"menubar", CheckMenuBar}, {"dialog", CheckDialog},   {"text", CheckText},       {"icon", CheckIcon},
     {"buttons", CheckButtons}, {"item", CheckItem},       {"button", CheckButton},   {"focus", CheckFocus},
     {"list", CheckList},
 };
+// clang-format on
 
 }  // namespace
 

@@ -25,6 +25,7 @@ struct KeyName {
     unsigned vk;
 };
 
+// clang-format off
 const KeyName kKeys[] = {
     {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},        {"Space", VK_SPACE},
     {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Insert", VK_INSERT},  {"Home", VK_HOME},
@@ -35,6 +36,7 @@ const KeyName kKeys[] = {
     {"F7", VK_F7},          {"F8", VK_F8},         {"F9", VK_F9},          {"F10", VK_F10},
     {"F11", VK_F11},        {"F12", VK_F12},
 };
+// clang-format on
 
 bool ParseKey(std::string text, unsigned* vk, unsigned* modifiers)
 {
@@ -163,6 +165,7 @@ bool Clipboard(const SessionLine& line)
     return true;
 }
 
+// clang-format off
 const char* const kColourNames[] = {
     "COLOR_SCROLLBAR",     "COLOR_BACKGROUND",    "COLOR_ACTIVECAPTION",    "COLOR_INACTIVECAPTION",
     "COLOR_MENU",          "COLOR_WINDOW",        "COLOR_WINDOWFRAME",      "COLOR_MENUTEXT",
@@ -171,6 +174,7 @@ const char* const kColourNames[] = {
     "COLOR_BTNSHADOW",     "COLOR_GRAYTEXT",      "COLOR_BTNTEXT",          "COLOR_INACTIVECAPTIONTEXT",
     "COLOR_BTNHIGHLIGHT",
 };
+// clang-format on
 static_assert(sizeof kColourNames / sizeof kColourNames[0] == COLOR_ENDCOLORS + 1);
 
 // Another program (the Control Panel) changes a system colour: SetSysColors tells every
@@ -210,6 +214,7 @@ struct InputLine {
     bool (*run)(const SessionLine&);
 };
 
+// clang-format off
 const InputLine kInputLines[] = {
     {"move", Move},
     {"press", [](const SessionLine& l) { return HeadlessPressButton(l.words.size() > 1 ? ButtonNamed(l.words[1]) : HostLeft), true; }},
@@ -230,6 +235,7 @@ const InputLine kInputLines[] = {
     {"syscolor", SysColor},
     {"fail", Fail},
 };
+// clang-format on
 
 }  // namespace
 

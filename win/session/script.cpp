@@ -63,6 +63,7 @@ struct Shape {
     int fewest, most;    // words after the command (after the second word where there is one)
 };
 
+// clang-format off
 const Shape kShapes[] = {
     {"move", nullptr, 2, 4},        {"press", nullptr, 0, 1},
     {"release", nullptr, 0, 1},     {"click", nullptr, 2, 5},
@@ -85,6 +86,7 @@ const Shape kShapes[] = {
     {"check", "menutext", 3, 3},    {"check", "menubar", 1, kAny},
     {"check", "ended", 0, 1},
 };
+// clang-format on
 
 // The line's shape, or nullptr with the reason.
 const Shape* ShapeOf(const SessionLine& line, std::string* why)

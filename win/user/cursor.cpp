@@ -7,12 +7,14 @@
 namespace {
 
 // The arrow, as Windows 3.1 shows it: '#' black, 'o' white, '.' the screen.
+// clang-format off
 const char* const kArrow[] = {
     "#...........", "##..........", "#o#.........", "#oo#........", "#ooo#.......", "#oooo#......",
     "#ooooo#.....", "#oooooo#....", "#ooooooo#...", "#oooooooo#..", "#ooooo#####.", "#oo#oo#.....",
     "#o#.#oo#....", "##..#oo#....", "#....#oo#...", ".....#oo#...", "......#oo#..", "......#oo#..",
     ".......##...",
 };
+// clang-format on
 
 struct Painter {
     HostCursor c;
@@ -133,12 +135,14 @@ struct SystemCursorRow {
     HostCursor (*make)();
 };
 
+// clang-format off
 const SystemCursorRow kSystemCursors[] = {
     {32512, Arrow}, {32513, IBeam},   {32514, Hourglass},
     {32515, Cross}, {32516, UpArrow}, {32640, SizeAll},
     {32641, IconBox}, {32642, [] { return Sizing(1, 1); }}, {32643, [] { return Sizing(1, -1); }},
     {32644, [] { return Sizing(1, 0); }}, {32645, [] { return Sizing(0, 1); }},
 };
+// clang-format on
 
 constexpr size_t kSystemCursorCount = sizeof kSystemCursors / sizeof kSystemCursors[0];
 HCURSOR systemMade[kSystemCursorCount] = {};

@@ -8,10 +8,12 @@
 // yellow, dark blue, dark magenta, dark cyan, light grey; dark grey, red, green, yellow, blue,
 // magenta, cyan, white), so that a screen capture centred on a square takes one colour
 // exactly. Everywhere else neighbouring pixels differ, so that a read off by one shows.
+// clang-format off
 static const HostPixel kStandardColours[16] = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
+// clang-format on
 
 static HostPixel KnownDesktopPixel(int x, int y)
 {

@@ -44,6 +44,7 @@ const HostDriver x11Driver = {
     X11FetchText,
 };
 
+// clang-format off
 const char* const kAtomNames[] = {
     "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE", "WM_NAME", "_NET_WM_NAME", "UTF8_STRING",
     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
@@ -52,6 +53,7 @@ const char* const kAtomNames[] = {
     "image/png", "image/bmp", "image/x-bmp", "image/x-MS-bmp", "TEXT", "MULTIPLE", "MORVANE_TRANSFER",
     "_NET_WM_PING", "_NET_WM_USER_TIME", "_NET_WM_ICON", "_NET_WM_STATE_MODAL",
 };
+// clang-format on
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom));
 
 // A request that fails outside a trap is a fault of ours, not the user's: it is ignored, as

@@ -137,6 +137,7 @@ struct HandlerRow {
     Handler handler;
 };
 
+// clang-format off
 constexpr HandlerRow kHandlers[] = {
     {ButtonPress, OnButton},        {ButtonRelease, OnButton},       {MotionNotify, OnMotion},
     {KeyPress, OnKey},              {KeyRelease, OnKey},             {FocusIn, OnFocus},
@@ -145,6 +146,7 @@ constexpr HandlerRow kHandlers[] = {
     {ClientMessage, OnClientMessage}, {MappingNotify, OnMapping},    {SelectionRequest, OnSelectionRequest},
     {SelectionClear, OnSelectionClear}, {DestroyNotify, OnDestroy},
 };
+// clang-format on
 
 }  // namespace
 

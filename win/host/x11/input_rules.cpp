@@ -28,11 +28,14 @@ constexpr KeyRow kKeys[] = {
 };
 
 // Key symbols that type a control character in Windows though X's text for them is empty.
+// clang-format off
 constexpr KeyRow kControlChars[] = {
     {0xff08, 0x08}, {0xff09, 0x09}, {0xfe20, 0x09}, {0xff0d, 0x0d}, {0xff8d, 0x0d}, {0xff1b, 0x1b},
 };
+// clang-format on
 
 // The keys of the main block by position: X key code (evdev) and the US layout's virtual key.
+// clang-format off
 constexpr KeyRow kPositions[] = {
     {10, '1'},  {11, '2'},  {12, '3'},  {13, '4'},  {14, '5'},  {15, '6'},  {16, '7'},  {17, '8'},
     {18, '9'},  {19, '0'},  {20, 0xbd}, {21, 0xbb}, {24, 'Q'},  {25, 'W'},  {26, 'E'},  {27, 'R'},
@@ -41,13 +44,16 @@ constexpr KeyRow kPositions[] = {
     {46, 'L'},  {47, 0xba}, {48, 0xde}, {49, 0xc0}, {51, 0xdc}, {52, 'Z'},  {53, 'X'},  {54, 'C'},
     {55, 'V'},  {56, 'B'},  {57, 'N'},  {58, 'M'},  {59, 0xbc}, {60, 0xbe}, {61, 0xbf}, {94, 0xe2},
 };
+// clang-format on
 
 // Windows-1252's characters at 0x80..0x9f (0: none there).
+// clang-format off
 constexpr uint16_t kCp1252High[32] = {
     0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
     0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178,
 };
+// clang-format on
 
 }  // namespace
 
