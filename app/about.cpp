@@ -26,8 +26,7 @@ BOOL CALLBACK APPABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_INITDIALOG: FillAbout(dialog); return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) != IDOK)
-            return FALSE;
+        if (LOWORD(wParam) != IDOK) return FALSE;
         EndDialog(dialog, 1);
         return TRUE;
     default: return FALSE;

@@ -15,16 +15,12 @@
 
 namespace {
 
-bool SelectionShown()
-{
-    return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1;
-}
+bool SelectionShown() { return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1; }
 
 // A whole-image change hides a shown selection first: its pixels move with the image.
 void HideSelection()
 {
-    if (SelectionShown())
-        ToggleMarquee(EditWindow);
+    if (SelectionShown()) ToggleMarquee(EditWindow);
 }
 
 void About(HWND main) { DialogBox(AppInstance, "orv_about", main, APPABOUT); }
@@ -61,20 +57,17 @@ void SaveAs(HWND main) { FileSaveAs(main); }
 void Capture(HWND) { BeginCapture(); }
 void Cut(HWND)
 {
-    if (!SelectionShown())
-        return;
+    if (!SelectionShown()) return;
     SaveUndo();
     CopySelection(1);
 }
 void Copy(HWND)
 {
-    if (SelectionShown())
-        CopySelection(2);
+    if (SelectionShown()) CopySelection(2);
 }
 void Paste(HWND main)
 {
-    if (!SelectionShown())
-        return;
+    if (!SelectionShown()) return;
     SaveUndo();
     PasteClipboard(main);
 }
@@ -103,21 +96,17 @@ void ChooseLineWidth(int id)
 {
     SetLineWidth(id, IDM_THIN - id);
     HWND button = ToolTable[IDT_LINESZ - IDT_LINE].window;
-    if (button)
-        InvalidateRect(button, nullptr, FALSE);
+    if (button) InvalidateRect(button, nullptr, FALSE);
 }
 
 }  // namespace
 
 void DispatchCommand(HWND mainWindow, int command)
 {
-    if (command >= IDM_THICK && command <= IDM_THIN)
-        return ChooseLineWidth(command);
+    if (command >= IDM_THICK && command <= IDM_THIN) return ChooseLineWidth(command);
     for (const CommandRow& row : kCommands) {
-        if (row.id != command)
-            continue;
-        if (row.silentWhileCapturing && EditorState.CaptureMode == 1)
-            return MessageBeep(0);
+        if (row.id != command) continue;
+        if (row.silentWhileCapturing && EditorState.CaptureMode == 1) return MessageBeep(0);
         return row.run(mainWindow);
     }
     // Anything else, the buttons' own click notifications among them, does nothing.

@@ -25,10 +25,7 @@ namespace {
 // The class word at offset 0 counts the main windows that share the class and its brush.
 constexpr int kUseCounter = 0;
 
-void MainCreated(HWND window)
-{
-    SetClassWord(window, kUseCounter, (WORD)(GetClassWord(window, kUseCounter) + 1));
-}
+void MainCreated(HWND window) { SetClassWord(window, kUseCounter, (WORD)(GetClassWord(window, kUseCounter) + 1)); }
 
 // Frees what lives for the run and ends the message loop. The last main window takes the
 // class brush with it.
@@ -39,42 +36,33 @@ void MainDestroyed(HWND window)
         DeleteObject((HGDIOBJ)GetClassHandle(window, GCW_HBRBACKGROUND));
     else
         SetClassWord(window, kUseCounter, (WORD)(users - 1));
-    if (UndoBits)
-        GlobalFree(UndoBits);
+    if (UndoBits) GlobalFree(UndoBits);
     UndoBits = 0;
     for (ToolSlot& slot : ToolTable)
         for (HBITMAP& face : slot.face) {
-            if (face)
-                DeleteObject((HGDIOBJ)face);
+            if (face) DeleteObject((HGDIOBJ)face);
             face = 0;
         }
     DeleteColorBrushes();
-    if (DottedPen)
-        DeleteObject((HGDIOBJ)DottedPen);
+    if (DottedPen) DeleteObject((HGDIOBJ)DottedPen);
     DottedPen = 0;
-    if (LabelFont && LabelFont != (HFONT)GetStockObject(SYSTEM_FIXED_FONT))
-        DeleteObject((HGDIOBJ)LabelFont);
+    if (LabelFont && LabelFont != (HFONT)GetStockObject(SYSTEM_FIXED_FONT)) DeleteObject((HGDIOBJ)LabelFont);
     LabelFont = 0;
     PostQuitMessage(0);
 }
 
-bool SelectionMarqueeShown()
-{
-    return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1;
-}
+bool SelectionMarqueeShown() { return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1; }
 
 void MainSized(WPARAM sizeType, LPARAM lParam)
 {
-    if (SelectionMarqueeShown())
-        ToggleMarquee(EditWindow);
+    if (SelectionMarqueeShown()) ToggleMarquee(EditWindow);
     Relayout(sizeType, LOWORD(lParam), HIWORD(lParam));
 }
 
 // Leaving the program hides the marquee, whatever the tool.
 void MainActivated(WPARAM state)
 {
-    if (LOWORD(state) == WA_INACTIVE && EditorState.SelectionShown == 1)
-        ToggleMarquee(EditWindow);
+    if (LOWORD(state) == WA_INACTIVE && EditorState.SelectionShown == 1) ToggleMarquee(EditWindow);
 }
 
 void MainPaint(HWND window)
@@ -86,8 +74,7 @@ void MainPaint(HWND window)
 
 void MainClose(HWND window)
 {
-    if (QuerySaveChanges() == IDCANCEL)
-        return;
+    if (QuerySaveChanges() == IDCANCEL) return;
     SavePlacementIfRestored(window);
     DestroyWindow(window);
 }
@@ -99,8 +86,7 @@ void MainSysColorChange(HWND window)
     HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_APPWORKSPACE));
     if (brush) {
         HGDIOBJ old = (HGDIOBJ)SetClassHandle(window, GCW_HBRBACKGROUND, (uintptr_t)brush);
-        if (old)
-            DeleteObject(old);
+        if (old) DeleteObject(old);
     }
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -123,17 +109,14 @@ LRESULT CALLBACK APPWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DRAWITEM: DrawButtonItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 0;
     case WM_COMMAND: DispatchCommand(window, LOWORD(wParam)); return 0;
     case WM_MOUSEMOVE:
-        if (capturing)
-            CaptureSample(window, (SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam));
+        if (capturing) CaptureSample(window, (SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam));
         return 0;
     case WM_KEYDOWN:
-        if (capturing)
-            CaptureKey((int)wParam);
+        if (capturing) CaptureKey((int)wParam);
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        if (capturing)
-            EndCapture();
+        if (capturing) EndCapture();
         return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
     }

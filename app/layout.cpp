@@ -81,13 +81,13 @@ ChildPlace ChildRect(const LayoutMetricsRecord& m, int child)
     int bx = m.BorderX, by = m.BorderY;
     if (child >= CHILD_TOOL0) {
         int t = child - CHILD_TOOL0, f = m.ToolButtonSize;
-        return {m.ToolButtonsX + (t / 2) * (f + 2 * bx + 1), m.ToolButtonsY + (t % 2) * (f + 2 * by + 1),
-                f + 2 * bx, f + 2 * by};
+        return {m.ToolButtonsX + (t / 2) * (f + 2 * bx + 1), m.ToolButtonsY + (t % 2) * (f + 2 * by + 1), f + 2 * bx,
+            f + 2 * by};
     }
     if (child >= CHILD_COLOR0) {
         int k = child - CHILD_COLOR0;
         return {m.ColorButtonsX + (k % 2) * m.ColorButtonWidth, m.ColorButtonsY + (k / 2) * m.ColorButtonHeight,
-                m.ColorButtonWidth, m.ColorButtonHeight};
+            m.ColorButtonWidth, m.ColorButtonHeight};
     }
     switch (child) {
     case CHILD_EDIT: return {m.EditX, m.EditY, m.EditSize + 2 * bx, m.EditSize + 2 * by};
@@ -96,18 +96,15 @@ ChildPlace ChildRect(const LayoutMetricsRecord& m, int child)
     case CHILD_LEFT_INDICATOR: return {m.IndicatorX, m.IndicatorY, m.IndicatorWidth, m.IndicatorHeight};
     case CHILD_RIGHT_INDICATOR:
         return {m.IndicatorX + m.IndicatorWidth, m.IndicatorY, m.IndicatorWidth, m.IndicatorHeight};
-    default:
-        return {m.ScreenIndicatorX, m.ScreenIndicatorY, 2 * m.IndicatorWidth, m.IndicatorHeight};
+    default: return {m.ScreenIndicatorX, m.ScreenIndicatorY, 2 * m.IndicatorWidth, m.IndicatorHeight};
     }
 }
 
 int ChildControlId(int child)
 {
-    static const int fixed[CHILD_COLOR0] = {IDC_EDIT, IDC_PREVIEW, IDC_PREVIEW,
-                                            IDC_LEFTCOLOR, IDC_RIGHTCOLOR, IDC_SCREENCOLOR};
-    if (child >= CHILD_TOOL0)
-        return IDT_LINE + child - CHILD_TOOL0;
-    if (child >= CHILD_COLOR0)
-        return IDC_COLOR0 + child - CHILD_COLOR0;
+    static const int fixed[CHILD_COLOR0] = {
+        IDC_EDIT, IDC_PREVIEW, IDC_PREVIEW, IDC_LEFTCOLOR, IDC_RIGHTCOLOR, IDC_SCREENCOLOR};
+    if (child >= CHILD_TOOL0) return IDT_LINE + child - CHILD_TOOL0;
+    if (child >= CHILD_COLOR0) return IDC_COLOR0 + child - CHILD_COLOR0;
     return fixed[child];
 }

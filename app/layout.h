@@ -9,7 +9,7 @@ struct LayoutMetricsRecord {
     int BorderX, BorderY;           // SM_CXBORDER and SM_CYBORDER, read once at start-up
     int SampleSize, ScreenSize;
     int Margin;
-    int CellSize;                   // screen pixels per icon pixel in the edit grid
+    int CellSize;  // screen pixels per icon pixel in the edit grid
     int EditSize;
     int ToolButtonSize;
     int ColorButtonWidth, ColorButtonHeight;

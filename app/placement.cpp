@@ -24,15 +24,12 @@ void BuildPaths()
 {
     char module[MAX_PATH_CHARS];
     SettingsPath[0] = HelpPath[0] = '\0';
-    if (GetModuleFileName(AppInstance, module, sizeof module) <= 0)
-        return;
+    if (GetModuleFileName(AppInstance, module, sizeof module) <= 0) return;
     char* cut = std::strrchr(module, '\\');
-    if (!cut)
-        return;
+    if (!cut) return;
     *cut = '\0';
     size_t length = (size_t)(cut - module);
-    if (length + sizeof "\\morvanik.hlp" > MAX_PATH_CHARS)
-        return;
+    if (length + sizeof "\\morvanik.hlp" > MAX_PATH_CHARS) return;
     lstrcat(lstrcpy(HelpPath, module), "\\morvanik.hlp");
     // Beside the program when its folder is writable, else in the desktop's settings folder.
     char folder[MAX_PATH_CHARS];
@@ -65,8 +62,7 @@ HWND ChildWindow(int child)
     case CHILD_RIGHT_INDICATOR: return RightIndicator;
     case CHILD_SCREEN_INDICATOR: return ScreenIndicator;
     }
-    if (child >= CHILD_TOOL0)
-        return ToolTable[child - CHILD_TOOL0].window;
+    if (child >= CHILD_TOOL0) return ToolTable[child - CHILD_TOOL0].window;
     return ColorButtons[child - CHILD_COLOR0];
 }
 
@@ -93,22 +89,19 @@ void InitPlacement()
     long long height = (long long)MainPlacement.YSize - menu - caption - 2 * frameY;
     ComputeLayout(&LayoutMetrics, (int)width, (int)height);
     MainPlacement.MinTrackWidth = 306;
-    MainPlacement.MinTrackHeight = caption + 3 * menu + 2 * frameY + LayoutMetrics.ScreenSize +
-                                   2 * LayoutMetrics.BorderX + 32;
+    MainPlacement.MinTrackHeight =
+        caption + 3 * menu + 2 * frameY + LayoutMetrics.ScreenSize + 2 * LayoutMetrics.BorderX + 32;
 }
 
 void Relayout(WPARAM sizeType, int width, int height)
 {
-    if (sizeType != SIZE_RESTORED && sizeType != SIZE_MAXIMIZED)
-        return;
-    if (width == LayoutMetrics.ClientWidth && height == LayoutMetrics.ClientHeight)
-        return;
+    if (sizeType != SIZE_RESTORED && sizeType != SIZE_MAXIMIZED) return;
+    if (width == LayoutMetrics.ClientWidth && height == LayoutMetrics.ClientHeight) return;
     ComputeLayout(&LayoutMetrics, width, height);
     for (int child = 0; child < CHILD_COUNT; ++child) {
         HWND window = ChildWindow(child);
         ChildPlace r = ChildRect(LayoutMetrics, child);
-        if (window)
-            MoveWindow(window, r.x, r.y, r.width, r.height, FALSE);
+        if (window) MoveWindow(window, r.x, r.y, r.width, r.height, FALSE);
     }
     InvalidateRect(MainWindow, nullptr, TRUE);
 }
@@ -121,8 +114,7 @@ void SetMinTrackSize(MINMAXINFO* info)
 
 void SavePlacement(HWND mainWindow)
 {
-    if (IsIconic(mainWindow) || !SettingsPath[0])
-        return;
+    if (IsIconic(mainWindow) || !SettingsPath[0]) return;
     RECT r;
     GetWindowRect(mainWindow, &r);
     WriteSetting("XORG", r.left);
@@ -133,6 +125,5 @@ void SavePlacement(HWND mainWindow)
 
 void SavePlacementIfRestored(HWND mainWindow)
 {
-    if (!IsIconic(mainWindow) && !IsZoomed(mainWindow))
-        SavePlacement(mainWindow);
+    if (!IsIconic(mainWindow) && !IsZoomed(mainWindow)) SavePlacement(mainWindow);
 }

@@ -7,8 +7,8 @@
 #include "win/windows.h"
 
 struct MainPlacementRecord {
-    int XOrg, YOrg, XSize, YSize;         // the main window's outer rectangle on the screen
-    int MinTrackWidth, MinTrackHeight;    // the smallest outer size the user can drag to
+    int XOrg, YOrg, XSize, YSize;       // the main window's outer rectangle on the screen
+    int MinTrackWidth, MinTrackHeight;  // the smallest outer size the user can drag to
 };
 
 extern MainPlacementRecord MainPlacement;

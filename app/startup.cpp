@@ -56,10 +56,8 @@ BOOL RegisterOne(HINSTANCE instance, const ClassRow& row)
     } else if (row.background >= 0) {
         wc.hbrBackground = (HBRUSH)GetStockObject(row.background);
     }
-    if (RegisterClass(&wc))
-        return TRUE;
-    if (row.isMain && (uintptr_t)wc.hbrBackground > COLOR_ENDCOLORS + 1)
-        DeleteObject((HGDIOBJ)wc.hbrBackground);
+    if (RegisterClass(&wc)) return TRUE;
+    if (row.isMain && (uintptr_t)wc.hbrBackground > COLOR_ENDCOLORS + 1) DeleteObject((HGDIOBJ)wc.hbrBackground);
     return FALSE;
 }
 
@@ -68,8 +66,8 @@ BOOL RegisterOne(HINSTANCE instance, const ClassRow& row)
 BOOL CreateMainWindow(HINSTANCE instance)
 {
     const MainPlacementRecord& p = MainPlacement;
-    MainWindow = CreateWindow(kMainClass, "Morvane", WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, p.XOrg, p.YOrg,
-                              p.XSize, p.YSize, nullptr, nullptr, instance, nullptr);
+    MainWindow = CreateWindow(kMainClass, "Morvane", WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, p.XOrg, p.YOrg, p.XSize,
+        p.YSize, nullptr, nullptr, instance, nullptr);
     return MainWindow != nullptr;
 }
 
@@ -92,7 +90,7 @@ BOOL CreateDrawingChildren(HINSTANCE instance)
     for (const ChildRow& row : kChildren) {
         ChildPlace r = ChildRect(LayoutMetrics, row.child);
         *row.handle = CreateWindow(row.className, "", row.style, r.x, r.y, r.width, r.height, MainWindow,
-                                   (HMENU)(intptr_t)ChildControlId(row.child), instance, nullptr);
+            (HMENU)(intptr_t)ChildControlId(row.child), instance, nullptr);
         if (!*row.handle) {
             ReportError(row.failure);
             return FALSE;
@@ -105,9 +103,8 @@ BOOL CreateDrawingChildren(HINSTANCE instance)
 void CreateLabelFont()
 {
     LabelFont = CreateFont(10, 7, 0, 0, 400, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, VARIABLE_PITCH, "HELV");
-    if (!LabelFont)
-        LabelFont = (HFONT)GetStockObject(SYSTEM_FIXED_FONT);
+        DEFAULT_QUALITY, VARIABLE_PITCH, "HELV");
+    if (!LabelFont) LabelFont = (HFONT)GetStockObject(SYSTEM_FIXED_FONT);
 }
 
 // Windows 3.0 does not redraw the pointer after a program drew under it outside of
@@ -121,8 +118,7 @@ void ChooseCursorRefreshHook()
     if (LOWORD(GetVersion()) < 0x100) {
         HMODULE display = GetModuleHandle("DISPLAY");
         CheckCursorRoutine = display ? GetProcAddress(display, "CHECKCURSOR") : nullptr;
-        if (CheckCursorRoutine)
-            CursorRefreshHook = CallCheckCursor;
+        if (CheckCursorRoutine) CursorRefreshHook = CallCheckCursor;
     }
 }
 
@@ -131,16 +127,16 @@ void ChooseCursorRefreshHook()
 void WarnIfHelpMissing()
 {
     OFSTRUCT info;
-    if (HelpPath[0] && OpenFile(HelpPath, &info, OF_EXIST) != HFILE_ERROR)
-        return;
-    static const char kMissing[] = "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be "
-                                   "located in the same directory as Morvane.";
-    static const char kRestore[] = "Reinstalling Morvane puts the file back; until then the Help menu cannot "
-                                   "show the manual.";
+    if (HelpPath[0] && OpenFile(HelpPath, &info, OF_EXIST) != HFILE_ERROR) return;
+    static const char kMissing[] =
+        "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be "
+        "located in the same directory as Morvane.";
+    static const char kRestore[] =
+        "Reinstalling Morvane puts the file back; until then the Help menu cannot "
+        "show the manual.";
     char folder[MAX_PATH_CHARS] = "";
     int length = GetModuleFileName(AppInstance, folder, sizeof folder);
-    while (length > 0 && folder[length - 1] != '\\')
-        folder[--length] = '\0';
+    while (length > 0 && folder[length - 1] != '\\') folder[--length] = '\0';
     if (length > 0)
         ReportError("%s Morvane is in %s. %s", kMissing, folder, kRestore);
     else
@@ -171,8 +167,7 @@ void ReleasePartialStart(HINSTANCE instance)
 BOOL RegisterClasses(HINSTANCE instance)
 {
     for (const ClassRow& row : kClasses)
-        if (!RegisterOne(instance, row))
-            return FALSE;
+        if (!RegisterOne(instance, row)) return FALSE;
     return TRUE;
 }
 
@@ -203,8 +198,7 @@ void DiscardEarlyMouseMessages()
 
 void OpenStartFile(LPCSTR commandLine)
 {
-    if (!commandLine || !commandLine[0])
-        return;
+    if (!commandLine || !commandLine[0]) return;
     char name[MAX_PATH_CHARS];
     if (std::strlen(commandLine) >= sizeof name) {
         ReportError("Unable to open file:  %s", commandLine);
@@ -219,8 +213,7 @@ int RunMessageLoop(HINSTANCE instance)
     HACCEL accelerators = LoadAccelerators(instance, "OrvAccel");
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
-        if (accelerators && TranslateAccelerator(MainWindow, accelerators, &msg))
-            continue;
+        if (accelerators && TranslateAccelerator(MainWindow, accelerators, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -9,10 +9,8 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 {
     AppInstance = instance;
     AddProgramResources(instance);
-    if (!previous && !RegisterClasses(instance))
-        return 0;
-    if (!InitInstance(instance))
-        return 0;
+    if (!previous && !RegisterClasses(instance)) return 0;
+    if (!InitInstance(instance)) return 0;
     DiscardEarlyMouseMessages();
     ShowWindow(MainWindow, showCommand);
     UpdateWindow(MainWindow);

@@ -41,14 +41,13 @@ void Drain()
 
 LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     LockedBlock bits(WorkImage.bits), header(WorkImage.header);
     int side = window == EditWindow ? 32 * LayoutMetrics.CellSize : 32;
-    StretchDIBits(dc, 0, 0, side, side, 0, 0, 32, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS,
-                  SRCCOPY);
+    StretchDIBits(
+        dc, 0, 0, side, side, 0, 0, 32, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS, SRCCOPY);
     EndPaint(window, &paint);
     return 0;
 }
@@ -73,17 +72,17 @@ void Start(const HostDriver* host)
     RegisterClass(&wc);
     HMENU menu = CreateMenu();
     AppendMenu(menu, MF_STRING, IDM_PASTE, "&Paste");
-    MainWindow = CreateWindow("BenchCaptureMain", "Morvane", WS_OVERLAPPEDWINDOW, 300, 200, 400, 350, nullptr, menu,
-                              AppInstance, nullptr);
+    MainWindow = CreateWindow(
+        "BenchCaptureMain", "Morvane", WS_OVERLAPPEDWINDOW, 300, 200, 400, 350, nullptr, menu, AppInstance, nullptr);
     RECT client;
     GetClientRect(MainWindow, &client);
     LayoutMetrics.BorderX = LayoutMetrics.BorderY = 1;
     ComputeLayout(&LayoutMetrics, client.right, client.bottom);
     ChildPlace e = ChildRect(LayoutMetrics, CHILD_EDIT), s = ChildRect(LayoutMetrics, CHILD_SAMPLE);
     EditWindow = CreateWindow("BenchCapturePane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, e.x, e.y, e.width, e.height,
-                              MainWindow, nullptr, AppInstance, nullptr);
-    SampleWindow = CreateWindow("BenchCapturePane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width,
-                                s.height, MainWindow, nullptr, AppInstance, nullptr);
+        MainWindow, nullptr, AppInstance, nullptr);
+    SampleWindow = CreateWindow("BenchCapturePane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width, s.height,
+        MainWindow, nullptr, AppInstance, nullptr);
     ShowWindow(MainWindow, SW_SHOWNORMAL);
     Drain();
 }
@@ -126,12 +125,10 @@ struct X11Bench {
 X11Bench* X11Setup()
 {
     static std::unique_ptr<X11Bench> b;
-    if (b)
-        return b.get();
+    if (b) return b.get();
     b = std::make_unique<X11Bench>();
     std::string name = BenchDisplay(b->server, &b->why);
-    if (name.empty())
-        return b.get();
+    if (name.empty()) return b.get();
     const char* display = name.c_str();
     b->host = X11Start(display, &b->why);
     return b.get();
@@ -155,8 +152,7 @@ HBITMAP BigPicture()
 {
     HostImage image{1024, 768, std::vector<HostPixel>(1024 * 768)};
     for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
-            image.pixels[(size_t)y * 1024 + x] = x < 512 ? 0xFF0000 : 0x0000FF;
+        for (int x = 0; x < 1024; ++x) image.pixels[(size_t)y * 1024 + x] = x < 512 ? 0xFF0000 : 0x0000FF;
     return GdiCreateBitmapFromImage(image);
 }
 
@@ -197,12 +193,12 @@ BENCHMARK(BM_PasteStretch1024x768);
 HostImage BigHostPicture()
 {
     HostImage big{1024, 768, std::vector<HostPixel>(1024 * 768)};
-    for (size_t i = 0; i < big.pixels.size(); ++i)
-        big.pixels[i] = (i % 1024) < 512 ? 0xFF0000 : 0x0000FF;
+    for (size_t i = 0; i < big.pixels.size(); ++i) big.pixels[i] = (i % 1024) < 512 ? 0xFF0000 : 0x0000FF;
     return big;
 }
 
-void PasteFromBytes(benchmark::State& state, const X11Bytes& bytes, bool (*decode)(const uint8_t*, size_t, long long, HostImage*))
+void PasteFromBytes(
+    benchmark::State& state, const X11Bytes& bytes, bool (*decode)(const uint8_t*, size_t, long long, HostImage*))
 {
     Start(HeadlessStart());
     SelectWholeGrid();

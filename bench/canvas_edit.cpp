@@ -19,8 +19,7 @@ namespace {
 
 LRESULT CALLBACK SampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     LockedBlock bits(WorkImage.bits), header(WorkImage.header);
@@ -55,19 +54,18 @@ void Start(int width, int height)
         wc.lpszClassName = "BenchSample";
         RegisterClass(&wc);
     }
-    if (MainWindow)
-        DestroyWindow(MainWindow);
+    if (MainWindow) DestroyWindow(MainWindow);
     MainWindow = CreateWindow("BenchMain", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
-                              KernelProgramInstance(), nullptr);
+        KernelProgramInstance(), nullptr);
     RECT client;
     GetClientRect(MainWindow, &client);
     LayoutMetrics.BorderX = LayoutMetrics.BorderY = 1;
     ComputeLayout(&LayoutMetrics, client.right, client.bottom);
     ChildPlace e = ChildRect(LayoutMetrics, CHILD_EDIT), s = ChildRect(LayoutMetrics, CHILD_SAMPLE);
     EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, e.x, e.y, e.width, e.height, MainWindow,
-                              nullptr, KernelProgramInstance(), nullptr);
+        nullptr, KernelProgramInstance(), nullptr);
     SampleWindow = CreateWindow("BenchSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width, s.height,
-                                MainWindow, nullptr, KernelProgramInstance(), nullptr);
+        MainWindow, nullptr, KernelProgramInstance(), nullptr);
     ToolTable[2].flags = TF_SELECTED | TF_LINEWIDTH | TF_WIDTHCURSOR;
     ToolTable[14].flags = ToolTable[10].flags = TF_LINEWIDTH;
     EditorState.LeftBrush = CreateSolidBrush(ColorTable[0]);
@@ -147,8 +145,7 @@ static void BM_CommitShape(benchmark::State& state)
                                                       : DrawRectShape;
     int i = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 4; ++k)
-            EditorState.RubberBand[k] = band[k];
+        for (int k = 0; k < 4; ++k) EditorState.RubberBand[k] = band[k];
         CommitShape(i++ & 15, state.range(0) == IDT_FSQUARE, drawer);
     }
     HeadlessRunUntilIdle();

@@ -72,8 +72,7 @@ struct Bench {
 
 LRESULT CALLBACK SampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     LockedBlock bits(WorkImage.bits), header(WorkImage.header);
@@ -83,7 +82,8 @@ LRESULT CALLBACK SampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // Dispatches what has come until done() holds; false after a second without it.
-template <class Done> bool PumpUntil(Done done)
+template <class Done>
+bool PumpUntil(Done done)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     MSG m;
@@ -95,23 +95,19 @@ template <class Done> bool PumpUntil(Done done)
             return false;
         }
     }
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&m);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
     return true;
 }
 
 Bench* Setup()
 {
     static std::unique_ptr<Bench> b;
-    if (b)
-        return b.get();
+    if (b) return b.get();
     b = std::make_unique<Bench>();
     std::string name = BenchDisplay(b->server, &b->why);
-    if (name.empty())
-        return b.get();
+    if (name.empty()) return b.get();
     const char* display = name.c_str();
-    if (!X11Start(display, &b->why) || !b->input.Open(display, &b->why))
-        return b.get();
+    if (!X11Start(display, &b->why) || !b->input.Open(display, &b->why)) return b.get();
     KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
     CreateBlankImage();
     WNDCLASS wc{};
@@ -126,16 +122,16 @@ Bench* Setup()
     wc.lpszClassName = "BenchSample";
     RegisterClass(&wc);
     MainWindow = CreateWindow("BenchMain", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 350, nullptr, nullptr,
-                              KernelProgramInstance(), nullptr);
+        KernelProgramInstance(), nullptr);
     RECT client;
     GetClientRect(MainWindow, &client);
     LayoutMetrics.BorderX = LayoutMetrics.BorderY = 1;
     ComputeLayout(&LayoutMetrics, client.right, client.bottom);
     ChildPlace e = ChildRect(LayoutMetrics, CHILD_EDIT), s = ChildRect(LayoutMetrics, CHILD_SAMPLE);
     EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, e.x, e.y, e.width, e.height, MainWindow,
-                              nullptr, KernelProgramInstance(), nullptr);
+        nullptr, KernelProgramInstance(), nullptr);
     SampleWindow = CreateWindow("BenchSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width, s.height,
-                                MainWindow, nullptr, KernelProgramInstance(), nullptr);
+        MainWindow, nullptr, KernelProgramInstance(), nullptr);
     ToolTable[2].flags = TF_SELECTED | TF_LINEWIDTH | TF_WIDTHCURSOR;
     EditorState.CurrentTool = IDT_PENCIL;
     EditorState.SelectedSlot = 2;

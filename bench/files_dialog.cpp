@@ -30,8 +30,7 @@ int answered = 0;
 void AnswerDialog()
 {
     HWND top = GetActiveWindow();
-    if (!top || top == MainWindow)
-        return;
+    if (!top || top == MainWindow) return;
     ++answered;
     if (answerText.empty()) {
         HeadlessPressKey(VK_ESCAPE);
@@ -52,8 +51,7 @@ std::string CorpusFile(const char* name)
 fs::path MakeFolder(int icons)
 {
     std::string pattern = (fs::temp_directory_path() / "morvane-bench-dialog-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return {};
+    if (!mkdtemp(pattern.data())) return {};
     fs::path folder = pattern;
     std::ofstream(folder / "morvanik.hlp") << "Morvane\n";
     fs::copy_file(CorpusFile("checker.ico"), folder / "checker.ico");
@@ -83,8 +81,7 @@ struct CurrentFolder {
 bool StartEditor()
 {
     static int started = 0;
-    if (started)
-        return started > 0;
+    if (started) return started > 0;
     static CurrentFolder programFolder(0);
     SetHost(HeadlessStart());
     KernelStartup((programFolder.folder / "morvane").c_str(), programFolder.folder.c_str());
@@ -92,14 +89,12 @@ bool StartEditor()
     AddProgramResources(AppInstance);
     HeadlessSetIdleHook(AnswerDialog);
     started = RegisterClasses(AppInstance) && InitInstance(AppInstance) ? 1 : -1;
-    if (started < 0)
-        return false;
+    if (started < 0) return false;
     ShowWindow(MainWindow, SW_SHOWNORMAL);
     UpdateWindow(MainWindow);
     HeadlessRunUntilIdle();
     return true;
 }
-
 
 void BM_DialogOnTenThousandFiles(benchmark::State& state)
 {
@@ -111,10 +106,8 @@ void BM_DialogOnTenThousandFiles(benchmark::State& state)
     place.MakeCurrent();
     answerText.clear();
     answered = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ChooseFile(MainWindow, "File Open"));
-    if (answered != (int)state.iterations())
-        state.SkipWithError("the dialog was not shown each time");
+    for (auto _ : state) benchmark::DoNotOptimize(ChooseFile(MainWindow, "File Open"));
+    if (answered != (int)state.iterations()) state.SkipWithError("the dialog was not shown each time");
 }
 BENCHMARK(BM_DialogOnTenThousandFiles)->Unit(benchmark::kMillisecond);
 
@@ -131,8 +124,7 @@ void BM_OpenCommand(benchmark::State& state)
         FileOpen(MainWindow);
         HeadlessRunUntilIdle();
     }
-    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
-        state.SkipWithError("the icon was not opened");
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) state.SkipWithError("the icon was not opened");
 }
 BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMicrosecond);
 
@@ -150,8 +142,7 @@ void BM_SaveCommand(benchmark::State& state)
     HeadlessRunUntilIdle();
     for (auto _ : state) {
         FlipHorizontal();  // a change, so that the save has something to write and repaint
-        if (FileSave(MainWindow) != 1)
-            state.SkipWithError("the icon was not saved");
+        if (FileSave(MainWindow) != 1) state.SkipWithError("the icon was not saved");
         HeadlessRunUntilIdle();
     }
 }

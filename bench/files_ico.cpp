@@ -23,8 +23,7 @@ std::string Dos(const std::string& host)
 void Start()
 {
     static bool started = false;
-    if (started)
-        return;
+    if (started) return;
     started = true;
     SetHost(HeadlessStart());
     KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
@@ -46,8 +45,7 @@ static void BM_ReadIconFile(benchmark::State& state)
     std::string path = Dos(CorpusFile("checker.ico"));
     for (auto _ : state) {
         EmptyImageSlot(&SavedImage);
-        if (ReadIconFile(path.c_str()) != 0)
-            state.SkipWithError("the corpus icon was refused");
+        if (ReadIconFile(path.c_str()) != 0) state.SkipWithError("the corpus icon was refused");
     }
 }
 BENCHMARK(BM_ReadIconFile);
@@ -57,8 +55,7 @@ static void BM_WriteIconFile(benchmark::State& state)
     Start();
     std::string path = Dos("/tmp/morvane-bench-write.ico");
     for (auto _ : state) {
-        if (WriteIconFile(path.c_str()) != 0)
-            state.SkipWithError("the icon could not be written");
+        if (WriteIconFile(path.c_str()) != 0) state.SkipWithError("the icon could not be written");
     }
     std::remove("/tmp/morvane-bench-write.ico");
 }

@@ -61,8 +61,7 @@ bool StartEditor()
 {
     AppInstance = KernelProgramInstance();
     AddProgramResources(AppInstance);
-    if (!RegisterClasses(AppInstance) || !InitInstance(AppInstance))
-        return false;
+    if (!RegisterClasses(AppInstance) || !InitInstance(AppInstance)) return false;
     DiscardEarlyMouseMessages();
     ShowWindow(MainWindow, SW_SHOWNORMAL);
     UpdateWindow(MainWindow);

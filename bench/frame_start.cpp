@@ -48,14 +48,14 @@ struct Editor {
             folder = pattern;
             fs::copy_file(fs::path(MORVANE_BINARY_DIR) / "morvane", folder / "morvane");
             fs::copy_file(fs::path(MORVANE_BINARY_DIR) / "morvanik.hlp", folder / "morvanik.hlp");
-            fs::copy_file(fs::path(MORVANE_SHARED_DIR) / "ico-corpus" / "files" / "checker.ico", folder / "checker.ico");
+            fs::copy_file(
+                fs::path(MORVANE_SHARED_DIR) / "ico-corpus" / "files" / "checker.ico", folder / "checker.ico");
         }
     }
     ~Editor()
     {
         std::error_code ignored;
-        if (!folder.empty())
-            fs::remove_all(folder, ignored);
+        if (!folder.empty()) fs::remove_all(folder, ignored);
     }
 };
 
@@ -64,11 +64,9 @@ pid_t Spawn(const std::string& display, const fs::path& folder, const std::vecto
     pid_t child = fork();
     if (child == 0) {
         setenv("DISPLAY", display.c_str(), 1);
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
+        if (chdir(folder.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -90,8 +88,7 @@ Window NextMap(Display* watcher)
         while (XPending(watcher)) {
             XEvent e;
             XNextEvent(watcher, &e);
-            if (e.type == MapNotify)
-                return e.xmap.window;
+            if (e.type == MapNotify) return e.xmap.window;
         }
         usleep(50);
     }
@@ -105,15 +102,12 @@ std::string Picture(Display* watcher, Window window)
 {
     XWindowAttributes a;
     std::string pixels;
-    if (!XGetWindowAttributes(watcher, window, &a))
-        return pixels;
+    if (!XGetWindowAttributes(watcher, window, &a)) return pixels;
     XImage* image = XGetImage(watcher, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!image)
-        return pixels;
+    if (!image) return pixels;
     size_t row = (size_t)a.width * image->bits_per_pixel / 8;
     pixels.reserve(row * a.height);
-    for (int y = 0; y < a.height; ++y)
-        pixels.append(image->data + (size_t)y * image->bytes_per_line, row);
+    for (int y = 0; y < a.height; ++y) pixels.append(image->data + (size_t)y * image->bytes_per_line, row);
     XDestroyImage(image);
     return pixels;
 }
@@ -140,8 +134,8 @@ long ResidentKb(pid_t child)
 
 // One start: exec to the map, then (when a settled picture is given) to that picture.
 Run StartOnce(Display* watcher, const std::string& display, const fs::path& folder,
-              const std::vector<std::string>& args, const std::string* settled,
-              std::string* settledOut = nullptr, bool memory = false)
+    const std::vector<std::string>& args, const std::string* settled, std::string* settledOut = nullptr,
+    bool memory = false)
 {
     Run run;
     Clock::time_point start = Clock::now();
@@ -153,8 +147,7 @@ Run StartOnce(Display* watcher, const std::string& display, const fs::path& fold
             Clock::time_point limit = Clock::now() + std::chrono::seconds(2);
             while (Clock::now() < limit && Picture(watcher, window) != *settled)
                 ;
-            if (Clock::now() < limit)
-                run.presented = Ms(Clock::now() - start);
+            if (Clock::now() < limit) run.presented = Ms(Clock::now() - start);
         }
         if (settledOut) {
             usleep(500 * 1000);
@@ -190,16 +183,14 @@ struct Session {
     }
     ~Session()
     {
-        if (watcher)
-            XCloseDisplay(watcher);
+        if (watcher) XCloseDisplay(watcher);
     }
 };
 
 void EditorStart(benchmark::State& state)
 {
     Session s;
-    if (!s.Open(state))
-        return;
+    if (!s.Open(state)) return;
     Editor editor;
     std::string program = (editor.folder / "morvane").string();
     std::string bare = std::string(MORVANE_BENCH_DIR) + "/bare_window";

@@ -44,7 +44,6 @@ void FillRect1920x1080(benchmark::State& state)
 }
 BENCHMARK(FillRect1920x1080)->Unit(benchmark::kMicrosecond);
 
-
 // One screen-capture sample: a display context reads a 32 x 32 area pixel by pixel.
 void DisplaySample32x32(benchmark::State& state)
 {

@@ -34,8 +34,8 @@ long ResidentKb()
 bool FirstText()
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT sans = CreateFont(-8, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
-                            "MS Sans Serif");
+    HFONT sans =
+        CreateFont(-8, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     TEXTMETRIC tm{};
     bool ok = GetTextMetrics(dc, &tm);
     HGDIOBJ old = SelectObject(dc, sans);

@@ -17,7 +17,8 @@ namespace {
 constexpr UINT kIconBytes = 766;
 
 struct Folder {
-    Folder() {
+    Folder()
+    {
         char pattern[] = "/tmp/kernel-bench-XXXXXX";
         root = mkdtemp(pattern);
         std::ofstream(root / "Face.ico", std::ios::binary) << std::string(kIconBytes, 'x');
@@ -29,7 +30,8 @@ struct Folder {
     fs::path root;
 };
 
-void BM_OpenReadClose(benchmark::State& state) {
+void BM_OpenReadClose(benchmark::State& state)
+{
     Folder folder;
     char buffer[kIconBytes];
     for (auto _ : state) {
@@ -41,7 +43,8 @@ void BM_OpenReadClose(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReadClose);
 
-void BM_WriteThroughReplacement(benchmark::State& state) {
+void BM_WriteThroughReplacement(benchmark::State& state)
+{
     Folder folder;
     char buffer[kIconBytes] = {};
     for (auto _ : state) {
@@ -52,10 +55,10 @@ void BM_WriteThroughReplacement(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteThroughReplacement);
 
-void BM_ProfileInt(benchmark::State& state) {
+void BM_ProfileInt(benchmark::State& state)
+{
     Folder folder;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GetPrivateProfileInt("Morvane", "YSIZE", 0, "C:\\morvanik.ini"));
+    for (auto _ : state) benchmark::DoNotOptimize(GetPrivateProfileInt("Morvane", "YSIZE", 0, "C:\\morvanik.ini"));
 }
 BENCHMARK(BM_ProfileInt);
 

@@ -35,8 +35,7 @@ struct Editor {
     Editor()
     {
         std::string pattern = (fs::temp_directory_path() / "morvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return;
+        if (!mkdtemp(pattern.data())) return;
         folder = pattern;
         std::ofstream(folder / "morvane") << "";
         std::ofstream(folder / "morvanik.hlp") << "@topic index Help\nText.\n";
@@ -48,8 +47,7 @@ struct Editor {
         ResetEditorState();
         AppInstance = KernelProgramInstance();
         AddProgramResources(AppInstance);
-        if (!RegisterClasses(AppInstance) || !InitInstance(AppInstance))
-            return;
+        if (!RegisterClasses(AppInstance) || !InitInstance(AppInstance)) return;
         ShowWindow(MainWindow, SW_SHOWNORMAL);
         UpdateWindow(MainWindow);
         HeadlessRunUntilIdle();
@@ -57,8 +55,7 @@ struct Editor {
     }
     ~Editor()
     {
-        if (MainWindow)
-            DestroyWindow(MainWindow);
+        if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
         EmptyImageSlot(&WorkImage);
         MSG msg;
@@ -93,8 +90,7 @@ void ColorButtonClick(benchmark::State& state)
         HeadlessRunUntilIdle();
         toRed = !toRed;
     }
-    if (EditorState.LeftColor != 9 && EditorState.LeftColor != 12)
-        state.SkipWithError("the clicks chose no colour");
+    if (EditorState.LeftColor != 9 && EditorState.LeftColor != 12) state.SkipWithError("the clicks chose no colour");
 }
 BENCHMARK(ColorButtonClick)->Unit(benchmark::kMicrosecond);
 
@@ -110,14 +106,11 @@ void ToolboxAndPaletteRedraw(benchmark::State& state)
     for (auto _ : state) {
         for (HWND indicator : {LeftIndicator, RightIndicator, ScreenIndicator})
             InvalidateRect(indicator, nullptr, FALSE);
-        for (HWND button : ColorButtons)
-            InvalidateRect(button, nullptr, FALSE);
-        for (const ToolSlot& slot : ToolTable)
-            InvalidateRect(slot.window, nullptr, FALSE);
+        for (HWND button : ColorButtons) InvalidateRect(button, nullptr, FALSE);
+        for (const ToolSlot& slot : ToolTable) InvalidateRect(slot.window, nullptr, FALSE);
         HeadlessRunUntilIdle();
     }
-    if (HeadlessPresentCount() == presented)
-        state.SkipWithError("nothing was presented");
+    if (HeadlessPresentCount() == presented) state.SkipWithError("nothing was presented");
 }
 BENCHMARK(ToolboxAndPaletteRedraw)->Unit(benchmark::kMicrosecond);
 

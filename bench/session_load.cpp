@@ -12,8 +12,11 @@ namespace {
 std::string LongScript()
 {
     static const char* const lines[] = {
-        "click in \"Morvane\" 120 80\n", "check pixel in \"Morvane\" 120 80 000000\n", "key Ctrl+Z\n",
-        "check menutext \"Morvane\" 259 \"&Undo\\tCtrl+Z\"\n", "type \"icon.ico\"\n",
+        "click in \"Morvane\" 120 80\n",
+        "check pixel in \"Morvane\" 120 80 000000\n",
+        "key Ctrl+Z\n",
+        "check menutext \"Morvane\" 259 \"&Undo\\tCtrl+Z\"\n",
+        "type \"icon.ico\"\n",
     };
     std::string script;
     for (size_t i = 0; i < kSessionMaxLines; ++i) script += lines[i % 5];

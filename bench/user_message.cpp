@@ -27,8 +27,8 @@ HWND MakeWindows()
     wc.lpfnWndProc = CountProc;
     wc.lpszClassName = "Count";
     RegisterClass(&wc);
-    HWND main = CreateWindow("Count", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 350, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND main = CreateWindow(
+        "Count", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 350, nullptr, nullptr, nullptr, nullptr);
     CreateWindow("Count", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 100, main, (HMENU)1, nullptr, nullptr);
     HeadlessRunUntilIdle();
     return main;

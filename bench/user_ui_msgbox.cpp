@@ -8,12 +8,14 @@
 
 namespace {
 
-void PushEnter() {
+void PushEnter()
+{
     HeadlessKeyDown(VK_RETURN, '\r');
     HeadlessKeyUp(VK_RETURN);
 }
 
-void BM_MessageBoxOpenAndClose(benchmark::State& state) {
+void BM_MessageBoxOpenAndClose(benchmark::State& state)
+{
     SetHost(HeadlessStart());
     UserReset();
     int answer = 0;

@@ -28,8 +28,7 @@ BenchHost* Setup()
     if (b) return b.get();
     b = std::make_unique<BenchHost>();
     std::string name = BenchDisplay(b->server, &b->why);
-    if (name.empty())
-        return b.get();
+    if (name.empty()) return b.get();
     const char* display = name.c_str();
     b->host = X11Start(display, &b->why);
     if (!b->host) return b.get();

@@ -18,10 +18,10 @@ namespace {
 
 // What the mode holds.
 struct CaptureHold {
-    HDC display;       // the whole screen
-    HDC edit;          // the edit window
+    HDC display;  // the whole screen
+    HDC edit;     // the edit window
     HGLOBAL bitsBlock, headerBlock;
-    BYTE* bits;        // WorkImage's blocks, locked
+    BYTE* bits;  // WorkImage's blocks, locked
     BYTE* header;
 };
 
@@ -31,20 +31,15 @@ CaptureHold Hold;
 void ReturnToTool()
 {
     int slot = EditorState.CaptureReturnSlot;
-    if (slot >= 0 && slot < 16 && ToolTable[slot].window)
-        SendMessage(ToolTable[slot].window, WM_LBUTTONUP, 0, 0);
+    if (slot >= 0 && slot < 16 && ToolTable[slot].window) SendMessage(ToolTable[slot].window, WM_LBUTTONUP, 0, 0);
 }
 
 void ReleaseHold()
 {
-    if (Hold.display)
-        DeleteDC(Hold.display);
-    if (Hold.edit)
-        ReleaseDC(EditWindow, Hold.edit);
-    if (Hold.header)
-        GlobalUnlock(Hold.headerBlock);
-    if (Hold.bits)
-        GlobalUnlock(Hold.bitsBlock);
+    if (Hold.display) DeleteDC(Hold.display);
+    if (Hold.edit) ReleaseDC(EditWindow, Hold.edit);
+    if (Hold.header) GlobalUnlock(Hold.headerBlock);
+    if (Hold.bits) GlobalUnlock(Hold.bitsBlock);
     Hold = {};
 }
 
@@ -57,8 +52,7 @@ bool TakeHold()
     Hold.headerBlock = WorkImage.header;
     Hold.bits = (BYTE*)GlobalLock(Hold.bitsBlock);
     Hold.header = (BYTE*)GlobalLock(Hold.headerBlock);
-    if (Hold.display && Hold.edit && Hold.bits && Hold.header)
-        return true;
+    if (Hold.display && Hold.edit && Hold.bits && Hold.header) return true;
     ReleaseHold();
     return false;
 }
@@ -78,17 +72,14 @@ void MovePointerBy(int dx, int dy)
 
 void BeginCapture()
 {
-    if (EditorState.CaptureMode == 1)
-        return;  // one mode at a time: its contexts and locks are held once
-    if (EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1)
-        ToggleMarquee(EditWindow);
+    if (EditorState.CaptureMode == 1) return;  // one mode at a time: its contexts and locks are held once
+    if (EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1) ToggleMarquee(EditWindow);
     // Taken before anything changes, so that a capture that cannot start changes nothing.
     if (!TakeHold()) {
         ReportError("Unable to read the screen for capture");
         // Begun with the capture button, whose tool is current now: the tool of before
         // comes back. Begun from the menu, the current tool stays.
-        if (EditorState.CurrentTool == IDT_CAPTURE)
-            ReturnToTool();
+        if (EditorState.CurrentTool == IDT_CAPTURE) ReturnToTool();
         return;
     }
     SaveUndo();
@@ -102,8 +93,7 @@ void BeginCapture()
 
 void CaptureSample(HWND mainWindow, int x, int y)
 {
-    if (EditorState.CaptureMode != 1 || !Hold.bits)
-        return;
+    if (EditorState.CaptureMode != 1 || !Hold.bits) return;
     POINT p = {(SHORT)x, (SHORT)y};
     ClientToScreen(mainWindow, &p);
     // A pixel beyond the screen's edge has no colour and becomes white, as any colour that
@@ -113,15 +103,13 @@ void CaptureSample(HWND mainWindow, int x, int y)
             SetColorIndex(c, r, Hold.bits, ColorIndexOf(GetPixel(Hold.display, p.x - 16 + c, p.y - 16 + r)));
     int side = ICON_SIDE * LayoutMetrics.CellSize;
     StretchDIBits(Hold.edit, 0, 0, side, side, 0, 0, (int)HeaderDword(Hold.header, HDR_WIDTH),
-                  (int)HeaderDword(Hold.header, HDR_HEIGHT), Hold.bits, (const BITMAPINFO*)Hold.header,
-                  DIB_RGB_COLORS, SRCCOPY);
+        (int)HeaderDword(Hold.header, HDR_HEIGHT), Hold.bits, (const BITMAPINFO*)Hold.header, DIB_RGB_COLORS, SRCCOPY);
     CursorRefreshHook();
 }
 
 void CaptureKey(int virtualKey)
 {
-    if (EditorState.CaptureMode != 1)
-        return;
+    if (EditorState.CaptureMode != 1) return;
     switch (virtualKey) {
     case VK_LEFT: MovePointerBy(-1, 0); break;
     case VK_UP: MovePointerBy(0, -1); break;
@@ -139,8 +127,7 @@ void CaptureKey(int virtualKey)
 
 void EndCapture()
 {
-    if (EditorState.CaptureMode != 1)
-        return;
+    if (EditorState.CaptureMode != 1) return;
     EditorState.CaptureMode = 0;
     ReleaseCapture();
     SetCursor(LoadCursor(0, IDC_ARROW));

@@ -33,8 +33,7 @@ void FillFromImage(HDC memory, const SelectionCells& s)
     LockedBlock bits(WorkImage.bits);
     if (!bits.bytes) return;
     for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x)
-            SetPixel(memory, x, y, CellColor(bits.bytes, s.left + x, s.top + y));
+        for (int x = 0; x < s.width; ++x) SetPixel(memory, x, y, CellColor(bits.bytes, s.left + x, s.top + y));
 }
 
 // Hands the bitmap to the clipboard, which owns it from then on; on failure it is deleted.
@@ -47,8 +46,7 @@ bool PutOnClipboard(HBITMAP bitmap)
     EmptyClipboard();
     bool taken = SetClipboardData(CF_BITMAP, (HANDLE)bitmap) != nullptr;
     CloseClipboard();
-    if (!taken)
-        DeleteObject(bitmap);
+    if (!taken) DeleteObject(bitmap);
     return taken;
 }
 
@@ -57,8 +55,7 @@ void WhitenCells(const SelectionCells& s)
     LockedBlock bits(WorkImage.bits);
     if (!bits.bytes) return;
     for (int y = s.top; y <= s.bottom; ++y)
-        for (int x = s.left; x <= s.right; ++x)
-            SetColorIndex(x, y, bits.bytes, 15);
+        for (int x = s.left; x <= s.right; ++x) SetColorIndex(x, y, bits.bytes, 15);
 }
 
 // Runs the Paste Options dialog: 1 for OK, 0 for Cancel, -1 when it could not be shown.
@@ -73,8 +70,7 @@ int AskPasteOptions(HWND owner, int bitmapWidth, int bitmapHeight, const Selecti
 // selection; it stays after Cut, Copy and Paste, so it comes back with its menu items.
 void ShowSelectionAgain(bool wasShown)
 {
-    if (!wasShown || EditorState.SelectionShown == 1 || EditorState.CurrentTool != IDT_SELECT)
-        return;
+    if (!wasShown || EditorState.SelectionShown == 1 || EditorState.CurrentTool != IDT_SELECT) return;
     ToggleMarquee(EditWindow);
     SetSelectionItems(MF_ENABLED, IsClipboardFormatAvailable(CF_BITMAP) ? MF_ENABLED : MF_GRAYED);
 }
@@ -87,8 +83,7 @@ bool PasteCells(HDC sample, HDC source, int bitmapWidth, int bitmapHeight, const
     HDC scratch = CreateCompatibleDC(sample);
     HBITMAP picture = scratch ? CreateCompatibleBitmap(sample, s.width, s.height) : 0;
     if (!picture) {
-        if (scratch)
-            DeleteDC(scratch);
+        if (scratch) DeleteDC(scratch);
         return false;
     }
     HGDIOBJ old = SelectObject(scratch, picture);
@@ -131,8 +126,7 @@ void CopySelection(int mode)
     } else {
         ReportError("Unable to create bitmap for copy buffer");
     }
-    if (memory)
-        DeleteDC(memory);
+    if (memory) DeleteDC(memory);
     ReleaseDC(SampleWindow, sample);
     // Cut whitens only what is safe on the clipboard; the mask bits stay as they were.
     if (copied && mode == 1) {
@@ -146,8 +140,7 @@ void PasteClipboard(HWND owner)
 {
     SelectionCells s = CurrentSelectionCells();
     bool wasShown = SelectionExists();
-    if (!OpenClipboard(MainWindow))
-        return;
+    if (!OpenClipboard(MainWindow)) return;
     HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
     if (!bitmap) {
         CloseClipboard();
@@ -163,8 +156,7 @@ void PasteClipboard(HWND owner)
         int result = 1;
         if (info.bmWidth != s.width || info.bmHeight != s.height)
             result = AskPasteOptions(owner, info.bmWidth, info.bmHeight, s);
-        if (result == -1)
-            ReportError("Unable to show the Paste Options dialog");
+        if (result == -1) ReportError("Unable to show the Paste Options dialog");
         if (result == 1) {
             if (PasteCells(sample, memory, info.bmWidth, info.bmHeight, s))
                 RepaintImage(false);
@@ -172,10 +164,8 @@ void PasteClipboard(HWND owner)
                 ReportError("Unable to create bitmap for paste buffer");
         }
     }
-    if (old)
-        SelectObject(memory, old);  // the bitmap stays the clipboard's
-    if (memory)
-        DeleteDC(memory);
+    if (old) SelectObject(memory, old);  // the bitmap stays the clipboard's
+    if (memory) DeleteDC(memory);
     ReleaseDC(SampleWindow, sample);
     CloseClipboard();
     ShowSelectionAgain(wasShown);
@@ -193,12 +183,8 @@ BOOL CALLBACK STRETCHCLIPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARA
         return FALSE;  // the focus is set
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK:
-            EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return FALSE;
+        case IDOK: EndDialog(dialog, 1); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return FALSE;
         case IDC_STRETCH:
             CheckDlgButton(dialog, IDC_STRETCH, 1);
             CheckDlgButton(dialog, IDC_CLIP, 0);

@@ -15,8 +15,7 @@ namespace {
 
 void RefreshCursor()
 {
-    if (CursorRefreshHook)
-        CursorRefreshHook();
+    if (CursorRefreshHook) CursorRefreshHook();
 }
 
 // The whole grid is drawn on every paint; a shown marquee is drawn again on top of it.
@@ -34,8 +33,8 @@ void PaintGrid(HWND window)
         if (dc && bits.bytes && header.bytes) {
             int side = ICON_SIDE * LayoutMetrics.CellSize;
             StretchDIBits(dc, 0, 0, side, side, 0, 0, (int)HeaderDword(header.bytes, HDR_WIDTH),
-                          (int)HeaderDword(header.bytes, HDR_HEIGHT), bits.bytes, (const BITMAPINFO*)header.bytes,
-                          DIB_RGB_COLORS, SRCCOPY);
+                (int)HeaderDword(header.bytes, HDR_HEIGHT), bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS,
+                SRCCOPY);
         }
         EndPaint(window, &paint);
     }
@@ -48,8 +47,7 @@ void PaintGrid(HWND window)
 void ShowToolCursor()
 {
     int slot = EditorState.SelectedSlot;
-    if (slot < 0 || slot >= 16)
-        return;
+    if (slot < 0 || slot >= 16) return;
     const ToolSlot& tool = ToolTable[slot];
     int width = EditorState.LineWidth;
     int which = (tool.flags & TF_WIDTHCURSOR) && width >= 0 && width <= 2 ? width : 0;
@@ -59,11 +57,9 @@ void ShowToolCursor()
 void EditButtonDown(HWND window, WORD keys, int x, int y, int button)
 {
     SetCapture(window);
-    if (EditorState.SelectionShown == 1)
-        ToggleMarquee(window);
+    if (EditorState.SelectionShown == 1) ToggleMarquee(window);
     int tool = EditorState.CurrentTool;
-    if (tool != IDT_SELECT)
-        SaveUndo();
+    if (tool != IDT_SELECT) SaveUndo();
     if (tool == IDT_PENCIL) {
         PencilPaintAt(keys, x, y);
         RefreshCursor();
@@ -76,8 +72,7 @@ void EditButtonDown(HWND window, WORD keys, int x, int y, int button)
 // screen colour in screen mode.
 void EditButtonUp(HWND window, int x, int y, int colorIndex, int button)
 {
-    if (EditorState.ScreenMode == 1)
-        colorIndex = EditorState.ScreenColor;
+    if (EditorState.ScreenMode == 1) colorIndex = EditorState.ScreenColor;
     int tool = EditorState.CurrentTool;
     if (tool == IDT_HYPO)
         FloodFill((WORD)x, (WORD)y, colorIndex);
@@ -88,8 +83,7 @@ void EditButtonUp(HWND window, int x, int y, int colorIndex, int button)
 
 void EditMouseMove(HWND window, WORD keys, int x, int y)
 {
-    if (!EditorState.LeftButtonDown && !EditorState.RightButtonDown)
-        return;
+    if (!EditorState.LeftButtonDown && !EditorState.RightButtonDown) return;
     if (EditorState.CurrentTool == IDT_PENCIL) {
         PencilPaintAt(keys, x, y);
         RefreshCursor();
@@ -105,15 +99,11 @@ LRESULT CALLBACK ORVEDITPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
     WORD keys = (WORD)wParam;
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     switch (message) {
-    case WM_PAINT:
-        PaintGrid(window);
-        return 0;
+    case WM_PAINT: PaintGrid(window); return 0;
     case WM_SETCURSOR:
         ShowToolCursor();  // over the border too, so the main window never overrides it
         return 0;
-    case WM_MOUSEMOVE:
-        EditMouseMove(window, keys, x, y);
-        return 0;
+    case WM_MOUSEMOVE: EditMouseMove(window, keys, x, y); return 0;
     case WM_LBUTTONDOWN:
         if (EditorState.RightButtonDown != 1) {
             EditorState.LeftButtonDown = 1;
@@ -138,7 +128,6 @@ LRESULT CALLBACK ORVEDITPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
             EditButtonUp(window, x, y, EditorState.RightColor, 2);
         }
         return 0;
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
+    default: return DefWindowProc(window, message, wParam, lParam);
     }
 }

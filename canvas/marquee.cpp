@@ -15,16 +15,14 @@ void ToggleMarquee(HWND window)
         oldPen = SelectObject(dc, (HGDIOBJ)DottedPen);
         if (EditorState.DragButton == 0 && EditorState.SelectionShown == 1) {
             HMENU menu = GetMenu(MainWindow);
-            for (int item : {IDM_CUT, IDM_COPY, IDM_PASTE})
-                EnableMenuItem(menu, item, MF_BYCOMMAND | MF_GRAYED);
+            for (int item : {IDM_CUT, IDM_COPY, IDM_PASTE}) EnableMenuItem(menu, item, MF_BYCOMMAND | MF_GRAYED);
         }
     }
     const SHORT* r = EditorState.RubberBand;
     POINT outline[5] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}, {r[0], r[1]}};
     Polyline(dc, outline, 5);
     SetROP2(dc, oldRop);
-    if (selecting)
-        SelectObject(dc, oldPen);
+    if (selecting) SelectObject(dc, oldPen);
     ReleaseDC(window, dc);
     EditorState.SelectionShown ^= 1;
 }

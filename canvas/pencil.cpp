@@ -13,8 +13,7 @@ namespace {
 bool CellUnder(int x, int y, int* cx, int* cy)
 {
     int cell = LayoutMetrics.CellSize;
-    if (cell < 1 || x < 0 || y < 0)
-        return false;
+    if (cell < 1 || x < 0 || y < 0) return false;
     *cx = x / cell;
     *cy = y / cell;
     return *cx < ICON_SIDE && *cy < ICON_SIDE;
@@ -53,23 +52,18 @@ bool PencilColor(WORD keys, int* colorIndex, HBRUSH* brush)
 void PaintCellSquare(HDC sampleDc, int x, int y, int colorIndex)
 {
     int cx, cy;
-    if (!CellUnder(x, y, &cx, &cy) || !WorkImage.bits)
-        return;
+    if (!CellUnder(x, y, &cx, &cy) || !WorkImage.bits) return;
     int half = HalfWidth();
     COLORREF rgb = ColorTable[colorIndex & 15];
     LockedBlock bits(WorkImage.bits);
-    if (!bits.bytes)
-        return;
+    if (!bits.bytes) return;
     for (int r = cy - half; r <= cy + half; ++r) {
-        if (r < 0 || r >= ICON_SIDE)
-            continue;
+        if (r < 0 || r >= ICON_SIDE) continue;
         for (int c = cx - half; c <= cx + half; ++c) {
-            if (c < 0 || c >= ICON_SIDE)
-                continue;
+            if (c < 0 || c >= ICON_SIDE) continue;
             SetColorIndex(c, r, bits.bytes, colorIndex & 15);
             SetMaskBit(c, r, bits.bytes, EditorState.ScreenMode == 1);
-            if (sampleDc)
-                SetPixel(sampleDc, c, r, rgb);
+            if (sampleDc) SetPixel(sampleDc, c, r, rgb);
         }
     }
 }
@@ -78,17 +72,14 @@ void PencilPaintAt(WORD keys, int x, int y)
 {
     int cx, cy, colorIndex;
     HBRUSH brush;
-    if (!CellUnder(x, y, &cx, &cy) || !PencilColor(keys, &colorIndex, &brush))
-        return;
+    if (!CellUnder(x, y, &cx, &cy) || !PencilColor(keys, &colorIndex, &brush)) return;
     HDC sample = SampleWindow ? GetDC(SampleWindow) : 0;
     PaintCellSquare(sample, x, y, colorIndex);
-    if (sample)
-        ReleaseDC(SampleWindow, sample);
+    if (sample) ReleaseDC(SampleWindow, sample);
 
     // The enlarged square is not cut to the grid: the window clips it. Without its brush
     // the square is repainted from the image instead.
-    if (!EditWindow)
-        return;
+    if (!EditWindow) return;
     int cell = LayoutMetrics.CellSize, half = HalfWidth();
     RECT square{(cx - half) * cell, (cy - half) * cell, (cx + half) * cell + cell, (cy + half) * cell + cell};
     HDC edit = brush ? GetDC(EditWindow) : 0;

@@ -14,8 +14,7 @@ namespace {
 // The rectangle tools and the select tool preview with the marquee, moved cell by cell.
 void TrackMarquee(HWND editWindow, int x, int y)
 {
-    if (EditorState.SelectionShown == 1)
-        ToggleMarquee(editWindow);
+    if (EditorState.SelectionShown == 1) ToggleMarquee(editWindow);
     EditorState.RubberBand[2] = (SHORT)x;
     EditorState.RubberBand[3] = (SHORT)y;
     SnapRectToCells(EditorState.RubberBand, LayoutMetrics.CellSize);
@@ -43,8 +42,7 @@ bool IsLineTool(int tool) { return tool == IDT_LINE || tool == IDT_SLINE; }
 
 void RubberBandStart(HWND, int button, int x, int y)
 {
-    if (EditorState.DragButton != 0)
-        return;  // a drag is already running
+    if (EditorState.DragButton != 0) return;  // a drag is already running
     EditorState.DragButton = (SHORT)button;
     int cell = LayoutMetrics.CellSize;
     if (EditorState.CurrentTool == IDT_SLINE && cell > 0 && x >= 0 && y >= 0) {
@@ -58,24 +56,18 @@ void RubberBandStart(HWND, int button, int x, int y)
 
 void RubberBandTrack(HWND editWindow, int x, int y)
 {
-    if (EditorState.DragButton == 0)
-        return;
+    if (EditorState.DragButton == 0) return;
     switch (EditorState.CurrentTool) {
     case IDT_LINE:
     case IDT_SLINE:
     case IDT_RNDSQU:
     case IDT_FRNDSQU:
     case IDT_CIRCLE:
-    case IDT_FCIRCLE:
-        TrackShape(editWindow, x, y);
-        break;
+    case IDT_FCIRCLE: TrackShape(editWindow, x, y); break;
     case IDT_SELECT:
     case IDT_SQUARE:
-    case IDT_FSQUARE:
-        TrackMarquee(editWindow, x, y);
-        break;
-    default:
-        break;
+    case IDT_FSQUARE: TrackMarquee(editWindow, x, y); break;
+    default: break;
     }
 }
 
@@ -83,27 +75,22 @@ void RubberBandTrack(HWND editWindow, int x, int y)
 // ones); every other tool gets the snapped rectangle, normalised for the figures.
 void RubberBandFinish(HWND editWindow, int button, int x, int y, int colorIndex)
 {
-    if (button != EditorState.DragButton)
-        return;
+    if (button != EditorState.DragButton) return;
     EditorState.DragButton = 0;
     int tool = EditorState.CurrentTool;
-    if (tool != IDT_SELECT && EditorState.SelectionShown == 1)
-        ToggleMarquee(editWindow);
+    if (tool != IDT_SELECT && EditorState.SelectionShown == 1) ToggleMarquee(editWindow);
     SHORT* band = EditorState.RubberBand;
     band[2] = (SHORT)x;
     band[3] = (SHORT)y;
-    if (!IsLineTool(tool))
-        SnapRectToCells(band, LayoutMetrics.CellSize);
+    if (!IsLineTool(tool)) SnapRectToCells(band, LayoutMetrics.CellSize);
     if (tool == IDT_SELECT) {
         FinishSelection(editWindow);
         return;
     }
-    if (tool == IDT_SLINE)
-        SnapLineEnd(band, x, y, LayoutMetrics.CellSize);
+    if (tool == IDT_SLINE) SnapLineEnd(band, x, y, LayoutMetrics.CellSize);
     for (const ShapeCommit& commit : kShapeCommits)
         if (commit.tool == tool) {
-            if (!IsLineTool(tool))
-                NormalizeRect(band);
+            if (!IsLineTool(tool)) NormalizeRect(band);
             CommitShape(colorIndex, commit.filled, commit.drawer);
         }
     InvalidateRect(editWindow, nullptr, FALSE);

@@ -18,8 +18,7 @@ namespace {
 bool FigureBox(int* l, int* t, int* r, int* b)
 {
     int cell = LayoutMetrics.CellSize;
-    if (cell < 1)
-        return false;
+    if (cell < 1) return false;
     const SHORT* band = EditorState.RubberBand;
     *l = band[0] / cell;
     *t = band[1] / cell;
@@ -41,8 +40,7 @@ int CornerDiameter(int l, int t, int r, int b)
 bool FigureCoverage(HDC reference, int penWidth, int filled, ShapeDrawer drawer, BYTE* coverage)
 {
     HLOCAL block = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, MONO_BYTES);
-    if (!block)
-        return false;
+    if (!block) return false;
     bool done = false;
     BYTE* bytes = (BYTE*)LocalLock(block);
     HDC memory = bytes ? CreateCompatibleDC(reference) : 0;
@@ -54,28 +52,23 @@ bool FigureCoverage(HDC reference, int penWidth, int filled, ShapeDrawer drawer,
         HGDIOBJ oldBrush = SelectObject(memory, GetStockObject(filled ? WHITE_BRUSH : NULL_BRUSH));
         drawer(memory);
         done = GetBitmapBits(bitmap, MONO_BYTES, bytes) == MONO_BYTES;
-        for (int i = 0; done && i < MONO_BYTES; ++i)
-            coverage[i] = bytes[i];
+        for (int i = 0; done && i < MONO_BYTES; ++i) coverage[i] = bytes[i];
         SelectObject(memory, oldBrush);
         SelectObject(memory, oldPen);
         SelectObject(memory, oldBitmap);
         DeleteObject(pen);
     }
-    if (bytes)
-        LocalUnlock(block);
+    if (bytes) LocalUnlock(block);
     LocalFree(block);
-    if (memory)
-        DeleteDC(memory);
-    if (bitmap)
-        DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    if (bitmap) DeleteObject(bitmap);
     return done;
 }
 
 void TakeCoveredPixels(const BYTE* coverage, int colorIndex)
 {
     LockedBlock bits(WorkImage.bits);
-    if (!bits.bytes)
-        return;
+    if (!bits.bytes) return;
     for (int y = 0; y < ICON_SIDE; ++y)
         for (int x = 0; x < ICON_SIDE; ++x)
             if (GetMonoBit(x, y, coverage)) {
@@ -90,12 +83,10 @@ void TakeCoveredPixels(const BYTE* coverage, int colorIndex)
 // entry keeps its index too. The mask stays as it was.
 void TakeColorsFromSample(int penWidth, int colorIndex, int filled, ShapeDrawer drawer)
 {
-    if (!SampleWindow)
-        return;
+    if (!SampleWindow) return;
     UpdateWindow(SampleWindow);  // the sample must show the image before it is read
     HDC sample = GetDC(SampleWindow);
-    if (!sample)
-        return;
+    if (!sample) return;
     COLORREF rgb = ColorTable[colorIndex];
     HPEN pen = CreatePen(PS_INSIDEFRAME, penWidth, rgb);
     HBRUSH brush = filled ? CreateSolidBrush(rgb) : 0;
@@ -109,8 +100,7 @@ void TakeColorsFromSample(int penWidth, int colorIndex, int filled, ShapeDrawer 
         for (int y = 0; bits.bytes && y < ICON_SIDE; ++y)
             for (int x = 0; x < ICON_SIDE; ++x) {
                 COLORREF shown = GetPixel(sample, x, y);
-                if (shown == ColorTable[GetColorIndex(x, y, bits.bytes)])
-                    continue;
+                if (shown == ColorTable[GetColorIndex(x, y, bits.bytes)]) continue;
                 for (int i = 0; i < 16; ++i)
                     if (ColorTable[i] == shown) {
                         SetColorIndex(x, y, bits.bytes, i);
@@ -118,10 +108,8 @@ void TakeColorsFromSample(int penWidth, int colorIndex, int filled, ShapeDrawer 
                     }
             }
     }
-    if (pen)
-        DeleteObject(pen);
-    if (brush)
-        DeleteObject(brush);
+    if (pen) DeleteObject(pen);
+    if (brush) DeleteObject(brush);
     ReleaseDC(SampleWindow, sample);
 }
 
@@ -130,8 +118,7 @@ void TakeColorsFromSample(int penWidth, int colorIndex, int filled, ShapeDrawer 
 void DrawLineShape(HDC dc)
 {
     int l, t, r, b;
-    if (!FigureBox(&l, &t, &r, &b))
-        return;
+    if (!FigureBox(&l, &t, &r, &b)) return;
     MoveTo(dc, l, t);
     LineTo(dc, r, b);
 }
@@ -139,15 +126,13 @@ void DrawLineShape(HDC dc)
 void DrawRectShape(HDC dc)
 {
     int l, t, r, b;
-    if (FigureBox(&l, &t, &r, &b))
-        Rectangle(dc, l, t, r + 1, b + 1);
+    if (FigureBox(&l, &t, &r, &b)) Rectangle(dc, l, t, r + 1, b + 1);
 }
 
 void DrawRoundRectShape(HDC dc)
 {
     int l, t, r, b;
-    if (!FigureBox(&l, &t, &r, &b))
-        return;
+    if (!FigureBox(&l, &t, &r, &b)) return;
     int d = CornerDiameter(l, t, r, b);
     RoundRect(dc, l, t, r + 1, b + 1, d, d);
 }
@@ -155,8 +140,7 @@ void DrawRoundRectShape(HDC dc)
 void DrawEllipseShape(HDC dc)
 {
     int l, t, r, b;
-    if (FigureBox(&l, &t, &r, &b))
-        Ellipse(dc, l, t, r + 1, b + 1);
+    if (FigureBox(&l, &t, &r, &b)) Ellipse(dc, l, t, r + 1, b + 1);
 }
 
 int ShapePenWidth()
@@ -169,15 +153,13 @@ int ShapePenWidth()
 
 void CommitShape(int colorIndex, int filled, ShapeDrawer drawer)
 {
-    if (!WorkImage.bits)
-        return;
+    if (!WorkImage.bits) return;
     colorIndex &= 15;
     int penWidth = ShapePenWidth();
     HDC sample = SampleWindow ? GetDC(SampleWindow) : 0;
     BYTE coverage[MONO_BYTES];
     bool covered = FigureCoverage(sample, penWidth, filled, drawer, coverage);
-    if (sample)
-        ReleaseDC(SampleWindow, sample);
+    if (sample) ReleaseDC(SampleWindow, sample);
     if (covered) {
         TakeCoveredPixels(coverage, colorIndex);
     } else {
@@ -192,8 +174,7 @@ void CommitShape(int colorIndex, int filled, ShapeDrawer drawer)
 void TrackShape(HWND editWindow, int x, int y)
 {
     HDC dc = GetDC(editWindow);
-    if (!dc)
-        return;
+    if (!dc) return;
     int oldRop = SetROP2(dc, R2_NOTXORPEN);
     SHORT* band = EditorState.RubberBand;
     int tool = EditorState.CurrentTool;
@@ -221,8 +202,7 @@ void TrackShape(HWND editWindow, int x, int y)
                 Ellipse(dc, r[0], r[1], r[2], r[3]);
             }
         }
-        for (int i = 0; i < 4; ++i)
-            band[i] = next[i];
+        for (int i = 0; i < 4; ++i) band[i] = next[i];
     }
     SetROP2(dc, oldRop);
     ReleaseDC(editWindow, dc);

@@ -32,16 +32,14 @@ int CellCorner(int pixel, int cellSize) { return (pixel < 0 ? 0 : pixel) / cellS
 
 void SnapRectToCells(SHORT* rect, int cellSize)
 {
-    if (cellSize < 1)
-        return;
+    if (cellSize < 1) return;
     SnapAxis(&rect[0], &rect[2], cellSize);
     SnapAxis(&rect[1], &rect[3], cellSize);
 }
 
 void SnapLineEnd(SHORT* rect, int x, int y, int cellSize)
 {
-    if (cellSize < 1)
-        return;
+    if (cellSize < 1) return;
     int x1 = rect[0], y1 = rect[1];
     int dx = CellCorner(x, cellSize) - x1, dy = CellCorner(y, cellSize) - y1;
     int ax = std::abs(dx), ay = std::abs(dy);

@@ -24,13 +24,10 @@ void ListSelectionChanged(HWND dialog, int list)
 {
     char text[MAX_PATH_CHARS] = "";
     BOOL folder = DlgDirSelectEx(dialog, text, sizeof text, list);
-    if (!text[0])
-        return;  // nothing selected, or an entry too long for the name field
-    if (folder && std::strlen(text) + std::strlen(FileSpec) >= MAX_PATH_CHARS)
-        return;
+    if (!text[0]) return;  // nothing selected, or an entry too long for the name field
+    if (folder && std::strlen(text) + std::strlen(FileSpec) >= MAX_PATH_CHARS) return;
     lstrcpy(FilePick.title, text);
-    if (folder)
-        lstrcat(FilePick.title, FileSpec);
+    if (folder) lstrcat(FilePick.title, FileSpec);
     SetNameField(dialog, FilePick.title);
 }
 

@@ -9,8 +9,7 @@
 
 void ShowCurrentFile()
 {
-    if (!MainWindow)
-        return;
+    if (!MainWindow) return;
     std::string title = std::string("Morvane - ") + SavedImage.name;
     SetWindowText(MainWindow, title.c_str());
     EnableMenuItem(GetMenu(MainWindow), IDM_RESTORE, MF_BYCOMMAND | MF_ENABLED);

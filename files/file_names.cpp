@@ -7,17 +7,14 @@
 void AdoptExtension(LPSTR defaultExt, LPCSTR fileSpec)
 {
     LPCSTR dot = std::strchr(fileSpec, '.');
-    if (!dot || std::strpbrk(dot, "*?"))
-        return;
+    if (!dot || std::strpbrk(dot, "*?")) return;
     lstrcpyn(defaultExt, dot, MAX_PATH_CHARS);
 }
 
 BOOL AppendDefaultExt(LPSTR text, LPCSTR defaultExt)
 {
-    if (std::strchr(text, '.'))
-        return TRUE;
-    if (std::strlen(text) + std::strlen(defaultExt) >= MAX_PATH_CHARS)
-        return FALSE;
+    if (std::strchr(text, '.')) return TRUE;
+    if (std::strlen(text) + std::strlen(defaultExt) >= MAX_PATH_CHARS) return FALSE;
     lstrcat(text, defaultExt);
     return TRUE;
 }

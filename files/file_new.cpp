@@ -7,8 +7,7 @@
 
 int FileNew()
 {
-    if (QuerySaveChanges() == 2)
-        return 2;
+    if (QuerySaveChanges() == 2) return 2;
     ResetUntitled();
     DiscardUndo();
     return 0;
@@ -17,11 +16,8 @@ int FileNew()
 void ResetUntitled()
 {
     ClearImage();
-    if (MainWindow)
-        SetWindowText(MainWindow, "Morvane - [untitled]");
-    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
-        return;
+    if (MainWindow) SetWindowText(MainWindow, "Morvane - [untitled]");
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return;
     EmptyImageSlot(&SavedImage);
-    if (MainWindow)
-        EnableMenuItem(GetMenu(MainWindow), IDM_RESTORE, MF_BYCOMMAND | MF_GRAYED);
+    if (MainWindow) EnableMenuItem(GetMenu(MainWindow), IDM_RESTORE, MF_BYCOMMAND | MF_GRAYED);
 }

@@ -8,10 +8,8 @@
 
 int FileOpen(HWND owner)
 {
-    if (QuerySaveChanges() == 2)
-        return 2;
-    if (!ChooseFile(owner, "File Open"))
-        return 2;
+    if (QuerySaveChanges() == 2) return 2;
+    if (!ChooseFile(owner, "File Open")) return 2;
     // The image in hand is given up before the file is read (the save question came
     // first): a file that cannot be read leaves a blank untitled image and the reader's
     // message.
@@ -25,10 +23,8 @@ int FileOpen(HWND owner)
 // reader reports it.
 void OpenCommandLineFile(LPCSTR commandLine)
 {
-    if (!commandLine || !*commandLine)
-        return;
+    if (!commandLine || !*commandLine) return;
     std::string path;
-    bool taken = commandLine[0] == '/' ? HostPathToDos(commandLine, &path)
-                                       : Utf8ToCp1252Exact(commandLine, &path);
+    bool taken = commandLine[0] == '/' ? HostPathToDos(commandLine, &path) : Utf8ToCp1252Exact(commandLine, &path);
     ReadIconFile(taken ? path.c_str() : commandLine);
 }

@@ -7,8 +7,7 @@
 
 int FileSave(HWND owner)
 {
-    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
-        return FileSaveAs(owner);
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return FileSaveAs(owner);
     std::string path = std::string(SavedImage.dir) + SavedImage.name;
     return WriteIconFile(path.c_str()) == 0 ? 1 : 2;
 }

@@ -5,8 +5,7 @@
 
 int FileSaveAs(HWND owner)
 {
-    if (!ChooseFile(owner, "File Save As ..."))
-        return 2;
+    if (!ChooseFile(owner, "File Save As ...")) return 2;
     OFSTRUCT of;
     if (OpenFile(FilePick.path, &of, OF_EXIST) != HFILE_ERROR &&
         MessageBox(MainWindow, "Overwrite existing file ?", "Morvane", MB_OKCANCEL | MB_ICONSTOP) != IDOK)

@@ -42,12 +42,9 @@ struct Reading {
 
 int FailRead(Reading& r, ReadFailure failure)
 {
-    if (failure == READ_OPEN)
-        ResetFileDefaults();
-    if (r.file != HFILE_ERROR)
-        _lclose(r.file);
-    if (r.entry)
-        LocalFree(r.entry);
+    if (failure == READ_OPEN) ResetFileDefaults();
+    if (r.file != HFILE_ERROR) _lclose(r.file);
+    if (r.entry) LocalFree(r.entry);
     EmptyImageSlot(&SavedImage);
     ReportError(kReadMessages[failure], r.shown);
     return -1;
@@ -58,11 +55,9 @@ bool CopyReadPath(Reading& r, LPCSTR path)
 {
     size_t length = std::strlen(path);
     bool addExtension = std::strchr(path, '.') == nullptr;
-    if (length + (addExtension ? 4 : 0) >= MAX_PATH_CHARS)
-        return false;
+    if (length + (addExtension ? 4 : 0) >= MAX_PATH_CHARS) return false;
     std::memcpy(r.path, path, length + 1);
-    if (addExtension)
-        std::memcpy(r.path + length, ".ico", 5);
+    if (addExtension) std::memcpy(r.path + length, ".ico", 5);
     r.shown = r.path;
     return true;
 }
@@ -73,24 +68,17 @@ bool ReadFailed(UINT got) { return got == (UINT)HFILE_ERROR; }
 ReadFailure ReadImage(Reading& r, const BYTE* entry)
 {
     IcoVerdict verdict = CheckIconEntry(entry);
-    if (verdict != ICO_ACCEPTED)
-        return verdict == ICO_NOT_32X32 ? READ_NOT_32X32 : READ_NOT_16_COLOR;
+    if (verdict != ICO_ACCEPTED) return verdict == ICO_NOT_32X32 ? READ_NOT_32X32 : READ_NOT_16_COLOR;
     SavedImage.header = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ICON_HEADER_BYTES);
-    if (!SavedImage.header)
-        return READ_NO_HEADER;
-    if (_llseek(r.file, (LONG)EntryImageOffset(entry), 0) == HFILE_ERROR)
-        return READ_SEEK;
+    if (!SavedImage.header) return READ_NO_HEADER;
+    if (_llseek(r.file, (LONG)EntryImageOffset(entry), 0) == HFILE_ERROR) return READ_SEEK;
     LockedBlock header(SavedImage.header);
-    if (ReadFailed(_lread(r.file, header.bytes, ICON_HEADER_BYTES)))
-        return READ_HEADER;
-    if (CheckImageHeader(header.bytes) != ICO_ACCEPTED)
-        return READ_NOT_16_COLOR;
+    if (ReadFailed(_lread(r.file, header.bytes, ICON_HEADER_BYTES))) return READ_HEADER;
+    if (CheckImageHeader(header.bytes) != ICO_ACCEPTED) return READ_NOT_16_COLOR;
     SavedImage.bits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ICON_BITS_BYTES);
-    if (!SavedImage.bits)
-        return READ_NO_BITS;
+    if (!SavedImage.bits) return READ_NO_BITS;
     LockedBlock bits(SavedImage.bits);
-    if (ReadFailed(_lread(r.file, bits.bytes, ICON_BITS_BYTES)))
-        return READ_BITS;
+    if (ReadFailed(_lread(r.file, bits.bytes, ICON_BITS_BYTES))) return READ_BITS;
     SetHeaderSizeFromEntry(header.bytes, entry);
     return READ_DONE;
 }
@@ -102,25 +90,21 @@ int ReadIconFile(LPCSTR path)
     Reading r;
     r.shown = path;
     EmptyImageSlot(&SavedImage);
-    if (!CopyReadPath(r, path))
-        return FailRead(r, READ_OPEN);
+    if (!CopyReadPath(r, path)) return FailRead(r, READ_OPEN);
     OFSTRUCT of;
     r.file = OpenFile(r.path, &of, OF_READ);
-    if (r.file == HFILE_ERROR)
-        return FailRead(r, READ_OPEN);
+    if (r.file == HFILE_ERROR) return FailRead(r, READ_OPEN);
     BYTE dir[ICO_DIR_BYTES] = {};  // what a short file does not supply reads as zero
     if (ReadFailed(_lread(r.file, dir, ICO_DIR_BYTES)) || CheckIconDir(dir) != ICO_ACCEPTED)
         return FailRead(r, READ_NOT_ICON);
     r.entry = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, ICO_ENTRY_BYTES);
-    if (!r.entry)
-        return FailRead(r, READ_NO_DIRECTORY);
+    if (!r.entry) return FailRead(r, READ_NO_DIRECTORY);
     BYTE* entry = (BYTE*)LocalLock(r.entry);
     _llseek(r.file, ICO_DIR_BYTES, 0);
     _lread(r.file, entry, ICO_ENTRY_BYTES);
     ReadFailure failure = ReadImage(r, entry);
     LocalUnlock(r.entry);
-    if (failure != READ_DONE)
-        return FailRead(r, failure);
+    if (failure != READ_DONE) return FailRead(r, failure);
     // The file keeps the directory it was found in, whatever directory is current later.
     SplitPath(SavedImage.dir, SavedImage.name, of.szPathName);
     SavedImage.flags |= SLOT_HAS_BUFFERS;

@@ -24,8 +24,7 @@ int FailWrite(LPCSTR message, LPCSTR path)
 // zero-filled bits block.
 bool GiveSavedImageBlocks(LPCSTR path)
 {
-    if (SavedImage.flags & SLOT_HAS_BUFFERS)
-        return true;
+    if (SavedImage.flags & SLOT_HAS_BUFFERS) return true;
     SavedImage.header = CreateTempHeader();
     if (!SavedImage.header) {
         FailWrite("Unable to allocate memory for  %s  bitmap info", path);
@@ -55,8 +54,7 @@ bool WriteWholeFile(HFILE file)
 
 int WriteIconFile(LPCSTR path)
 {
-    if (!GiveSavedImageBlocks(path))
-        return -1;
+    if (!GiveSavedImageBlocks(path)) return -1;
     CopyImageSlot(&SavedImage, &WorkImage);
     if (std::strlen(path) >= MAX_PATH_CHARS) {
         ResetFileDefaults();
@@ -75,8 +73,7 @@ int WriteIconFile(LPCSTR path)
         KernelAbandonReplacement(file);
         return FailWrite("Unable to save file:  %s", path);
     }
-    if (!KernelCommitReplacement(file))
-        return FailWrite("Unable to save file:  %s", path);
+    if (!KernelCommitReplacement(file)) return FailWrite("Unable to save file:  %s", path);
     ShowCurrentFile();
     return 0;
 }

@@ -14,19 +14,16 @@ namespace {
 bool ListIn(HWND dialog, const std::string& directory)
 {
     std::string spec = directory + FileSpec;
-    if (spec.size() >= MAX_PATH_CHARS)
-        return false;
+    if (spec.size() >= MAX_PATH_CHARS) return false;
     lstrcpy(FilePick.title, spec.c_str());
-    if (!DlgDirList(dialog, FilePick.title, IDC_FILELIST, IDC_DIRECTORY, 0))
-        return false;
+    if (!DlgDirList(dialog, FilePick.title, IDC_FILELIST, IDC_DIRECTORY, 0)) return false;
     char everything[] = "*.*";
     return DlgDirList(dialog, everything, IDC_DIRLIST, 0, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY) != 0;
 }
 
 std::string WithSeparator(std::string directory)
 {
-    if (directory.empty() || directory.back() != '\\')
-        directory += '\\';
+    if (directory.empty() || directory.back() != '\\') directory += '\\';
     return directory;
 }
 
@@ -38,8 +35,7 @@ void ListNearest(HWND dialog)
     while (!ListIn(dialog, WithSeparator(at))) {
         size_t cut = at.find_last_of('\\');
         if (at.size() <= 3 || cut == std::string::npos) {
-            if (ListIn(dialog, "Z:\\"))
-                return;
+            if (ListIn(dialog, "Z:\\")) return;
             SendDlgItemMessage(dialog, IDC_FILELIST, LB_RESETCONTENT, 0, 0);
             SendDlgItemMessage(dialog, IDC_DIRLIST, LB_RESETCONTENT, 0, 0);
             return;
@@ -55,8 +51,7 @@ void RememberListedDirectory()
 {
     char current[MAX_PATH_CHARS - 1];
     CurrentDir[0] = '\0';
-    if (KernelGetCurrentDirectory(current, sizeof current))
-        lstrcpy(CurrentDir, WithSeparator(current).c_str());
+    if (KernelGetCurrentDirectory(current, sizeof current)) lstrcpy(CurrentDir, WithSeparator(current).c_str());
 }
 
 }  // namespace
@@ -65,8 +60,8 @@ void ListFiles(HWND dialog)
 {
     if (!ListIn(dialog, CurrentDir)) {
         char current[MAX_PATH_CHARS] = "";
-        ShowDirectoryFailure(dialog, CurrentDir[0] || !KernelGetCurrentDirectory(current, sizeof current) ? CurrentDir
-                                                                                                           : current);
+        ShowDirectoryFailure(
+            dialog, CurrentDir[0] || !KernelGetCurrentDirectory(current, sizeof current) ? CurrentDir : current);
         ListNearest(dialog);
     }
     RememberListedDirectory();

@@ -14,8 +14,7 @@ namespace {
 void TakePattern(HWND dialog)
 {
     SplitPath(FilePick.title, FileSpec, FilePick.path);
-    if (FilePick.title[0])
-        lstrcpy(CurrentDir, FilePick.title);
+    if (FilePick.title[0]) lstrcpy(CurrentDir, FilePick.title);
     AdoptExtension(DefaultExt, FileSpec);
     ListFiles(dialog);
 }
@@ -25,8 +24,7 @@ void TakePattern(HWND dialog)
 bool NamesDirectory(LPCSTR text)
 {
     char last = text[std::strlen(text) - 1];
-    if (last == '\\' || last == ':')
-        return true;
+    if (last == '\\' || last == ':') return true;
     OFSTRUCT of;
     return OpenFile(text, &of, OF_EXIST) == HFILE_ERROR && of.nErrCode == DOSERR_ACCESS_DENIED;
 }
@@ -34,8 +32,7 @@ bool NamesDirectory(LPCSTR text)
 void EnterDirectory(HWND dialog, LPCSTR text)
 {
     std::string directory = text;
-    if (directory.back() != '\\' && directory.back() != ':')
-        directory += '\\';
+    if (directory.back() != '\\' && directory.back() != ':') directory += '\\';
     if (directory.size() >= MAX_PATH_CHARS) {
         ShowDirectoryFailure(dialog, directory.c_str());
         return;
@@ -60,8 +57,7 @@ bool TakeName(HWND dialog)
     char shown[MAX_PATH_CHARS] = "";
     GetDlgItemText(dialog, IDC_DIRECTORY, shown, sizeof shown);
     std::string directory = shown;
-    if (directory.empty() || directory.back() != '\\')
-        directory += '\\';
+    if (directory.empty() || directory.back() != '\\') directory += '\\';
     std::string path = directory + FilePick.name;
     if (path.size() >= MAX_PATH_CHARS) {
         ShowPathTooLong(dialog, path.c_str());
@@ -79,8 +75,7 @@ void PickOk(HWND dialog)
     GetDlgItemText(dialog, IDC_FILENAME, FilePick.path, MAX_PATH_CHARS);
     // '/' separates as '\' does; the dialog's rules look for '\'.
     for (char* c = FilePick.path; *c; ++c)
-        if (*c == '/')
-            *c = '\\';
+        if (*c == '/') *c = '\\';
     if (std::strpbrk(FilePick.path, "*?")) {
         TakePattern(dialog);
     } else if (!FilePick.path[0]) {

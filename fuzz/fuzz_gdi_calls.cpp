@@ -48,7 +48,7 @@ Screen& Start()
     wc.lpszClassName = "FuzzCalls";
     RegisterClass(&wc);
     s.window = CreateWindow("FuzzCalls", "calls", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN | WS_VISIBLE, -6, -4, 41, 30,
-                            nullptr, nullptr, nullptr, nullptr);
+        nullptr, nullptr, nullptr, nullptr);
     s.child = CreateWindow("FuzzCalls", "", WS_CHILD | WS_VISIBLE, 10, 8, 12, 9, s.window, nullptr, nullptr, nullptr);
     HeadlessRunUntilIdle();
     s.objects = GdiLiveObjectCount();
@@ -72,8 +72,8 @@ struct Run {
     int Coord() { return (int8_t)in.Byte() * scale; }
     COLORREF Colour()
     {
-        static const COLORREF colours[] = {RGB(0, 0, 0),     RGB(255, 255, 255), RGB(255, 0, 0),  RGB(0, 128, 0),
-                                           RGB(0, 0, 255),   RGB(128, 128, 128), RGB(192, 192, 192), RGB(17, 34, 51)};
+        static const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 128, 0),
+            RGB(0, 0, 255), RGB(128, 128, 128), RGB(192, 192, 192), RGB(17, 34, 51)};
         return colours[in.Byte() % 8];
     }
     RECT Rect()
@@ -83,7 +83,8 @@ struct Run {
     }
     HBRUSH Brush() { return brushes[in.Byte() % brushes.size()]; }
     HDC Context() { return dcs[in.Byte() % dcs.size()]; }
-    template <class H> H Keep(H object)
+    template <class H>
+    H Keep(H object)
     {
         if (object) made.push_back((HGDIOBJ)object);
         return object;
@@ -102,12 +103,12 @@ struct Run {
         SelectObject(mono, monoBits);
         RECT clips[] = {{-3, -2, 12, 30}, {8, 4, 40, 9}, {20, 15, 25, 18}};
         dcs = {colour, mono, GdiCreateFramebufferDC(&fb, {3, -2}, clips, 3), GetDC(s.window), GetWindowDC(s.window),
-               GetDC(nullptr), CreateDC("DISPLAY", nullptr, nullptr, nullptr)};
+            GetDC(nullptr), CreateDC("DISPLAY", nullptr, nullptr, nullptr)};
         dc = colour;
         PatBlt(dcs[4], -100, -100, 300, 300, WHITENESS);  // the window starts every run alike
         brushes = {Keep(CreateSolidBrush(RGB(200, 10, 90))), Keep(CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 255))),
-                   Keep(CreatePatternBrush(patternBits)), (HBRUSH)GetStockObject(NULL_BRUSH),
-                   (HBRUSH)GetStockObject(GRAY_BRUSH), (HBRUSH)GetStockObject(WHITE_BRUSH)};
+            Keep(CreatePatternBrush(patternBits)), (HBRUSH)GetStockObject(NULL_BRUSH),
+            (HBRUSH)GetStockObject(GRAY_BRUSH), (HBRUSH)GetStockObject(WHITE_BRUSH)};
         for (HRGN& r : regions) r = Keep(CreateRectRgn(0, 0, 0, 0));
     }
 
@@ -118,16 +119,32 @@ struct Run {
 
     void Step()
     {
-        static const DWORD patternRops[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00A000C9, 0x005A0049,
-                                            0x000F0001};
-        static const DWORD sourceRops[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, MERGECOPY,
-                                           0x00B8074A, 0x00E20746};
+        static const DWORD patternRops[] = {
+            PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00A000C9, 0x005A0049, 0x000F0001};
+        static const DWORD sourceRops[] = {
+            SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, MERGECOPY, 0x00B8074A, 0x00E20746};
         switch (in.Byte() % 28) {
         case 0: dc = Context(); break;
-        case 1: { RECT r = Rect(); FillRect(dc, &r, Brush()); break; }
-        case 2: { RECT r = Rect(); FrameRect(dc, &r, Brush()); break; }
-        case 3: { RECT r = Rect(); InvertRect(dc, &r); break; }
-        case 4: { int x = Coord(), y = Coord(), w = Coord(), h = Coord(); PatBlt(dc, x, y, w, h, patternRops[in.Byte() % 8]); break; }
+        case 1: {
+            RECT r = Rect();
+            FillRect(dc, &r, Brush());
+            break;
+        }
+        case 2: {
+            RECT r = Rect();
+            FrameRect(dc, &r, Brush());
+            break;
+        }
+        case 3: {
+            RECT r = Rect();
+            InvertRect(dc, &r);
+            break;
+        }
+        case 4: {
+            int x = Coord(), y = Coord(), w = Coord(), h = Coord();
+            PatBlt(dc, x, y, w, h, patternRops[in.Byte() % 8]);
+            break;
+        }
         case 5: {
             HDC src = Context();
             int x = Coord(), y = Coord(), w = Coord(), h = Coord(), xs = Coord(), ys = Coord();
@@ -136,12 +153,20 @@ struct Run {
         }
         case 6: {
             HDC src = Context();
-            int x = Coord(), y = Coord(), w = Coord(), h = Coord(), xs = Coord(), ys = Coord(), ws = Coord(), hs = Coord();
+            int x = Coord(), y = Coord(), w = Coord(), h = Coord(), xs = Coord(), ys = Coord(), ws = Coord(),
+                hs = Coord();
             SetStretchBltMode(dc, 1 + in.Byte() % 3);
             StretchBlt(dc, x, y, w, h, src, xs, ys, ws, hs, sourceRops[in.Byte() % 9]);
             break;
         }
-        case 7: { int x = Coord(), y = Coord(); MoveTo(dc, x, y); x = Coord(); y = Coord(); LineTo(dc, x, y); break; }
+        case 7: {
+            int x = Coord(), y = Coord();
+            MoveTo(dc, x, y);
+            x = Coord();
+            y = Coord();
+            LineTo(dc, x, y);
+            break;
+        }
         case 8: {
             POINT points[8];
             int n = in.Byte() % 9;
@@ -149,12 +174,37 @@ struct Run {
             Polyline(dc, points, n);
             break;
         }
-        case 9: { RECT r = Rect(); Rectangle(dc, r.left, r.top, r.right, r.bottom); break; }
-        case 10: { RECT r = Rect(); Ellipse(dc, r.left, r.top, r.right, r.bottom); break; }
-        case 11: { RECT r = Rect(); int w = Coord(), h = Coord(); RoundRect(dc, r.left, r.top, r.right, r.bottom, w, h); break; }
-        case 12: { RECT r = Rect(); IntersectClipRect(dc, r.left, r.top, r.right, r.bottom); break; }
-        case 13: { RECT r = Rect(); ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom); break; }
-        case 14: { uint8_t k = in.Byte(); SelectClipRgn(dc, k % 4 == 3 ? nullptr : regions[k % 4]); break; }
+        case 9: {
+            RECT r = Rect();
+            Rectangle(dc, r.left, r.top, r.right, r.bottom);
+            break;
+        }
+        case 10: {
+            RECT r = Rect();
+            Ellipse(dc, r.left, r.top, r.right, r.bottom);
+            break;
+        }
+        case 11: {
+            RECT r = Rect();
+            int w = Coord(), h = Coord();
+            RoundRect(dc, r.left, r.top, r.right, r.bottom, w, h);
+            break;
+        }
+        case 12: {
+            RECT r = Rect();
+            IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+            break;
+        }
+        case 13: {
+            RECT r = Rect();
+            ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+            break;
+        }
+        case 14: {
+            uint8_t k = in.Byte();
+            SelectClipRgn(dc, k % 4 == 3 ? nullptr : regions[k % 4]);
+            break;
+        }
         case 15: {
             uint8_t k = in.Byte();
             HRGN target = regions[k % 3], a = regions[(k >> 2) % 3], b = regions[(k >> 4) % 3];
@@ -172,7 +222,13 @@ struct Run {
             PtInRegion(target, Coord(), Coord());
             break;
         }
-        case 16: { int x = Coord(), y = Coord(); std::vector<char> t; Text(&t); TextOut(dc, x, y, t.data(), (int)t.size()); break; }
+        case 16: {
+            int x = Coord(), y = Coord();
+            std::vector<char> t;
+            Text(&t);
+            TextOut(dc, x, y, t.data(), (int)t.size());
+            break;
+        }
         case 17: {
             int x = Coord(), y = Coord();
             UINT options = in.Byte() & (ETO_OPAQUE | ETO_CLIPPED);
@@ -190,7 +246,11 @@ struct Run {
             DrawText(dc, t.data(), (int)t.size(), &r, format);
             break;
         }
-        case 19: { int style = in.Byte() % 7, width = in.Byte() % 10; SelectObject(dc, Keep(CreatePen(style, width, Colour()))); break; }
+        case 19: {
+            int style = in.Byte() % 7, width = in.Byte() % 10;
+            SelectObject(dc, Keep(CreatePen(style, width, Colour())));
+            break;
+        }
         case 20: SelectObject(dc, Brush()); break;
         case 21: SetROP2(dc, 1 + in.Byte() % 16); break;
         case 22: {
@@ -203,8 +263,10 @@ struct Run {
         }
         case 23: {
             uint8_t k = in.Byte();
-            if (k & 1) SaveDC(dc);
-            else RestoreDC(dc, (int8_t)k >> 1);
+            if (k & 1)
+                SaveDC(dc);
+            else
+                RestoreDC(dc, (int8_t)k >> 1);
             break;
         }
         case 24: {
@@ -217,9 +279,11 @@ struct Run {
         case 25: {
             static const int scales[] = {1, 1, 1, 2, 5, 300, 1 << 20};
             uint8_t k = in.Byte();
-            if (k & 1) scale = scales[(k >> 1) % 7];
-            else SelectObject(dc, Keep(CreateFont((int8_t)in.Byte() % 40, 0, 0, 0, k & 2 ? 700 : 400, 0, k & 4, 0, 0, 0,
-                                                  0, 0, 0, k & 8 ? "Helv" : "System")));
+            if (k & 1)
+                scale = scales[(k >> 1) % 7];
+            else
+                SelectObject(dc, Keep(CreateFont((int8_t)in.Byte() % 40, 0, 0, 0, k & 2 ? 700 : 400, 0, k & 4, 0, 0, 0,
+                                     0, 0, 0, k & 8 ? "Helv" : "System")));
             break;
         }
         case 26: {

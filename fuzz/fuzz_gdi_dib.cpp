@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> info(data + 1, data + 1 + infoSize), bits(data + 1 + infoSize, data + size);
     const BITMAPINFO* bi = reinterpret_cast<const BITMAPINFO*>(info.data());
     int extent = 1 + data[size - 1] % 96;
-    StretchDIBitsChecked(dc, -3, -3, extent, extent, 0, 0, 32, 32, bits.data(), bits.size(), bi, info.size(),
-                         DIB_RGB_COLORS, SRCCOPY);
-    SetDIBitsToDeviceChecked(dc, 0, 0, 40, 40, 0, 0, data[1] % 8, 40, bits.data(), bits.size(), bi, info.size(),
-                             DIB_RGB_COLORS);
+    StretchDIBitsChecked(
+        dc, -3, -3, extent, extent, 0, 0, 32, 32, bits.data(), bits.size(), bi, info.size(), DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDeviceChecked(
+        dc, 0, 0, 40, 40, 0, 0, data[1] % 8, 40, bits.data(), bits.size(), bi, info.size(), DIB_RGB_COLORS);
     return 0;
 }

@@ -105,10 +105,12 @@ std::vector<Section> Parse(std::string_view text)
         begin = end + 1;
         if (!body.empty() && body[0] == '[') {
             size_t close = body.find(']');
-            sections.push_back({true, std::string(Trim(body.substr(1, close == body.npos ? body.npos : close - 1))), {}});
+            sections.push_back(
+                {true, std::string(Trim(body.substr(1, close == body.npos ? body.npos : close - 1))), {}});
         } else if (!body.empty() && body[0] != ';' && body.find('=') != std::string_view::npos) {
             size_t eq = body.find('=');
-            sections.back().keys.push_back({std::string(Trim(body.substr(0, eq))), std::string(Trim(body.substr(eq + 1)))});
+            sections.back().keys.push_back(
+                {std::string(Trim(body.substr(0, eq))), std::string(Trim(body.substr(eq + 1)))});
         }
     }
     return sections;
@@ -141,8 +143,8 @@ std::vector<Key> Without(std::vector<Key> keys, std::string_view name)
 }
 
 // What a write reported done did: the one section or key it names changed, nothing else.
-void CheckWrite(const std::string& before, const std::string& after, const char* section, const char* key,
-                const char* value)
+void CheckWrite(
+    const std::string& before, const std::string& after, const char* section, const char* key, const char* value)
 {
     std::vector<Section> was = Parse(before), now = Parse(after);
     int old = FirstSection(was, section);
@@ -216,10 +218,11 @@ const char* Pick(Reader& in, const std::vector<const char*>& table, std::string*
 
 Names Choose(Reader& in)
 {
-    static const std::vector<const char*> sections = {"Morvane", " morvane\t", "MORVANE", "Other", "a b", "", "  ", "x]y",
-                                                      "[z", "\xC9t\xE9", "\xE9T\xC9"};
+    static const std::vector<const char*> sections = {
+        "Morvane", " morvane\t", "MORVANE", "Other", "a b", "", "  ", "x]y", "[z", "\xC9t\xE9", "\xE9T\xC9"};
     static const std::vector<const char*> keys = {"XORG", " xorg ", "Key", "k=v", "[x", ";c", "  ", "", "\tKEY", "a b"};
-    static const std::vector<const char*> values = {"1", "", "  spaced  ", "two\nlines", "[Evil]", "x=y", "\xFF", ";no", "\r"};
+    static const std::vector<const char*> values = {
+        "1", "", "  spaced  ", "two\nlines", "[Evil]", "x=y", "\xFF", ";no", "\r"};
     Names n;
     n.s = Pick(in, sections, &n.section);
     n.k = Pick(in, keys, &n.key);
@@ -249,8 +252,8 @@ void Look(Reader& in, const Names& n)
     char out[40];
     int size = 1 + in.Byte() % (int)sizeof out;
     std::memset(out, 0x55, sizeof out);
-    int length = GetPrivateProfileString(in.Byte() & 1 ? n.s : nullptr, in.Byte() & 1 ? n.k : nullptr, n.v, out, size,
-                                         g_dos.c_str());
+    int length = GetPrivateProfileString(
+        in.Byte() & 1 ? n.s : nullptr, in.Byte() & 1 ? n.k : nullptr, n.v, out, size, g_dos.c_str());
     Check(length >= 0 && length < size && out[length] == '\0');
     for (int i = size; i < (int)sizeof out; ++i) Check(out[i] == 0x55);
     GetPrivateProfileInt(n.s, n.k, -7, g_dos.c_str());

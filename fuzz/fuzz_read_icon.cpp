@@ -47,8 +47,7 @@ void Start()
 
 void Check(bool ok)
 {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 // The reader's refusals, each with the file's path where %s stands.
@@ -67,8 +66,7 @@ bool IsReaderMessage(const std::string& text)
     for (const char* format : kMessages) {
         std::string m = format;
         m.replace(m.find("%s"), 2, g_dos);
-        if (text == m)
-            return true;
+        if (text == m) return true;
     }
     return false;
 }
@@ -89,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool started = (Start(), true);
     (void)started;
     FILE* f = std::fopen(g_host.c_str(), "wb");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     EmptyImageSlot(&SavedImage);
@@ -113,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (result == 0) {
         Check(boxes.empty() && (SavedImage.flags & SLOT_HAS_BUFFERS) && CompareWithSaved() == 0);
     } else {
-        Check(result == -1 && boxes.size() == 1 && IsReaderMessage(boxes[0]) && SavedImage.flags == 0 && !SavedImage.bits);
+        Check(result == -1 && boxes.size() == 1 && IsReaderMessage(boxes[0]) && SavedImage.flags == 0 &&
+              !SavedImage.bits);
         LockedBlock bits(WorkImage.bits);
         Check(std::memcmp(before, bits.bytes, sizeof before) == 0);
     }

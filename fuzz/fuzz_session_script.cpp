@@ -23,7 +23,7 @@ LRESULT CALLBACK FuzzProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_STANDARD, 10, 10, 100, 80, hwnd, (HMENU)(intptr_t)7,
-                     nullptr, nullptr);
+            nullptr, nullptr);
         SendDlgItemMessage(hwnd, 7, LB_ADDSTRING, 0, (LPARAM) "one");
         return 0;
     case WM_RBUTTONDOWN: MessageBox(hwnd, "Save?", "Fuzz", MB_YESNOCANCEL | MB_ICONQUESTION); return 0;

@@ -11,10 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HostImage image;
     for (int maxPixels : {1024, 1 << 20}) {
         if (X11DecodeBmp(data, size, maxPixels, &image) &&
-            ((long long)image.width * image.height > maxPixels || image.pixels.size() != (size_t)image.width * image.height))
+            ((long long)image.width * image.height > maxPixels ||
+                image.pixels.size() != (size_t)image.width * image.height))
             __builtin_trap();
-        if (DecodePng(data, size, maxPixels, &image) &&
-            ((long long)image.width * image.height > maxPixels || image.pixels.size() != (size_t)image.width * image.height))
+        if (DecodePng(data, size, maxPixels, &image) && ((long long)image.width * image.height > maxPixels ||
+                                                            image.pixels.size() != (size_t)image.width * image.height))
             __builtin_trap();
     }
     return 0;

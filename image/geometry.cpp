@@ -10,9 +10,18 @@ struct Cell {
 void NewPlace(BitsTransform transform, int x, int y, int* nx, int* ny)
 {
     switch (transform) {
-    case TRANSFORM_FLIP_HORIZONTAL: *nx = 31 - x; *ny = y; break;
-    case TRANSFORM_FLIP_VERTICAL: *nx = x; *ny = 31 - y; break;
-    case TRANSFORM_ROTATE_LEFT: *nx = y; *ny = 31 - x; break;
+    case TRANSFORM_FLIP_HORIZONTAL:
+        *nx = 31 - x;
+        *ny = y;
+        break;
+    case TRANSFORM_FLIP_VERTICAL:
+        *nx = x;
+        *ny = 31 - y;
+        break;
+    case TRANSFORM_ROTATE_LEFT:
+        *nx = y;
+        *ny = 31 - x;
+        break;
     }
 }
 
@@ -34,8 +43,7 @@ void TransformBits(BYTE* destination, const BYTE* source, BitsTransform transfor
 int FloodFillBits(BYTE* bits, int x, int y, int fillColor, int screenMode)
 {
     int target = GetColorIndex(x, y, bits);
-    if (target == fillColor)
-        return 0;
+    if (target == fillColor) return 0;
     Cell pending[ICON_SIDE * ICON_SIDE];
     int count = 0, filled = 0;
     auto fill = [&](int cx, int cy) {
@@ -50,8 +58,7 @@ int FloodFillBits(BYTE* bits, int x, int y, int fillColor, int screenMode)
         static const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
         for (int k = 0; k < 4; ++k) {
             int nx = c.x + dx[k], ny = c.y + dy[k];
-            if (nx >= 0 && nx < ICON_SIDE && ny >= 0 && ny < ICON_SIDE &&
-                GetColorIndex(nx, ny, bits) == target)
+            if (nx >= 0 && nx < ICON_SIDE && ny >= 0 && ny < ICON_SIDE && GetColorIndex(nx, ny, bits) == target)
                 fill(nx, ny);
         }
     }

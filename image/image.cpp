@@ -12,8 +12,7 @@ HGLOBAL UndoBits;
 void RecolorTransparent()
 {
     LockedBlock bits(WorkImage.bits);
-    if (bits.bytes)
-        RecolorTransparentBits(bits.bytes, EditorState.ScreenColor);
+    if (bits.bytes) RecolorTransparentBits(bits.bytes, EditorState.ScreenColor);
 }
 
 BOOL CreateBlankImage()
@@ -51,10 +50,8 @@ HGLOBAL CreateTempHeader()
 
 void EmptyImageSlot(IconImage* slot)
 {
-    if (slot->bits)
-        GlobalFree(slot->bits);
-    if (slot->header)
-        GlobalFree(slot->header);
+    if (slot->bits) GlobalFree(slot->bits);
+    if (slot->header) GlobalFree(slot->header);
     slot->bits = 0;
     slot->header = 0;
     slot->flags = 0;
@@ -65,12 +62,9 @@ void EmptyImageSlot(IconImage* slot)
 void RepaintImage(bool paletteChanged)
 {
     if (paletteChanged) {
-        if (MainWindow)
-            InvalidateRect(MainWindow, nullptr, FALSE);
+        if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
         return;
     }
-    if (EditWindow)
-        InvalidateRect(EditWindow, nullptr, FALSE);
-    if (SampleWindow)
-        InvalidateRect(SampleWindow, nullptr, FALSE);
+    if (EditWindow) InvalidateRect(EditWindow, nullptr, FALSE);
+    if (SampleWindow) InvalidateRect(SampleWindow, nullptr, FALSE);
 }

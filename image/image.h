@@ -12,9 +12,9 @@
 constexpr BYTE SLOT_HAS_BUFFERS = 0x01;
 
 struct IconImage {
-    BYTE flags;          // SLOT_HAS_BUFFERS: bits and header exist
-    HGLOBAL bits;        // the IconBits block, 0 if none
-    HGLOBAL header;      // the IconHeader block, 0 if none
+    BYTE flags;                 // SLOT_HAS_BUFFERS: bits and header exist
+    HGLOBAL bits;               // the IconBits block, 0 if none
+    HGLOBAL header;             // the IconHeader block, 0 if none
     char name[MAX_PATH_CHARS];  // file name with extension, no directory
     char dir[MAX_PATH_CHARS];   // directory ending with its last '\' or ':', or empty
 };
@@ -60,8 +60,7 @@ struct LockedBlock {
     explicit LockedBlock(HGLOBAL block) : handle(block), bytes((BYTE*)GlobalLock(block)) {}
     ~LockedBlock()
     {
-        if (bytes)
-            GlobalUnlock(handle);
+        if (bytes) GlobalUnlock(handle);
     }
     LockedBlock(const LockedBlock&) = delete;
     LockedBlock& operator=(const LockedBlock&) = delete;

@@ -26,10 +26,7 @@ void SetColorIndex(int x, int y, BYTE* bits, int index)
         b = (BYTE)((b & 0x0F) | ((index << 4) & 0xF0));
 }
 
-int GetMaskBit(int x, int y, const BYTE* bits)
-{
-    return (bits[MaskByte(x, y)] >> BitShift(x)) & 1;
-}
+int GetMaskBit(int x, int y, const BYTE* bits) { return (bits[MaskByte(x, y)] >> BitShift(x)) & 1; }
 
 void SetMaskBit(int x, int y, BYTE* bits, int flag)
 {
@@ -38,26 +35,19 @@ void SetMaskBit(int x, int y, BYTE* bits, int flag)
     b = flag ? (BYTE)(b | m) : (BYTE)(b & ~m);
 }
 
-int GetMonoBit(int x, int y, const BYTE* mono)
-{
-    return (mono[4 * y + x / 8] >> BitShift(x)) & 1;
-}
+int GetMonoBit(int x, int y, const BYTE* mono) { return (mono[4 * y + x / 8] >> BitShift(x)) & 1; }
 
 DWORD HeaderDword(const BYTE* header, int offset)
 {
-    return (DWORD)header[offset] | (DWORD)header[offset + 1] << 8 |
-           (DWORD)header[offset + 2] << 16 | (DWORD)header[offset + 3] << 24;
+    return (DWORD)header[offset] | (DWORD)header[offset + 1] << 8 | (DWORD)header[offset + 2] << 16 |
+           (DWORD)header[offset + 3] << 24;
 }
 
-WORD HeaderWord(const BYTE* header, int offset)
-{
-    return (WORD)(header[offset] | header[offset + 1] << 8);
-}
+WORD HeaderWord(const BYTE* header, int offset) { return (WORD)(header[offset] | header[offset + 1] << 8); }
 
 void SetHeaderDword(BYTE* header, int offset, DWORD value)
 {
-    for (int i = 0; i < 4; ++i)
-        header[offset + i] = (BYTE)(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) header[offset + i] = (BYTE)(value >> (8 * i));
 }
 
 // An RGBQUAD is blue, green, red, reserved; the reserved byte is ignored.
@@ -84,8 +74,7 @@ void FillBlankBits(BYTE* bits)
 bool IsBlankBits(const BYTE* bits)
 {
     for (int i = 0; i < ICON_BITS_BYTES; ++i)
-        if (bits[i] != (i < ICON_COLOR_BYTES ? 0xFF : 0x00))
-            return false;
+        if (bits[i] != (i < ICON_COLOR_BYTES ? 0xFF : 0x00)) return false;
     return true;
 }
 
@@ -97,16 +86,14 @@ void FillIconHeader(BYTE* header, const COLORREF* palette)
     SetHeaderDword(header, HDR_HEIGHT, ICON_SIDE);
     header[HDR_PLANES] = 1;
     header[HDR_BITCOUNT] = 4;
-    for (int i = 0; i < 16; ++i)
-        SetHeaderColor(header, i, palette[i]);
+    for (int i = 0; i < 16; ++i) SetHeaderColor(header, i, palette[i]);
 }
 
 void RecolorTransparentBits(BYTE* bits, int index)
 {
     for (int y = 0; y < ICON_SIDE; ++y)
         for (int x = 0; x < ICON_SIDE; ++x)
-            if (GetMaskBit(x, y, bits))
-                SetColorIndex(x, y, bits, index);
+            if (GetMaskBit(x, y, bits)) SetColorIndex(x, y, bits, index);
 }
 
 // ---- The palette ----------------------------------------------------------------------
@@ -128,7 +115,6 @@ COLORREF ColorTable[16] = {
 int ColorIndexOf(COLORREF color)
 {
     for (int i = 0; i < 16; ++i)
-        if (ColorTable[i] == color)
-            return i;
+        if (ColorTable[i] == color) return i;
     return 15;
 }

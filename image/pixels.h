@@ -7,12 +7,12 @@
 // ---- Byte layout of the blocks --------------------------------------------------------
 
 constexpr int ICON_SIDE = 32;
-constexpr int ICON_COLOR_BYTES = 512;   // colour plane, 4 bits a pixel, bottom-up rows of 16
-constexpr int ICON_MASK_BYTES = 128;    // mask plane, 1 bit a pixel, bottom-up rows of 4
+constexpr int ICON_COLOR_BYTES = 512;  // colour plane, 4 bits a pixel, bottom-up rows of 16
+constexpr int ICON_MASK_BYTES = 128;   // mask plane, 1 bit a pixel, bottom-up rows of 4
 constexpr int ICON_BITS_BYTES = ICON_COLOR_BYTES + ICON_MASK_BYTES;  // an IconBits block: 640
-constexpr int ICON_INFO_BYTES = 40;     // the BITMAPINFOHEADER
-constexpr int ICON_HEADER_BYTES = ICON_INFO_BYTES + 16 * 4;  // an IconHeader block: 104
-constexpr int MONO_BYTES = 128;         // a 32 x 32 monochrome bitmap, top-down rows of 4
+constexpr int ICON_INFO_BYTES = 40;                                  // the BITMAPINFOHEADER
+constexpr int ICON_HEADER_BYTES = ICON_INFO_BYTES + 16 * 4;          // an IconHeader block: 104
+constexpr int MONO_BYTES = 128;                                      // a 32 x 32 monochrome bitmap, top-down rows of 4
 
 // Offsets of the BITMAPINFOHEADER fields inside an IconHeader block.
 // clang-format off

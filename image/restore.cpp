@@ -10,8 +10,7 @@
 // Restore takes no undo copy and leaves the undo state and the selection alone.
 void RestoreImage()
 {
-    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
-        return;
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return;
     bool paletteChanged = false;
     {
         LockedBlock to(WorkImage.header), from(SavedImage.header);
@@ -26,18 +25,15 @@ void RestoreImage()
     }
     CopyBits(WorkImage.bits, SavedImage.bits);
     RecolorTransparent();
-    if (paletteChanged)
-        ReapplyColors();
+    if (paletteChanged) ReapplyColors();
     RepaintImage(paletteChanged);
 }
 
 int CompareWithSaved()
 {
-    if (!(SavedImage.flags & SLOT_HAS_BUFFERS))
-        return 0;
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return 0;
     LockedBlock workBits(WorkImage.bits), savedBits(SavedImage.bits);
-    if (std::memcmp(workBits.bytes, savedBits.bytes, ICON_BITS_BYTES) != 0)
-        return 1;
+    if (std::memcmp(workBits.bytes, savedBits.bytes, ICON_BITS_BYTES) != 0) return 1;
     LockedBlock workHeader(WorkImage.header), savedHeader(SavedImage.header);
     return std::memcmp(workHeader.bytes, savedHeader.bytes, ICON_HEADER_BYTES) != 0;
 }
@@ -47,8 +43,7 @@ namespace {
 // An untitled image is changed unless it is blank; its header is not looked at.
 bool ImageChanged()
 {
-    if (SavedImage.flags & SLOT_HAS_BUFFERS)
-        return CompareWithSaved() == 1;
+    if (SavedImage.flags & SLOT_HAS_BUFFERS) return CompareWithSaved() == 1;
     LockedBlock bits(WorkImage.bits);
     return !IsBlankBits(bits.bytes);
 }
@@ -57,11 +52,8 @@ bool ImageChanged()
 
 int QuerySaveChanges()
 {
-    if (!ImageChanged())
-        return 1;
-    int answer = MessageBox(MainWindow, "Do you wish to save changes ?", "Morvane",
-                            MB_YESNOCANCEL | MB_ICONSTOP);
-    if (answer == IDYES)
-        return FileSave(MainWindow);
+    if (!ImageChanged()) return 1;
+    int answer = MessageBox(MainWindow, "Do you wish to save changes ?", "Morvane", MB_YESNOCANCEL | MB_ICONSTOP);
+    if (answer == IDYES) return FileSave(MainWindow);
     return answer == IDNO ? IDNO : IDCANCEL;
 }

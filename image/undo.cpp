@@ -8,10 +8,7 @@
 
 namespace {
 
-void SetUndoItem(UINT state)
-{
-    EnableMenuItem(GetMenu(MainWindow), IDM_UNDO, MF_BYCOMMAND | state);
-}
+void SetUndoItem(UINT state) { EnableMenuItem(GetMenu(MainWindow), IDM_UNDO, MF_BYCOMMAND | state); }
 
 }  // namespace
 
@@ -46,8 +43,7 @@ void SaveUndo()
 
 void UndoEdit()
 {
-    if (!UndoBits)
-        return;
+    if (!UndoBits) return;
     // The repaint draws the image without the marquee.
     EditorState.SelectionShown = 0;
     GlobalFree(WorkImage.bits);
@@ -60,8 +56,7 @@ void UndoEdit()
 
 void DiscardUndo()
 {
-    if (!UndoBits)
-        return;
+    if (!UndoBits) return;
     GlobalFree(UndoBits);
     UndoBits = 0;
     SetUndoItem(MF_GRAYED);

@@ -38,18 +38,15 @@ void RotateLeft() { TransformImage(TRANSFORM_ROTATE_LEFT); }
 void FloodFill(WORD mouseX, WORD mouseY, int fillColor)
 {
     int cell = LayoutMetrics.CellSize;
-    if (cell <= 0)
-        return;
+    if (cell <= 0) return;
     unsigned x = mouseX / (unsigned)cell, y = mouseY / (unsigned)cell;
-    if (x >= ICON_SIDE || y >= ICON_SIDE)
-        return;
+    if (x >= ICON_SIDE || y >= ICON_SIDE) return;
     int filled;
     {
         LockedBlock bits(WorkImage.bits);
         filled = FloodFillBits(bits.bytes, (int)x, (int)y, fillColor, EditorState.ScreenMode);
     }
-    if (filled)
-        RepaintImage(false);
+    if (filled) RepaintImage(false);
 }
 
 // Clear keeps SavedImage, the file name, the undo copy and the Restore item. The new blank
@@ -57,12 +54,10 @@ void FloodFill(WORD mouseX, WORD mouseY, int fillColor)
 // it was, after the message.
 void ClearImage()
 {
-    if (EditorState.SelectionShown)
-        ToggleMarquee(EditWindow);
+    if (EditorState.SelectionShown) ToggleMarquee(EditWindow);
     IconImage old = WorkImage;
     if (!CreateBlankImage()) {
-        if (WorkImage.bits)
-            GlobalFree(WorkImage.bits);
+        if (WorkImage.bits) GlobalFree(WorkImage.bits);
         WorkImage.bits = old.bits;
         WorkImage.header = old.header;
         return;
@@ -71,7 +66,6 @@ void ClearImage()
     GlobalFree(old.header);
     bool paletteChanged = std::memcmp(ColorTable, DefaultColorTable, sizeof ColorTable) != 0;
     std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
-    if (paletteChanged)
-        ReapplyColors();
+    if (paletteChanged) ReapplyColors();
     RepaintImage(paletteChanged);
 }

@@ -25,7 +25,7 @@ HWND CreatePaletteButton(HINSTANCE instance, int child, int id)
 {
     ChildPlace place = ChildRect(LayoutMetrics, child);
     return CreateWindow("button", "", kButtonStyle, place.x, place.y, place.width, place.height, MainWindow,
-                        (HMENU)(intptr_t)id, instance, nullptr);
+        (HMENU)(intptr_t)id, instance, nullptr);
 }
 
 // Every button is of the one standard class, so the procedure kept from any of them serves
@@ -33,8 +33,7 @@ HWND CreatePaletteButton(HINSTANCE instance, int child, int id)
 void SubclassButton(HWND button)
 {
     WNDPROC previous = SetWindowProc(button, ORVBUTTONPROC);
-    if (!ButtonClassProc && previous != ORVBUTTONPROC)
-        ButtonClassProc = previous;
+    if (!ButtonClassProc && previous != ORVBUTTONPROC) ButtonClassProc = previous;
 }
 
 void FillSolid(HDC dc, const RECT* rect, HBRUSH brush, COLORREF color)
@@ -48,10 +47,7 @@ void FillSolid(HDC dc, const RECT* rect, HBRUSH brush, COLORREF color)
     SetBkColor(dc, before);
 }
 
-BOOL CreateButtons(HINSTANCE instance)
-{
-    return CreateColorWindows(instance) && CreateToolButtons(instance);
-}
+BOOL CreateButtons(HINSTANCE instance) { return CreateColorWindows(instance) && CreateToolButtons(instance); }
 
 LRESULT CALLBACK ORVBUTTONPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -64,16 +60,14 @@ LRESULT CALLBACK ORVBUTTONPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
         else if (IsToolButton(id))
             ToolButtonRelease(id);
     }
-    if (!ButtonClassProc)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (!ButtonClassProc) return DefWindowProc(window, message, wParam, lParam);
     return CallWindowProc(ButtonClassProc, window, message, wParam, lParam);
 }
 
 // Only full redraws draw: pressing or focusing a button shows no look of its own.
 void DrawButtonItem(const DRAWITEMSTRUCT* item)
 {
-    if (!item || item->itemAction != ODA_DRAWENTIRE)
-        return;
+    if (!item || item->itemAction != ODA_DRAWENTIRE) return;
     int id = (int)item->CtlID;
     if (IsColorButton(id))
         DrawColorButton(item);

@@ -17,15 +17,13 @@ namespace {
 
 void ReplaceBrush(HBRUSH* brush, COLORREF color)
 {
-    if (*brush)
-        DeleteObject((HGDIOBJ)*brush);
+    if (*brush) DeleteObject((HGDIOBJ)*brush);
     *brush = CreateSolidBrush(color);
 }
 
 void Invalidate(HWND window)
 {
-    if (window)
-        InvalidateRect(window, nullptr, FALSE);
+    if (window) InvalidateRect(window, nullptr, FALSE);
 }
 
 }  // namespace
@@ -68,8 +66,7 @@ void CreateColorBrushes()
 void DeleteColorBrushes()
 {
     for (HBRUSH* brush : {&EditorState.LeftBrush, &EditorState.RightBrush, &EditorState.ScreenBrush}) {
-        if (*brush)
-            DeleteObject((HGDIOBJ)*brush);
+        if (*brush) DeleteObject((HGDIOBJ)*brush);
         *brush = nullptr;
     }
 }
@@ -94,12 +91,12 @@ struct IndicatorRow {
 };
 
 const IndicatorRow kIndicators[3] = {
-    {&LeftIndicator, CHILD_LEFT_INDICATOR, IDC_LEFTCOLOR, &EditorStateRecord::LeftBrush,
-     &EditorStateRecord::LeftRGB, "Unable to create left color window"},
+    {&LeftIndicator, CHILD_LEFT_INDICATOR, IDC_LEFTCOLOR, &EditorStateRecord::LeftBrush, &EditorStateRecord::LeftRGB,
+        "Unable to create left color window"},
     {&RightIndicator, CHILD_RIGHT_INDICATOR, IDC_RIGHTCOLOR, &EditorStateRecord::RightBrush,
-     &EditorStateRecord::RightRGB, "Unable to create right color window"},
+        &EditorStateRecord::RightRGB, "Unable to create right color window"},
     {&ScreenIndicator, CHILD_SCREEN_INDICATOR, IDC_SCREENCOLOR, &EditorStateRecord::ScreenBrush,
-     &EditorStateRecord::ScreenRGB, "Unable to create screen color window"},
+        &EditorStateRecord::ScreenRGB, "Unable to create screen color window"},
 };
 
 const IndicatorRow& IndicatorOf(int id) { return kIndicators[id - IDC_LEFTCOLOR]; }
@@ -129,16 +126,14 @@ void DrawModeFrame(HDC dc)
             Rectangle(dc, x + inset, y + inset, x + width - inset, y + height - inset);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
-    if (pen)
-        DeleteObject(pen);
+    if (pen) DeleteObject(pen);
 }
 
 // "Screen", centred on the screen indicator: white on the dark colours, black on the light.
 void DrawScreenLabel(HDC dc)
 {
     const LayoutMetricsRecord& m = LayoutMetrics;
-    if (LabelFont)
-        SelectObject(dc, LabelFont);
+    if (LabelFont) SelectObject(dc, LabelFont);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, EditorState.ScreenColor < 8 ? ColorTable[15] : ColorTable[0]);
     TEXTMETRIC tm{};
@@ -187,8 +182,7 @@ void ColorButtonRelease(int id, UINT message)
 void IndicatorRelease(int id)
 {
     SHORT mode = id == IDC_SCREENCOLOR ? 1 : 0;
-    if (EditorState.ScreenMode == mode)
-        return;
+    if (EditorState.ScreenMode == mode) return;
     EditorState.ScreenMode = mode;
     InvalidateIndicators();
 }
@@ -199,8 +193,7 @@ void DrawColorButton(const DRAWITEMSTRUCT* item)
     COLORREF color = ColorTable[item->CtlID - IDC_COLOR0];
     HBRUSH brush = CreateSolidBrush(color);
     FillSolid(item->hDC, &item->rcItem, brush, color);
-    if (brush)
-        DeleteObject(brush);
+    if (brush) DeleteObject(brush);
 }
 
 // The frame and the label lie over the indicator windows, drawn on the main window, which
@@ -210,8 +203,7 @@ void DrawIndicator(const DRAWITEMSTRUCT* item)
     const IndicatorRow& row = IndicatorOf((int)item->CtlID);
     FillSolid(item->hDC, &item->rcItem, EditorState.*row.brush, EditorState.*row.rgb);
     HDC dc = GetDC(MainWindow);
-    if (!dc)
-        return;
+    if (!dc) return;
     DrawModeFrame(dc);
     DrawScreenLabel(dc);
     ReleaseDC(MainWindow, dc);

@@ -24,7 +24,7 @@ void PaintSample(HWND window)
     HDC dc = BeginPaint(window, &ps);
     if (dc && bits.bytes && header.bytes)
         SetDIBitsToDevice(dc, 0, 0, ICON_SIDE, ICON_SIDE, 0, 0, 0, ICON_SIDE, bits.bytes,
-                          (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS);
+            (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS);
     EndPaint(window, &ps);
 }
 
@@ -54,16 +54,14 @@ void PaintScreen(HWND window)
 
 LRESULT CALLBACK ORVSAMPLEPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
     PaintSample(window);
     return 0;
 }
 
 LRESULT CALLBACK ORVSCREENPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
     PaintScreen(window);
     return 0;
 }

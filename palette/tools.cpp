@@ -48,8 +48,7 @@ bool IsSlot(int slot) { return slot >= 0 && slot < 16; }
 
 void Invalidate(HWND window)
 {
-    if (window)
-        InvalidateRect(window, nullptr, FALSE);
+    if (window) InvalidateRect(window, nullptr, FALSE);
 }
 
 void LoadSlotResources(HINSTANCE instance, int slot)
@@ -76,10 +75,8 @@ void DrawMissingFace(HDC dc, int side, BOOL inverted)
     COLORREF color = GetSysColor(COLOR_BTNFACE);
     HBRUSH brush = CreateSolidBrush(color);
     FillSolid(dc, &area, brush, color);
-    if (brush)
-        DeleteObject(brush);
-    if (inverted)
-        InvertRect(dc, &area);
+    if (brush) DeleteObject(brush);
+    if (inverted) InvertRect(dc, &area);
 }
 
 int NextLineWidth()
@@ -98,8 +95,7 @@ void RunCommandButton(int slot)
         command = IDM_THIN - EditorState.LineWidth;
     }
     HDC dc = GetDC(ToolTable[slot].window);
-    if (dc)
-        DrawToolFace(dc, toolId, TRUE);
+    if (dc) DrawToolFace(dc, toolId, TRUE);
     SendMessage(MainWindow, WM_COMMAND, (WPARAM)command, 0);
     if (dc) {
         DrawToolFace(dc, toolId, FALSE);
@@ -109,10 +105,8 @@ void RunCommandButton(int slot)
 
 void SelectModeTool(int slot)
 {
-    if (ToolTable[slot].flags & TF_SELECTED)
-        return;
-    if (EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1)
-        ToggleMarquee(EditWindow);
+    if (ToolTable[slot].flags & TF_SELECTED) return;
+    if (EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1) ToggleMarquee(EditWindow);
     int toolId = IDT_LINE + slot;
     if (toolId == IDT_CAPTURE) {
         // Posted, so that the capture takes the mouse only after this click is over.
@@ -136,8 +130,7 @@ BOOL CreateToolButtons(HINSTANCE instance)
     for (int slot = 0; slot < 16; ++slot) {
         HWND window = CreatePaletteButton(instance, CHILD_TOOL0 + slot, IDT_LINE + slot);
         ToolTable[slot].window = window;
-        if (window)
-            SubclassButton(window);
+        if (window) SubclassButton(window);
         ToolTable[slot].flags &= (BYTE)~kProgramFlags;
         LoadSlotResources(instance, slot);
         if (!window) {
@@ -161,8 +154,7 @@ void ToolButtonRelease(int id)
 void DrawToolFace(HDC dc, int toolId, BOOL inverted)
 {
     int slot = toolId - IDT_LINE;
-    if (!dc || !IsSlot(slot))
-        return;
+    if (!dc || !IsSlot(slot)) return;
     int width = EditorState.LineWidth;
     int index = toolId == IDT_LINESZ && width >= 0 && width < 3 ? width : 0;
     int side = LayoutMetrics.ToolButtonSize;
@@ -170,8 +162,7 @@ void DrawToolFace(HDC dc, int toolId, BOOL inverted)
     HDC memory = face ? CreateCompatibleDC(dc) : nullptr;
     HGDIOBJ previous = memory ? SelectObject(memory, face) : nullptr;
     if (!previous) {
-        if (memory)
-            DeleteDC(memory);
+        if (memory) DeleteDC(memory);
         DrawMissingFace(dc, side, inverted);
         return;
     }

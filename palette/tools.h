@@ -9,7 +9,7 @@ constexpr BYTE TF_WIDTHCURSOR = 0x04;
 constexpr BYTE TF_COMMAND = 0x08;
 
 struct ToolSlot {
-    HWND window;         // the button window; 0 if its creation failed
+    HWND window;  // the button window; 0 if its creation failed
     HBITMAP face[3];
     HCURSOR cursor[3];
     BYTE flags;

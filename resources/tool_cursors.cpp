@@ -202,7 +202,4 @@ const RESOURCEENTRY kCursors[] = {
 
 }  // namespace
 
-void AddToolCursors(HINSTANCE instance)
-{
-    AddResources(instance, kCursors, static_cast<int>(std::size(kCursors)));
-}
+void AddToolCursors(HINSTANCE instance) { AddResources(instance, kCursors, static_cast<int>(std::size(kCursors))); }

@@ -6,15 +6,13 @@
 int main()
 {
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return 1;
+    if (!display) return 1;
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 20, 10, 400, 350, 0,
-                                        BlackPixel(display, screen), WhitePixel(display, screen));
+        BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, "Bare");
     XSelectInput(display, window, ExposureMask);
     XMapWindow(display, window);
     XFlush(display);
-    for (XEvent event;;)
-        XNextEvent(display, &event);
+    for (XEvent event;;) XNextEvent(display, &event);
 }

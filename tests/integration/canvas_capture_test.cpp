@@ -47,8 +47,7 @@ TEST_F(Capture, TheStartHoldsTheMouseWithTheBoxAndMakesEveryPixelOpaque)
     FillPattern();
     int before[32][32];
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            before[y][x] = IndexAt(x, y);
+        for (int x = 0; x < 32; ++x) before[y][x] = IndexAt(x, y);
     BeginCapture();
     HeadlessRunUntilIdle();
     EXPECT_EQ(EditorState.CaptureMode, 1);
@@ -119,8 +118,8 @@ TEST_F(Capture, ArrowKeysMoveThePointerOnePixelAndEachGivesASample)
     struct Step {
         unsigned key;
         int x, y;
-    } steps[] = {{VK_RIGHT, 30, 40}, {VK_RIGHT, 31, 40}, {VK_RIGHT, 32, 40}, {VK_DOWN, 32, 41},
-                 {VK_LEFT, 31, 41},  {VK_UP, 31, 40},    {'A', 31, 40}};
+    } steps[] = {{VK_RIGHT, 30, 40}, {VK_RIGHT, 31, 40}, {VK_RIGHT, 32, 40}, {VK_DOWN, 32, 41}, {VK_LEFT, 31, 41},
+        {VK_UP, 31, 40}, {'A', 31, 40}};
     for (const Step& s : steps) {
         HeadlessPressKey(s.key);
         HeadlessRunUntilIdle();

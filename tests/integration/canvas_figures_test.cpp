@@ -53,10 +53,9 @@ std::string ProbeLine(const Figure& f, const Drag& d, int penWidth)
     int l = std::min(d.x1, d.x2), r = std::max(d.x1, d.x2) + 1;
     int t = std::min(d.y1, d.y2), b = std::max(d.y1, d.y2) + 1;
     std::string corner = "-";
-    if (f.tool == IDT_RNDSQU || f.tool == IDT_FRNDSQU)
-        corner = std::to_string(std::min(r - 1 - l, b - 1 - t) / 3);
+    if (f.tool == IDT_RNDSQU || f.tool == IDT_FRNDSQU) corner = std::to_string(std::min(r - 1 - l, b - 1 - t) / 3);
     std::snprintf(line, sizeof line, "%s %s %d %d %d %d %d %s", f.call, f.filled ? "F" : "O", penWidth, l, t, r, b,
-                  corner.c_str());
+        corner.c_str());
     return line;
 }
 
@@ -66,8 +65,7 @@ std::vector<std::array<BYTE, MONO_BYTES>> RunProbe(const std::vector<std::string
     std::string input = dir + "/probe-input.txt";
     {
         std::ofstream out(input);
-        for (const std::string& l : lines)
-            out << l << "\n";
+        for (const std::string& l : lines) out << l << "\n";
     }
     std::string command = "'" + std::string(MORVANE_BINARY_DIR) + "/tools/gdiprobe/gdiprobe' < '" + input + "'";
     FILE* pipe = popen(command.c_str(), "r");
@@ -87,8 +85,7 @@ std::vector<std::array<BYTE, MONO_BYTES>> RunProbe(const std::vector<std::string
         }
         answers.push_back(bits);
     }
-    if (pipe)
-        pclose(pipe);
+    if (pipe) pclose(pipe);
     return answers;
 }
 
@@ -147,8 +144,9 @@ struct CanvasFigures : CanvasTest {
             EditorState.ScreenMode = (SHORT)r.screenMode;
             const Drag& d = *r.drag;
             DragCells(d.x1, d.y1, d.x2, d.y2, r.button);
-            int color = r.screenMode ? EditorState.ScreenColor
-                                     : r.button == HostLeft ? EditorState.LeftColor : EditorState.RightColor;
+            int color = r.screenMode           ? EditorState.ScreenColor
+                        : r.button == HostLeft ? EditorState.LeftColor
+                                               : EditorState.RightColor;
             Bits want = Expected(original, answers[i], color, r.screenMode);
             Bits got = ImageBits();
             EXPECT_TRUE(want == got) << r.label << " [" << lines[i] << "]:" << PixelDifferences(want, got);
@@ -166,7 +164,7 @@ TEST_F(CanvasFigures, EveryFigureWidthAndDirectionMatchesTheRasteriser)
         for (int width = 0; width < 3; ++width)
             for (const Drag& d : kDrags)
                 runs.push_back({std::string(f.name) + " width " + std::to_string(width) + " " + d.direction, &f, &d,
-                                width, HostLeft, 0});
+                    width, HostLeft, 0});
     Check(runs);
 }
 

@@ -27,8 +27,7 @@ inline std::string FixturePath(const char* name)
 // The sample window of these tests: the colour plane at actual size.
 inline LRESULT CALLBACK TestSampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (WorkImage.bits && WorkImage.header) {
@@ -68,20 +67,17 @@ struct CanvasTest : ::testing::Test {
         RegisterClass(&wc);
 
         HMENU menu = CreateMenu();
-        for (int item : {IDM_UNDO, IDM_CUT, IDM_COPY, IDM_PASTE})
-            AppendMenu(menu, MF_STRING | MF_GRAYED, item, "Item");
+        for (int item : {IDM_UNDO, IDM_CUT, IDM_COPY, IDM_PASTE}) AppendMenu(menu, MF_STRING | MF_GRAYED, item, "Item");
         MainWindow = CreateWindow("CanvasTestMain", "Morvane", WS_OVERLAPPEDWINDOW, 10, 10, 460, 330, nullptr, menu,
-                                  KernelProgramInstance(), nullptr);
+            KernelProgramInstance(), nullptr);
         LayoutMetrics.CellSize = kCell;
         int side = 32 * kCell;
         EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, kEditX, kEditY, side + 2, side + 2,
-                                  MainWindow, (HMENU)(uintptr_t)IDC_EDIT, KernelProgramInstance(), nullptr);
-        SampleWindow = CreateWindow("CanvasTestSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, side + 60, kEditY, 34, 34,
-                                    MainWindow, (HMENU)(uintptr_t)IDC_PREVIEW, KernelProgramInstance(), nullptr);
-        for (int k = 0; k < 16; ++k)
-            ToolTable[k] = ToolSlot{};
-        for (int k = 0; k < 16; ++k)
-            ToolTable[k].flags = kToolFlags[k];
+            MainWindow, (HMENU)(uintptr_t)IDC_EDIT, KernelProgramInstance(), nullptr);
+        SampleWindow = CreateWindow("CanvasTestSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, side + 60, kEditY, 34,
+            34, MainWindow, (HMENU)(uintptr_t)IDC_PREVIEW, KernelProgramInstance(), nullptr);
+        for (int k = 0; k < 16; ++k) ToolTable[k] = ToolSlot{};
+        for (int k = 0; k < 16; ++k) ToolTable[k].flags = kToolFlags[k];
         ToolTable[2].flags |= TF_SELECTED;
         SetBrushes();
         DottedPen = CreatePen(PS_DOT, 1, 0);
@@ -98,8 +94,7 @@ struct CanvasTest : ::testing::Test {
     static void SetBrushes()
     {
         for (HBRUSH* b : {&EditorState.LeftBrush, &EditorState.RightBrush, &EditorState.ScreenBrush})
-            if (*b)
-                DeleteObject(*b);
+            if (*b) DeleteObject(*b);
         EditorState.LeftBrush = CreateSolidBrush(ColorTable[EditorState.LeftColor]);
         EditorState.RightBrush = CreateSolidBrush(ColorTable[EditorState.RightColor]);
         EditorState.ScreenBrush = CreateSolidBrush(ColorTable[EditorState.ScreenColor]);

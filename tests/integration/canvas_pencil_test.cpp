@@ -30,8 +30,7 @@ struct CanvasPencil : CanvasTest {
         std::vector<std::string> cells;
         for (int y = cy - half; y <= cy + half; ++y)
             for (int x = cx - half; x <= cx + half; ++x)
-                if (x >= 0 && x < 32 && y >= 0 && y < 32)
-                    cells.push_back(std::to_string(x) + "," + std::to_string(y));
+                if (x >= 0 && x < 32 && y >= 0 && y < 32) cells.push_back(std::to_string(x) + "," + std::to_string(y));
         return cells;
     }
     static HostPixel Rgb(int index)
@@ -65,8 +64,8 @@ TEST_F(CanvasPencil, PaintsTheSquareOfItsWidthCutToTheGridOnImageSampleAndGrid)
         Press(Centre(c.cx), Centre(c.cy));
         // Before the release, straight onto the screen: the sample's pixels and the cells.
         Bits after = ImageBits();
-        std::string label = "width " + std::to_string(c.width) + " at " + std::to_string(c.cx) + "," +
-                            std::to_string(c.cy);
+        std::string label =
+            "width " + std::to_string(c.width) + " at " + std::to_string(c.cx) + "," + std::to_string(c.cy);
         EXPECT_EQ(Changed(before, after), Square(c.cx, c.cy, c.width)) << label;
         for (const std::string& cell : Square(c.cx, c.cy, c.width)) {
             int x = std::stoi(cell), y = std::stoi(cell.substr(cell.find(',') + 1));
@@ -101,8 +100,7 @@ TEST_F(CanvasPencil, ColourFollowsTheKeyStateOfEachMoveAndScreenModeMakesTranspa
     Release(Centre(6), Centre(3), HostRight);
     Bits bits = ImageBits();
     const int kWant[] = {10, 10, 4, 10};  // cells 3..6 of row 3
-    for (int x = 3; x <= 6; ++x)
-        EXPECT_EQ(GetColorIndex(x, 3, bits.data()), kWant[x - 3]) << "cell " << x;
+    for (int x = 3; x <= 6; ++x) EXPECT_EQ(GetColorIndex(x, 3, bits.data()), kWant[x - 3]) << "cell " << x;
     EXPECT_EQ(EditorState.LeftButtonDown + EditorState.RightButtonDown, 0);
 
     // Screen mode: the screen colour, transparent, with either button; normal mode again
@@ -134,7 +132,7 @@ TEST_F(CanvasPencil, AStrokeThatLeavesTheGridPaintsOnlyWhereItIsInside)
     Press(Centre(30), Centre(5));
     // Out past the right edge, below, left of and above the grid: nothing is painted.
     for (POINT p : {POINT{side + 3, Centre(5)}, POINT{side + 40, side + 9}, POINT{-1, Centre(7)},
-                    POINT{Centre(2), -kCell * 3}, POINT{-200, -200}})
+             POINT{Centre(2), -kCell * 3}, POINT{-200, -200}})
         MoveTo(p.x, p.y);
     EXPECT_EQ(Changed(before, ImageBits()), Square(30, 5, 0)) << "nothing outside the grid";
     MoveTo(Centre(2), Centre(9));  // back inside: paints there, nothing along the way

@@ -17,8 +17,7 @@ using PointSet = std::set<std::pair<int, int>>;
 PointSet Set(const std::vector<POINT>& points)
 {
     PointSet s;
-    for (POINT p : points)
-        s.insert({p.x, p.y});
+    for (POINT p : points) s.insert({p.x, p.y});
     return s;
 }
 
@@ -49,8 +48,8 @@ struct CanvasPreview : CanvasTest {
 
 TEST_F(CanvasPreview, DuringADragTheFigureShowsInvertedAndTheReleaseLeavesNoTrace)
 {
-    const int kTools[] = {IDT_LINE, IDT_SLINE, IDT_SQUARE, IDT_FSQUARE, IDT_RNDSQU,
-                          IDT_FRNDSQU, IDT_CIRCLE, IDT_FCIRCLE};
+    const int kTools[] = {
+        IDT_LINE, IDT_SLINE, IDT_SQUARE, IDT_FSQUARE, IDT_RNDSQU, IDT_FRNDSQU, IDT_CIRCLE, IDT_FCIRCLE};
     const Bits original = ImageBits();
     for (int tool : kTools) {
         SetImageBits(original);
@@ -88,14 +87,13 @@ TEST_F(CanvasPreview, TheRectangleMarqueeMovesCellByCell)
     Press(Centre(10), Centre(10));
     bool inverted;
     struct {
-        int x, y;             // pointer in pixels
+        int x, y;                // pointer in pixels
         int cx1, cy1, cx2, cy2;  // marquee cells
     } kSteps[] = {
         {Centre(14), Centre(12), 10, 10, 14, 12},
-        {14 * kCell + kCell - 1, 12 * kCell, 10, 10, 14, 12},  // same cell: same marquee
-        {Centre(3), Centre(2), 3, 2, 10, 10},
-        {-50, -9, 0, 0, 10, 10},                       // left of and above the grid
-        {32 * kCell + 30, 32 * kCell + 1, 10, 10, 31, 31},  // right of and below it
+        {14 * kCell + kCell - 1, 12 * kCell, 10, 10, 14, 12},           // same cell: same marquee
+        {Centre(3), Centre(2), 3, 2, 10, 10}, {-50, -9, 0, 0, 10, 10},  // left of and above the grid
+        {32 * kCell + 30, 32 * kCell + 1, 10, 10, 31, 31},              // right of and below it
     };
     for (const auto& s : kSteps) {
         MoveTo(s.x, s.y);
@@ -148,8 +146,7 @@ TEST_F(CanvasPreview, HidingTheSelectionOutsideADragGraysCutCopyAndPaste)
         Run();
         bool inverted;
         EXPECT_FALSE(Differences(&inverted).empty());
-        for (int item : {IDM_CUT, IDM_COPY, IDM_PASTE})
-            EnableMenuItem(menu, item, MF_BYCOMMAND | MF_ENABLED);
+        for (int item : {IDM_CUT, IDM_COPY, IDM_PASTE}) EnableMenuItem(menu, item, MF_BYCOMMAND | MF_ENABLED);
         EditorState.DragButton = (SHORT)c.dragButton;
         ToggleMarquee(EditWindow);
         EditorState.DragButton = 0;

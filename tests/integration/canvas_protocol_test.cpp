@@ -23,8 +23,7 @@ struct CanvasProtocol : CanvasTest {
     {
         int n = 0;
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                n += GetColorIndex(x, y, b.data()) == index;
+            for (int x = 0; x < 32; ++x) n += GetColorIndex(x, y, b.data()) == index;
         return n;
     }
     // The marquee as the tool draws it: dotted for the select tool, solid for the others.
@@ -106,7 +105,8 @@ TEST_F(CanvasProtocol, AFillReleasedOutsideTheGridFillsNothingAndKeepsTheUndoCop
     Use(IDT_HYPO);
     Bits before = ImageBits();
     int side = 32 * kCell;
-    for (POINT p : {POINT{side + 5, Centre(3)}, POINT{Centre(3), side}, POINT{-1, Centre(3)}, POINT{Centre(3), -kCell}}) {
+    for (POINT p :
+        {POINT{side + 5, Centre(3)}, POINT{Centre(3), side}, POINT{-1, Centre(3)}, POINT{Centre(3), -kCell}}) {
         DiscardUndo();
         Press(Centre(3), Centre(3));
         Release(p.x, p.y);
@@ -134,8 +134,7 @@ TEST_F(CanvasProtocol, APressHidesAShownMarqueeFirstWithTheSelectToolToo)
         // What differs from a repaint now can only be the new tool's own preview, in the
         // pressed cell.
         int stray = 0;
-        for (POINT p : Differences(&inverted))
-            stray += p.x / kCell != 20 || p.y / kCell != 20;
+        for (POINT p : Differences(&inverted)) stray += p.x / kCell != 20 || p.y / kCell != 20;
         EXPECT_EQ(stray, 0) << tool << ": pixels of the marquee remain";
         if (tool == IDT_SELECT) {
             EXPECT_TRUE(Grayed(IDM_CUT)) << "hiding the selection grays Cut";
@@ -172,7 +171,10 @@ TEST_F(CanvasProtocol, TheCursorIsTheCurrentToolsAndFollowsTheLineWidth)
         int tool, width;
         HCURSOR want;
     } kCases[] = {
-        {IDT_PENCIL, 2, beam}, {IDT_PENCIL, 0, arrow}, {IDT_PENCIL, 1, cross}, {IDT_SQUARE, 1, cross},
+        {IDT_PENCIL, 2, beam},
+        {IDT_PENCIL, 0, arrow},
+        {IDT_PENCIL, 1, cross},
+        {IDT_SQUARE, 1, cross},
     };
     int x = 40;
     for (const auto& c : kCases) {
@@ -199,7 +201,7 @@ TEST_F(CanvasProtocol, UndoAfterEveryToolGivesBackTheImageBeforeThePress)
     SetColors(3, 14, 7);
     const Bits original = ImageBits();
     for (int tool : {IDT_PENCIL, IDT_HYPO, IDT_LINE, IDT_SLINE, IDT_SQUARE, IDT_FSQUARE, IDT_RNDSQU, IDT_FRNDSQU,
-                     IDT_CIRCLE, IDT_FCIRCLE}) {
+             IDT_CIRCLE, IDT_FCIRCLE}) {
         SetImageBits(original);
         Use(tool);
         DragCells(2, 3, 14, 20);

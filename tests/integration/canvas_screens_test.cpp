@@ -50,8 +50,7 @@ HostImage Crop(const HostImage& screen)
 {
     HostImage out{kWidth, kHeight, {}};
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            out.pixels.push_back(screen.pixels[(size_t)y * screen.width + x] & 0xFFFFFF);
+        for (int x = 0; x < kWidth; ++x) out.pixels.push_back(screen.pixels[(size_t)y * screen.width + x] & 0xFFFFFF);
     return out;
 }
 
@@ -60,8 +59,8 @@ struct CanvasScreens : ::testing::Test {
     void SetUp() override
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("morvane-canvas-screens-" + std::string(test->name()) + "-" +
-                                              std::to_string(getpid()));
+        folder = fs::temp_directory_path() /
+                 ("morvane-canvas-screens-" + std::string(test->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         for (const char* file : {"morvane", "morvanik.hlp"})
@@ -70,8 +69,7 @@ struct CanvasScreens : ::testing::Test {
     }
     void TearDown() override
     {
-        if (!HasFailure())
-            fs::remove_all(folder);
+        if (!HasFailure()) fs::remove_all(folder);
     }
     int RunProgram()
     {
@@ -97,7 +95,8 @@ struct CanvasScreens : ::testing::Test {
         for (int y = kTop; y < kBottom; ++y)
             for (int x = kLeft; x < kRight; ++x)
                 differ += (want.pixels[(size_t)y * kWidth + x] & 0xFFFFFF) != shot.pixels[(size_t)y * kWidth + x];
-        EXPECT_EQ(differ, 0) << name << ": " << differ << " pixels of the grid and the preview differ; what was seen is "
+        EXPECT_EQ(differ, 0) << name << ": " << differ
+                             << " pixels of the grid and the preview differ; what was seen is "
                              << (folder / (name + ".png"));
     }
 };

@@ -20,20 +20,20 @@ TEST(SelectionCells, EveryDragDirectionGivesTheSameCells)
         int cell;
         SelectionCells expected;
     } cases[] = {
-        {{30, 40, 69, 99}, 10, {3, 4, 6, 9, 4, 6}},    // left to right, top to bottom
-        {{69, 99, 30, 40}, 10, {3, 4, 6, 9, 4, 6}},    // right to left, bottom to top
-        {{69, 40, 30, 99}, 10, {3, 4, 6, 9, 4, 6}},    // right to left, top to bottom
-        {{30, 99, 69, 40}, 10, {3, 4, 6, 9, 4, 6}},    // left to right, bottom to top
+        {{30, 40, 69, 99}, 10, {3, 4, 6, 9, 4, 6}},      // left to right, top to bottom
+        {{69, 99, 30, 40}, 10, {3, 4, 6, 9, 4, 6}},      // right to left, bottom to top
+        {{69, 40, 30, 99}, 10, {3, 4, 6, 9, 4, 6}},      // right to left, top to bottom
+        {{30, 99, 69, 40}, 10, {3, 4, 6, 9, 4, 6}},      // left to right, bottom to top
         {{0, 0, 319, 319}, 10, {0, 0, 31, 31, 32, 32}},  // the whole grid
-        {{50, 50, 59, 59}, 10, {5, 5, 5, 5, 1, 1}},    // one cell
-        {{-5, 7, 400, 12}, 10, {0, 0, 31, 1, 32, 2}},  // beyond the grid: held at its edges
+        {{50, 50, 59, 59}, 10, {5, 5, 5, 5, 1, 1}},      // one cell
+        {{-5, 7, 400, 12}, 10, {0, 0, 31, 1, 32, 2}},    // beyond the grid: held at its edges
         {{12, 12, 17, 17}, 6, {2, 2, 2, 2, 1, 1}},
     };
     for (const Case& c : cases) {
         SelectionCells s = CellsOfRect(c.rect, c.cell);
         EXPECT_EQ(std::vector<int>({s.left, s.top, s.right, s.bottom, s.width, s.height}),
-                  std::vector<int>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom,
-                                    c.expected.width, c.expected.height}))
+            std::vector<int>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom, c.expected.width,
+                c.expected.height}))
             << c.rect[0] << "," << c.rect[1] << "," << c.rect[2] << "," << c.rect[3];
     }
 }
@@ -44,7 +44,7 @@ TEST(SelectionCells, APasteCoversTheSelectionOrWhatTheClippedBitmapReaches)
     struct Case {
         int bw, bh, mode;
         int width, height;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {16, 16, 2, 4, 6}, {1, 1, 2, 4, 6},  {2, 2, 1, 2, 2}, {32, 32, 1, 4, 6},
         {2, 9, 1, 2, 6},   {9, 2, 0, 4, 2},  {4, 6, 1, 4, 6},
@@ -165,8 +165,7 @@ HostImage Picture(int width, int height, const std::function<HostPixel(int, int)
 {
     HostImage image{width, height, {}};
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.pixels.push_back(pixel(x, y));
+        for (int x = 0; x < width; ++x) image.pixels.push_back(pixel(x, y));
     return image;
 }
 
@@ -201,8 +200,7 @@ TEST_F(Selection, APaletteHoldingOneColourTwiceKeepsEveryPixelOutsideThePaste)
 {
     ColorTable[12] = ColorTable[4];  // entries 4 and 12 show the same colour
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            SetPixelAt(x, y, (x + y) % 2 ? 12 : 4);
+        for (int x = 0; x < 32; ++x) SetPixelAt(x, y, (x + y) % 2 ? 12 : 4);
     Select(0, 0, 1, 1);
     HeadlessOtherProgramCopiesImage(Picture(2, 2, [](int, int) { return Palette(9); }));
     RunWithSteps([] { PasteClipboard(MainWindow); }, {});
@@ -214,7 +212,7 @@ TEST_F(Selection, APaletteHoldingOneColourTwiceKeepsEveryPixelOutsideThePaste)
 TEST_F(Selection, CopyThenPasteElsewhereCarriesTheColoursAndKeepsTheDestinationsMasks)
 {
     FillPattern();
-    SetPixelAt(0, 0, 7, true);  // transparent source: arrives in the screen colour
+    SetPixelAt(0, 0, 7, true);    // transparent source: arrives in the screen colour
     SetPixelAt(11, 11, 0, true);  // transparent destination: stays transparent
     EditorState.ScreenColor = 7;
     std::vector<std::string> before = GridOf(WorkImage.bits);
@@ -238,8 +236,7 @@ TEST_F(Selection, NoPictureOnTheClipboardPastesNothing)
     std::vector<std::string> before = GridOf(WorkImage.bits);
     Select(3, 4, 6, 9);
     for (const char* offer : {"", "text"}) {
-        if (*offer)
-            HeadlessOtherProgramCopiesText(offer);
+        if (*offer) HeadlessOtherProgramCopiesText(offer);
         RunWithSteps([] { PasteClipboard(MainWindow); }, {});
         EXPECT_EQ(UnexpectedWaits, 0);
         EXPECT_EQ(GridOf(WorkImage.bits), before);
@@ -287,12 +284,11 @@ TEST_F(Selection, TheDialogOpensWithStretchCheckedAndTheFocusOnOk)
     Select(3, 4, 6, 9);
     HeadlessOtherProgramCopiesImage(Picture(16, 16, [](int, int) { return Palette(2); }));
     DialogSeen seen;
-    size_t unused = RunWithSteps([] { PasteClipboard(MainWindow); },
-                                 {[&] {
-                                      seen = ReadDialog();
-                                      EXPECT_EQ(EditorState.PasteMode, 2);
-                                      HeadlessPressKey(VK_ESCAPE);
-                                  }});
+    size_t unused = RunWithSteps([] { PasteClipboard(MainWindow); }, {[&] {
+        seen = ReadDialog();
+        EXPECT_EQ(EditorState.PasteMode, 2);
+        HeadlessPressKey(VK_ESCAPE);
+    }});
     EXPECT_EQ(unused, 0u);
     EXPECT_EQ(seen.caption, "Paste Options");
     EXPECT_EQ(seen.line1, "The Clipboard bitmap's dimensions (16x16) are");
@@ -393,8 +389,7 @@ TEST_F(Selection, StretchOfTinyAndHugePicturesFillsTheSelection)
             Picture(c.width, c.height, [&](int x, int) { return Palette(x * 2 < c.width || c.width == 1 ? 9 : 12); }));
         RunWithSteps([] { PasteClipboard(MainWindow); }, {[] { HeadlessPressKey(VK_RETURN); }});
         for (int y = 0; y < 32; y += 7)
-            for (int x = 0; x < 32; ++x)
-                EXPECT_EQ(IndexAt(x, y), c.width == 1 || x < 16 ? 9 : 12) << x << "," << y;
+            for (int x = 0; x < 32; ++x) EXPECT_EQ(IndexAt(x, y), c.width == 1 || x < 16 ? 9 : 12) << x << "," << y;
     }
 }
 
@@ -407,9 +402,9 @@ TEST_F(Selection, TheSelectionAndItsItemsComeBackAfterTheDialog)
         FinishSelection(EditWindow);
         int shownDuring = -1;
         RunWithSteps([] { PasteClipboard(MainWindow); }, {[&] {
-                         shownDuring = EditorState.SelectionShown;
-                         HeadlessPressKey((unsigned)key);
-                     }});
+            shownDuring = EditorState.SelectionShown;
+            HeadlessPressKey((unsigned)key);
+        }});
         EXPECT_EQ(shownDuring, 0) << "the dialog's deactivation hides the marquee";
         EXPECT_EQ(EditorState.SelectionShown, 1);
         EXPECT_TRUE(Enabled(IDM_CUT) && Enabled(IDM_COPY) && Enabled(IDM_PASTE));

@@ -44,15 +44,12 @@ void PrintTo(const Session& session, std::ostream* out) { *out << session.script
 std::vector<Session> FindSessions()
 {
     std::vector<Session> found;
-    if (!fs::is_directory(kSessions))
-        return found;
+    if (!fs::is_directory(kSessions)) return found;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(kSessions)) {
-        if (!e.is_regular_file() || e.path().extension() != ".session")
-            continue;
+        if (!e.is_regular_file() || e.path().extension() != ".session") continue;
         std::string name = fs::relative(e.path(), kSessions).replace_extension().string();
         for (char& c : name)
-            if (!std::isalnum((unsigned char)c))
-                c = '_';
+            if (!std::isalnum((unsigned char)c)) c = '_';
         found.push_back({name, e.path()});
     }
     std::sort(found.begin(), found.end(), [](const Session& a, const Session& b) { return a.name < b.name; });
@@ -83,8 +80,7 @@ std::vector<std::string> Words(const std::string& text)
             word += text[++i];
             inWord = true;
         } else if (c == ' ' || c == '\t') {
-            if (inWord)
-                words.push_back(word);
+            if (inWord) words.push_back(word);
             word.clear();
             inWord = false;
         } else {
@@ -92,8 +88,7 @@ std::vector<std::string> Words(const std::string& text)
             inWord = true;
         }
     }
-    if (inWord)
-        words.push_back(word);
+    if (inWord) words.push_back(word);
     return words;
 }
 
@@ -112,12 +107,9 @@ Header ReadHeader(const fs::path& script)
     std::ifstream in(script);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        if (line[0] != '#')
-            break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line[0] != '#') break;
         std::string body = line.substr(1);
         body.erase(0, body.find_first_not_of(" \t"));
         if (body.rfind("args:", 0) == 0) {
@@ -132,8 +124,7 @@ Header ReadHeader(const fs::path& script)
             h.setup.push_back(body.substr(6));
         } else if (body.rfind("limit:", 0) == 0) {
             std::vector<std::string> w = Words(body.substr(6));
-            if (w.size() == 2 && w[0] == "fsize")
-                h.fileSizeLimit = std::stoll(w[1]);
+            if (w.size() == 2 && w[0] == "fsize") h.fileSizeLimit = std::stoll(w[1]);
         } else if (body.rfind("skip:", 0) == 0) {
             h.skipAsRoot = Words(body.substr(5)) == std::vector<std::string>{"root"};
         }
@@ -147,16 +138,14 @@ fs::path FreshFolder()
     std::string pattern = (fs::path(base && *base ? base : "/tmp") / "morvane-session-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (!mkdtemp(buffer.data()))
-        return {};
+    if (!mkdtemp(buffer.data())) return {};
     return buffer.data();
 }
 
 std::string Quoted(const std::string& text)
 {
     std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -169,33 +158,29 @@ int RunShell(const fs::path& folder, const std::string& command)
 }
 
 // Runs the program in the folder with stderr into a file; returns its exit status.
-int RunProgram(const fs::path& folder, const std::vector<std::string>& args, const fs::path& errors,
-               long long fileSizeLimit)
+int RunProgram(
+    const fs::path& folder, const std::vector<std::string>& args, const fs::path& errors, long long fileSizeLimit)
 {
     pid_t child = fork();
     if (child == 0) {
         int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || chdir(folder.c_str()) != 0)
-            _exit(126);
+        if (fd < 0 || chdir(folder.c_str()) != 0) _exit(126);
         dup2(fd, 2);
         if (fileSizeLimit >= 0) {
             std::signal(SIGXFSZ, SIG_IGN);  // ignored stays ignored across exec
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = (rlim_t)fileSizeLimit;
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(126);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
         std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -219,13 +204,11 @@ TEST_P(EditorSession, Runs)
     // and no script writes to it); the help file, which scripts may change, is copied.
     std::error_code linkFailed;
     fs::create_hard_link(kBinary / "morvane", folder / "morvane", linkFailed);
-    if (linkFailed)
-        fs::copy_file(kBinary / "morvane", folder / "morvane");
+    if (linkFailed) fs::copy_file(kBinary / "morvane", folder / "morvane");
     fs::copy_file(kBinary / "morvanik.hlp", folder / "morvanik.hlp");
     fs::create_directory_symlink(fs::canonical(fs::path(MORVANE_SHARED_DIR) / "ico-corpus"), folder / "corpus");
     fs::path fixtures = fs::path(MORVANE_SOURCE_DIR) / "tests" / "fixtures";
-    if (fs::exists(fixtures))
-        fs::create_directory_symlink(fs::canonical(fixtures), folder / "fixtures");
+    if (fs::exists(fixtures)) fs::create_directory_symlink(fs::canonical(fixtures), folder / "fixtures");
 
     Header header = ReadHeader(session.script);
     if (header.skipAsRoot && geteuid() == 0) {
@@ -271,6 +254,6 @@ TEST(EditorVersion, IsPrintedByTheLoader)
 }
 
 INSTANTIATE_TEST_SUITE_P(sessions, EditorSession, ::testing::ValuesIn(FindSessions()),
-                         [](const ::testing::TestParamInfo<Session>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Session>& info) { return info.param.name; });
 
 }  // namespace

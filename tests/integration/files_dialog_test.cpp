@@ -56,7 +56,7 @@ void Type(const std::string& text)
 }
 
 struct FileDialogTest : ::testing::Test {
-    std::string dir, dos;  // the test's folder, on the host and in the DOS view
+    std::string dir, dos;           // the test's folder, on the host and in the DOS view
     std::vector<std::string> seen;  // "caption: text" of every message box shown
     void SetUp() override
     {
@@ -97,7 +97,7 @@ TEST_F(FileDialogTest, EachAnswerLeavesItsLastingState)
     struct Case {
         std::vector<std::string> typed;  // each ends with Enter; the dialog is cancelled after
         int result;
-        const char* path;        // the chosen path, "~" for the test's folder
+        const char* path;  // the chosen path, "~" for the test's folder
         const char* fileSpec;
         const char* defaultExt;
         const char* currentDir;  // "~" for the test's folder
@@ -118,8 +118,7 @@ TEST_F(FileDialogTest, EachAnswerLeavesItsLastingState)
         {{"nowhere\\*.ico"}, 0, "", "*.ico", ".ico", "~\\"},
     };
     auto expand = [&](std::string text) {
-        for (size_t at; (at = text.find('~')) != std::string::npos;)
-            text.replace(at, 1, dos);
+        for (size_t at; (at = text.find('~')) != std::string::npos;) text.replace(at, 1, dos);
         return text;
     };
     for (const Case& c : cases) {
@@ -128,8 +127,7 @@ TEST_F(FileDialogTest, EachAnswerLeavesItsLastingState)
         KernelSetCurrentDirectory(dos.c_str());
         FilePick.path[0] = '\0';
         steps.clear();
-        for (const std::string& typed : c.typed)
-            Type(expand(typed));
+        for (const std::string& typed : c.typed) Type(expand(typed));
         int result = ChooseFile(MainWindow, "File Open");
         std::string label = c.typed.back();
         EXPECT_EQ(result, c.result) << label;
@@ -161,15 +159,14 @@ TEST_F(FileDialogTest, AFolderThatVanishedIsReportedAndTheFolderAboveListed)
         HeadlessPressKey(VK_ESCAPE);
     });
     EXPECT_EQ(ChooseFile(MainWindow, "File Open"), 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Error: Unable to open directory:  " + dos + "\\gone\\inner\\",
-                                              "listed: here.ico"}));
+    EXPECT_EQ(seen,
+        (std::vector<std::string>{"Error: Unable to open directory:  " + dos + "\\gone\\inner\\", "listed: here.ico"}));
     EXPECT_EQ(std::string(CurrentDir), dos + "\\");
 }
 
 TEST_F(FileDialogTest, AFolderThatCannotBeReadIsReportedAndLeft)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     fs::create_directories(dir + "/locked");
     Make("here.ico");
     chmod((dir + "/locked").c_str(), 0);
@@ -192,8 +189,12 @@ TEST_F(FileDialogTest, PathsLongerThanTheBuffersAreRefusedNotCut)
     fs::create_directories(deep);
     lstrcpy(CurrentDir, (deepDos + "\\").c_str());
     std::string name(250, 'n');
-    struct Case { const char* caption; const char* message; };
-    for (const Case& c : {Case{"File Open", "Unable to open file:  "}, Case{"File Save As ...", "Unable to save file:  "}}) {
+    struct Case {
+        const char* caption;
+        const char* message;
+    };
+    for (const Case& c :
+        {Case{"File Open", "Unable to open file:  "}, Case{"File Save As ...", "Unable to save file:  "}}) {
         seen.clear();
         Type(name);
         AnswerBox();
@@ -236,8 +237,15 @@ TEST_F(FileDialogTest, TheCommandLineIsTakenFromTheHostsShell)
     std::string savedHome = home ? home : "";
     setenv("HOME", (dir + "/home").c_str(), 1);
     KernelStartup((dir + "/morvane").c_str(), (dir + "/home/start").c_str());
-    if (home) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
-    struct Case { std::string line; const char* dir; const char* name; };
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    struct Case {
+        std::string line;
+        const char* dir;
+        const char* name;
+    };
     const Case cases[] = {
         {dir + "/home/caf\xC3\xA9.ico", "H:\\", "caf\xE9.ico"},
         {"../caf\xC3\xA9.ico", "H:\\", "caf\xE9.ico"},
@@ -256,16 +264,14 @@ TEST_F(FileDialogTest, TheCommandLineIsTakenFromTheHostsShell)
 std::vector<std::string> Names(const std::string& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 TEST_F(FileDialogTest, SavesThatCannotWriteKeepTheOldFileAndLeaveNothingBehind)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into folders and files without write access";
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into folders and files without write access";
     struct Case {
         const char* folderMode;  // chmod of the folder "box"
         const char* fileMode;    // chmod of box/old.ico
@@ -274,8 +280,10 @@ TEST_F(FileDialogTest, SavesThatCannotWriteKeepTheOldFileAndLeaveNothingBehind)
         fs::create_directories(dir + "/box");
         std::ofstream(dir + "/box/old.ico") << "old bytes";
         std::system(("chmod " + std::string(c.fileMode) + " '" + dir + "/box/old.ico' && chmod " + c.folderMode + " '" +
-                     dir + "/box'").c_str());
-        std::vector<std::string> boxes = AnswerBoxes([&] { EXPECT_EQ(WriteIconFile((dos + "\\box\\old.ico").c_str()), -1); });
+                     dir + "/box'")
+                        .c_str());
+        std::vector<std::string> boxes =
+            AnswerBoxes([&] { EXPECT_EQ(WriteIconFile((dos + "\\box\\old.ico").c_str()), -1); });
         EXPECT_EQ(boxes, std::vector<std::string>{"Unable to save file:  " + dos + "\\box\\old.ico"}) << c.folderMode;
         std::vector<BYTE> kept = FileBytes(dir + "/box/old.ico");
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "old bytes") << c.folderMode;
@@ -288,7 +296,8 @@ TEST_F(FileDialogTest, SavesThatCannotWriteKeepTheOldFileAndLeaveNothingBehind)
 TEST_F(FileDialogTest, ASaveThroughAMissingFolderCreatesNothing)
 {
     Make("old.ico");
-    std::vector<std::string> boxes = AnswerBoxes([&] { EXPECT_EQ(WriteIconFile((dos + "\\missing\\old.ico").c_str()), -1); });
+    std::vector<std::string> boxes =
+        AnswerBoxes([&] { EXPECT_EQ(WriteIconFile((dos + "\\missing\\old.ico").c_str()), -1); });
     EXPECT_EQ(boxes, std::vector<std::string>{"Unable to save file:  " + dos + "\\missing\\old.ico"});
     EXPECT_EQ(Names(dir), std::vector<std::string>{"old.ico"});
 }

@@ -25,7 +25,8 @@ HostImage Crop(const HostImage& screen, RECT r)
 
 void Check(const std::string& name, const HostImage& shot)
 {
-    MatchesReferencePicture(kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
+    MatchesReferencePicture(
+        kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
 }
 
 HostImage shot;
@@ -46,8 +47,7 @@ struct FileDialogScreens : ::testing::Test {
         folder = pattern;
         fs::create_directories(folder / "Icons");
         fs::create_directories(folder / "old.set");
-        for (const char* name : {"face.ico", "House.ico", "tree.ico", "notes.txt"})
-            std::ofstream(folder / name) << "x";
+        for (const char* name : {"face.ico", "House.ico", "tree.ico", "notes.txt"}) std::ofstream(folder / name) << "x";
         StartModel();
         KernelUnmapDrive('H');  // the drive list is the same whether or not there is a home
         ASSERT_TRUE(KernelMapDrive('C', folder.string()));

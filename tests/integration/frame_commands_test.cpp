@@ -61,8 +61,8 @@ TEST_F(Commands, WhileACaptureRunsTheImageCommandsOnlyBeep)
     SaveUndo();
     ASSERT_FALSE(Grayed(IDM_UNDO));
     EditorState.CaptureMode = 1;
-    for (int command : {IDM_CLEAR, IDM_UNDO, IDM_RESTORE, IDM_NEW, IDM_OPEN, IDM_FLIPHORZ, IDM_FLIPVERT, IDM_ROTATE,
-                        IDM_CAPTURE}) {
+    for (int command :
+        {IDM_CLEAR, IDM_UNDO, IDM_RESTORE, IDM_NEW, IDM_OPEN, IDM_FLIPHORZ, IDM_FLIPVERT, IDM_ROTATE, IDM_CAPTURE}) {
         unsigned beeps = UserBeepCount();
         std::vector<BYTE> before = ImageBytes();
         std::vector<std::string> boxes = AnswerBoxes([&] { DispatchCommand(MainWindow, command); });
@@ -139,8 +139,7 @@ TEST_F(Commands, AFlipOrRotationHidesAShownSelectionFirst)
         std::vector<BYTE> before = ImageBytes();
         DispatchCommand(MainWindow, command);
         EXPECT_EQ(EditorState.SelectionShown, 0) << command;
-        for (UINT item : {IDM_CUT, IDM_COPY, IDM_PASTE})
-            EXPECT_TRUE(Grayed(item)) << command << " item " << item;
+        for (UINT item : {IDM_CUT, IDM_COPY, IDM_PASTE}) EXPECT_TRUE(Grayed(item)) << command << " item " << item;
         EXPECT_FALSE(Grayed(IDM_UNDO)) << command;
         EXPECT_NE(ImageBytes(), before) << command;
         Close();

@@ -92,8 +92,7 @@ struct FrameFixture : ::testing::Test {
 
     void Close()
     {
-        if (MainWindow)
-            DestroyWindow(MainWindow);
+        if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
         EmptyImageSlot(&WorkImage);
     }

@@ -60,8 +60,7 @@ TEST(FrameScreens, MatchTheReferencePictures)
         fs::path seen = folder / (std::string(shot.name) + ".seen.png");
         allSame &= MatchesReferencePicture(reference.string(), Crop(screen, shot.width, shot.height), seen.string());
     }
-    if (allSame)
-        fs::remove_all(folder);
+    if (allSame) fs::remove_all(folder);
 }
 
 }  // namespace

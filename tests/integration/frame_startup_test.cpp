@@ -16,8 +16,9 @@ namespace {
 
 using Startup = FrameFixture;
 
-const char kHelpWarning[] = "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located "
-                            "in the same directory as Morvane.";
+const char kHelpWarning[] =
+    "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located "
+    "in the same directory as Morvane.";
 
 TEST_F(Startup, ANormalStartMakesTheMainWindowItsChildrenAndTheObjectsOfTheRun)
 {
@@ -129,8 +130,8 @@ TEST_F(Startup, EachAllocationFailureStopsStartUpWithItsMessageAndFreesWhatWasMa
     Close();
     ASSERT_GE(count, 2);  // the image's colour and mask block, and its header
 
-    const std::vector<std::string> imageMessages = {"Unable to allocate memory for icon bitmap array",
-                                                    "Unable to allocate memory for icon bitmap info"};
+    const std::vector<std::string> imageMessages = {
+        "Unable to allocate memory for icon bitmap array", "Unable to allocate memory for icon bitmap info"};
     for (long n = 1; n <= count; ++n) {
         Fresh(true);
         before = KernelLiveBlocks();
@@ -214,7 +215,10 @@ TEST_F(Startup, AMissingHelpFileIsReportedOnceAndStartUpGoesOn)
 
 TEST_F(Startup, TheCursorRefreshHookCallsTheDisplayDriverOnWindows30Only)
 {
-    struct { WORD version; int refreshes; } cases[] = {{0x0003, 2}, {0x0A03, 0}};
+    struct {
+        WORD version;
+        int refreshes;
+    } cases[] = {{0x0003, 2}, {0x0A03, 0}};
     for (const auto& c : cases) {
         Fresh(true);
         KernelSetVersion(c.version);
@@ -239,8 +243,8 @@ TEST_F(Startup, TheUseCounterKeepsTheClassBrushUntilTheLastMainWindowGoes)
     HBRUSH brush = (HBRUSH)GetClassHandle(first, GCW_HBRBACKGROUND);
     LOGBRUSH info;
     ASSERT_NE(GetObject((HGDIOBJ)brush, sizeof info, &info), 0);
-    HWND second = CreateWindow("Morvane", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 350, nullptr, nullptr,
-                               AppInstance, nullptr);
+    HWND second =
+        CreateWindow("Morvane", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 350, nullptr, nullptr, AppInstance, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(GetClassWord(first, 0), 2);
     DestroyWindow(second);

@@ -130,11 +130,13 @@ TEST_F(LoaderOptions, FailuresArePlannedBeforeWinMain)
 TEST_F(LoaderOptions, AnEndedProgramGivesTheRunItsOwnStatus)
 {
     // usersample ends with status 3; File, Exit through the menu bar.
-    Ran r = Start(kSample, {"--session", Script("exit.session", "key Alt+F\nkey X\ncheck ended 3\ncheck file \"none.bin\" missing\n")});
+    Ran r = Start(kSample,
+        {"--session", Script("exit.session", "key Alt+F\nkey X\ncheck ended 3\ncheck file \"none.bin\" missing\n")});
     EXPECT_EQ(r.status, 3) << r.err;
     Ran wrong = Start(kSample, {"--session", Script("wrong.session", "key Alt+F\nkey X\ncheck ended 0\n")});
     EXPECT_EQ(wrong.status, 1);
-    EXPECT_NE(wrong.err.find("expected the program to end with status 0; saw status 3"), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find("expected the program to end with status 0; saw status 3"), std::string::npos)
+        << wrong.err;
 }
 
 }  // namespace

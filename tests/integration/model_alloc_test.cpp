@@ -8,7 +8,6 @@ using namespace model_test;
 
 namespace {
 
-
 struct AllocTest : ::testing::Test {
     std::string dir;
     void SetUp() override
@@ -95,7 +94,10 @@ TEST_F(AllocTest, ClearKeepsTheImageWhenMemoryRunsOut)
     }
     ColorTable[3] = 0x123456;
     std::vector<BYTE> before = Bytes(WorkImage.bits, ICON_BITS_BYTES);
-    struct { DWORD size; const char* message; } cases[] = {
+    struct {
+        DWORD size;
+        const char* message;
+    } cases[] = {
         {640, "Unable to allocate memory for icon bitmap array"},
         {104, "Unable to allocate memory for icon bitmap info"},
     };
@@ -112,7 +114,7 @@ TEST_F(AllocTest, ClearKeepsTheImageWhenMemoryRunsOut)
 
 struct FileCase {
     const char* name;
-    bool write;        // the writer of an untitled image, else the reader of a good file
+    bool write;  // the writer of an untitled image, else the reader of a good file
     DWORD failSize;
     std::vector<std::string> messages;  // %s: the path
 };
@@ -121,7 +123,7 @@ TEST_F(AllocTest, ReaderAndWriter)
 {
     const FileCase cases[] = {
         {"write: header", true, 104,
-         {"Unable to allocate memory for temp bitmap info", "Unable to allocate memory for  %s  bitmap info"}},
+            {"Unable to allocate memory for temp bitmap info", "Unable to allocate memory for  %s  bitmap info"}},
         {"write: bits", true, 640, {"Unable to allocate memory for  %s  bitmap"}},
         {"read: directory entry", false, 16, {"Unable to allocate memory for  %s  directory"}},
         {"read: header", false, 104, {"Unable to allocate memory for  %s  bitmap header"}},
@@ -141,8 +143,7 @@ TEST_F(AllocTest, ReaderAndWriter)
         KernelResetAllocationFailures();
         EXPECT_EQ(result, -1) << c.name;
         std::vector<std::string> want;
-        for (const std::string& m : c.messages)
-            want.push_back(Expand(m, path));
+        for (const std::string& m : c.messages) want.push_back(Expand(m, path));
         EXPECT_EQ(boxes, want) << c.name;
         EXPECT_EQ(SavedImage.flags, 0) << c.name;
         EXPECT_EQ(SavedImage.bits, nullptr) << c.name;

@@ -22,8 +22,8 @@ struct ColorsTest : ::testing::Test {
         RegisterClass(&wc);
         HWND* windows[] = {&LeftIndicator, &RightIndicator, &ScreenIndicator};
         for (int i = 0; i < 3; ++i)
-            *windows[i] = CreateWindow("MorvaneModelIndicator", "", WS_CHILD | WS_VISIBLE, 10 + 40 * i, 10, 32,
-                                       18, MainWindow, nullptr, KernelProgramInstance(), nullptr);
+            *windows[i] = CreateWindow("MorvaneModelIndicator", "", WS_CHILD | WS_VISIBLE, 10 + 40 * i, 10, 32, 18,
+                MainWindow, nullptr, KernelProgramInstance(), nullptr);
         CreateColorBrushes();
     }
     void TearDown() override
@@ -52,16 +52,15 @@ TEST_F(ColorsTest, ChoosingAColourTakesItsEntryAndANewBrush)
 {
     const Choice choices[] = {
         {"left", SetLeftColor, &EditorStateRecord::LeftColor, &EditorStateRecord::LeftRGB,
-         &EditorStateRecord::LeftBrush, &LeftIndicator},
+            &EditorStateRecord::LeftBrush, &LeftIndicator},
         {"right", SetRightColor, &EditorStateRecord::RightColor, &EditorStateRecord::RightRGB,
-         &EditorStateRecord::RightBrush, &RightIndicator},
+            &EditorStateRecord::RightBrush, &RightIndicator},
         {"screen", SetScreenColor, &EditorStateRecord::ScreenColor, &EditorStateRecord::ScreenRGB,
-         &EditorStateRecord::ScreenBrush, &ScreenIndicator},
+            &EditorStateRecord::ScreenBrush, &ScreenIndicator},
     };
     for (const Choice& c : choices)
         for (int index : {9, 9, 0, 15}) {  // the colour in use again still replaces the brush
-            for (HWND w : {LeftIndicator, RightIndicator, ScreenIndicator})
-                ValidateRect(w, nullptr);
+            for (HWND w : {LeftIndicator, RightIndicator, ScreenIndicator}) ValidateRect(w, nullptr);
             HBRUSH before = EditorState.*c.brush;
             c.choose(IDC_COLOR0 + index);
             EXPECT_EQ(EditorState.*c.index, index) << c.name;

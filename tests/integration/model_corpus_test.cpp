@@ -14,8 +14,7 @@ void PaintWorkImage()
 {
     LockedBlock bits(WorkImage.bits);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            SetColorIndex(x, y, bits.bytes, (x * y) & 15);
+        for (int x = 0; x < 32; ++x) SetColorIndex(x, y, bits.bytes, (x * y) & 15);
 }
 
 void ExpectAccepted(const CorpusRow& row, const std::vector<std::string>& boxes, const std::string& shown)
@@ -28,8 +27,7 @@ void ExpectAccepted(const CorpusRow& row, const std::vector<std::string>& boxes,
         LockedBlock bits(WorkImage.bits);
         for (int y = 0; y < 32; ++y) {
             unsigned word = 0;
-            for (int x = 0; x < 32; ++x)
-                word |= (unsigned)GetMaskBit(x, y, bits.bytes) << (31 - x);
+            for (int x = 0; x < 32; ++x) word |= (unsigned)GetMaskBit(x, y, bits.bytes) << (31 - x);
             char text[9];
             std::snprintf(text, sizeof text, "%08X", word);
             maskRows.push_back(text);

@@ -45,8 +45,7 @@ inline const TempFolder& ProcessTempFolder()
 // A fresh folder for the running test alone (tests run in parallel processes).
 inline std::string FreshTestDir()
 {
-    if (!ProcessTempFolder().Made())
-        ADD_FAILURE() << "no temporary folder could be made";
+    if (!ProcessTempFolder().Made()) ADD_FAILURE() << "no temporary folder could be made";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path dir = ProcessTempFolder().path / (std::string(test->test_suite_name()) + "." + test->name());
     std::error_code ignored;
@@ -76,8 +75,7 @@ inline void ResetImage()
 {
     EmptyImageSlot(&SavedImage);
     EmptyImageSlot(&WorkImage);
-    if (UndoBits)
-        GlobalFree(UndoBits);
+    if (UndoBits) GlobalFree(UndoBits);
     UndoBits = 0;
     std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
     ResetEditorState();
@@ -143,13 +141,11 @@ inline std::vector<CorpusRow> CorpusRows()
     std::vector<CorpusRow> rows;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("file\t", 0) == 0)
-            continue;
+        if (line.empty() || line[0] == '#' || line.rfind("file\t", 0) == 0) continue;
         std::vector<std::string> f;
         std::stringstream fields(line);
         std::string field;
-        while (std::getline(fields, field, '\t'))
-            f.push_back(field);
+        while (std::getline(fields, field, '\t')) f.push_back(field);
         f.resize(8);
         rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
     }
@@ -161,8 +157,7 @@ inline std::vector<std::string> SplitRows(const std::string& joined)
     std::vector<std::string> rows;
     std::stringstream s(joined);
     std::string row;
-    while (std::getline(s, row, '/'))
-        rows.push_back(row);
+    while (std::getline(s, row, '/')) rows.push_back(row);
     return rows;
 }
 
@@ -170,8 +165,7 @@ inline std::string Expand(const std::string& message, const std::string& path)
 {
     std::string out = message;
     size_t at = out.find("%s");
-    if (at != std::string::npos)
-        out.replace(at, 2, path);
+    if (at != std::string::npos) out.replace(at, 2, path);
     return out;
 }
 
@@ -189,17 +183,14 @@ inline HWND MakeMainWindow(int x = 20, int y = 10, int width = 400, int height =
     HMENU menu = CreateMenu();
     AppendMenu(menu, MF_STRING | MF_GRAYED, 259, "&Undo");
     AppendMenu(menu, MF_STRING | MF_GRAYED, 261, "&Restore");
-    HWND window = CreateWindow("MorvaneModelTest", "Morvane", WS_OVERLAPPEDWINDOW, x, y, width, height,
-                               nullptr, menu, KernelProgramInstance(), nullptr);
+    HWND window = CreateWindow("MorvaneModelTest", "Morvane", WS_OVERLAPPEDWINDOW, x, y, width, height, nullptr, menu,
+        KernelProgramInstance(), nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
     MainWindow = window;
     return window;
 }
 
-inline bool Grayed(UINT item)
-{
-    return MenuItemGrayed(GetMenu(MainWindow), item);
-}
+inline bool Grayed(UINT item) { return MenuItemGrayed(GetMenu(MainWindow), item); }
 
 inline std::string Title()
 {

@@ -10,7 +10,6 @@ using namespace model_test;
 
 namespace {
 
-
 struct MenuTest : ::testing::Test {
     std::string dir;
     void SetUp() override

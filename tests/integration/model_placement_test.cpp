@@ -12,7 +12,6 @@ using namespace model_test;
 
 namespace {
 
-
 struct PlacementTest : ::testing::Test {
     std::string kProgramDir;
     void Start(int screenWidth, int screenHeight, const std::string& settings = "")
@@ -38,7 +37,10 @@ struct PlacementTest : ::testing::Test {
 
 TEST_F(PlacementTest, DefaultPlacementByScreenHeight)
 {
-    struct { int w, h; MainPlacementRecord want; } cases[] = {
+    struct {
+        int w, h;
+        MainPlacementRecord want;
+    } cases[] = {
         {640, 480, {20, 5, 600, 470, 306, 180}},
         {800, 481, {20, 10, 400, 350, 306, 180}},
         {1024, 768, {20, 10, 400, 350, 306, 180}},
@@ -70,7 +72,10 @@ TEST_F(PlacementTest, TheEstimatedClientSizeGivesTheWorkedExample)
 
 TEST_F(PlacementTest, SettingsAreTakenAsTheProfileReaderReadsThem)
 {
-    struct { const char* file; int x, y, w, h; } cases[] = {
+    struct {
+        const char* file;
+        int x, y, w, h;
+    } cases[] = {
         {"[Morvane]\nXORG=-4\nYORG=10\nXSIZE=320\nYSIZE=200\n", -4, 10, 320, 200},
         {"[morvane]\r\nxorg = 7\r\n", 7, 10, 400, 350},
         {"[Other]\nXORG=1\n[Morvane]\nYSIZE=500\n", 20, 10, 400, 500},
@@ -140,9 +145,8 @@ struct RelayoutTest : PlacementTest {
         RegisterClass(&wc);
         for (int child = 0; child < CHILD_COUNT; ++child) {
             ChildPlace r = ChildRect(LayoutMetrics, child);
-            children[child] = CreateWindow("MorvaneModelChild", "", WS_CHILD | WS_VISIBLE, r.x, r.y, r.width,
-                                           r.height, MainWindow, (HMENU)(uintptr_t)ChildControlId(child),
-                                           KernelProgramInstance(), nullptr);
+            children[child] = CreateWindow("MorvaneModelChild", "", WS_CHILD | WS_VISIBLE, r.x, r.y, r.width, r.height,
+                MainWindow, (HMENU)(uintptr_t)ChildControlId(child), KernelProgramInstance(), nullptr);
         }
         EditWindow = children[CHILD_EDIT];
         SampleWindow = children[CHILD_SAMPLE];
@@ -160,8 +164,7 @@ struct RelayoutTest : PlacementTest {
         DestroyWindow(MainWindow);
         MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
         LeftIndicator = RightIndicator = ScreenIndicator = 0;
-        for (int k = 0; k < 16; ++k)
-            ColorButtons[k] = ToolTable[k].window = 0;
+        for (int k = 0; k < 16; ++k) ColorButtons[k] = ToolTable[k].window = 0;
     }
     ChildPlace Where(int child)
     {

@@ -25,8 +25,8 @@ struct RepaintTest : ::testing::Test {
         RegisterClass(&wc);
         HWND* panes[] = {&EditWindow, &SampleWindow, &ScreenWindow};
         for (int i = 0; i < 3; ++i)
-            *panes[i] = CreateWindow("MorvaneModelPane", "", WS_CHILD | WS_VISIBLE, 10 + 70 * i, 10, 60, 60,
-                                     MainWindow, nullptr, KernelProgramInstance(), nullptr);
+            *panes[i] = CreateWindow("MorvaneModelPane", "", WS_CHILD | WS_VISIBLE, 10 + 70 * i, 10, 60, 60, MainWindow,
+                nullptr, KernelProgramInstance(), nullptr);
         LayoutMetrics.CellSize = 6;
     }
     void TearDown() override
@@ -36,8 +36,7 @@ struct RepaintTest : ::testing::Test {
     }
     void ValidateAll()
     {
-        for (HWND w : {MainWindow, EditWindow, SampleWindow, ScreenWindow})
-            ValidateRect(w, nullptr);
+        for (HWND w : {MainWindow, EditWindow, SampleWindow, ScreenWindow}) ValidateRect(w, nullptr);
     }
     static bool Invalid(HWND window)
     {
@@ -98,7 +97,10 @@ namespace {
 // image without it.
 TEST_F(RepaintTest, ClearAndUndoEndAShownMarquee)
 {
-    struct { const char* name; void (*operation)(); } cases[] = {{"Clear", ClearImage}, {"Undo", UndoEdit}};
+    struct {
+        const char* name;
+        void (*operation)();
+    } cases[] = {{"Clear", ClearImage}, {"Undo", UndoEdit}};
     for (auto& c : cases) {
         ResetImage();
         SaveUndo();

@@ -10,7 +10,6 @@ using namespace model_test;
 
 namespace {
 
-
 struct UndoTest : ::testing::Test {
     std::string dir;
     void SetUp() override
@@ -191,7 +190,10 @@ TEST_F(UndoTest, ChangeTestAsksExactlyWhenTheImageChanged)
 
 TEST_F(UndoTest, TheSaveQuestionsAnswers)
 {
-    struct { unsigned key; int result; } answers[] = {{'N', IDNO}, {0x1B, IDCANCEL}};
+    struct {
+        unsigned key;
+        int result;
+    } answers[] = {{'N', IDNO}, {0x1B, IDCANCEL}};
     for (auto& a : answers) {
         StartModel();
         Paint(0, 0, 0);

@@ -14,7 +14,6 @@ using namespace model_test;
 
 namespace {
 
-
 struct WriteTest : ::testing::Test {
     std::string dir;
     void SetUp() override
@@ -164,7 +163,7 @@ TEST_F(WriteTest, ReplacingAFileKeepsItsPermissions)
     namespace fs = std::filesystem;
     fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     ASSERT_TRUE(AnswerBoxes([&] { EXPECT_EQ(WriteIconFile(Dos("perm.ico").c_str()), 0); }).empty());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(host.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0604u);
     EXPECT_EQ(st.st_size, 766);

@@ -179,10 +179,8 @@ TEST_F(Toolbox, TheStandardButtonProcedureAnswersEveryButton)
 {
     Start();
     std::vector<HWND> buttons = {LeftIndicator, RightIndicator, ScreenIndicator};
-    for (HWND b : ColorButtons)
-        buttons.push_back(b);
-    for (const ToolSlot& slot : ToolTable)
-        buttons.push_back(slot.window);
+    for (HWND b : ColorButtons) buttons.push_back(b);
+    for (const ToolSlot& slot : ToolTable) buttons.push_back(slot.window);
     ASSERT_EQ(buttons.size(), 35u);
     for (HWND b : buttons) {
         ASSERT_NE(b, nullptr);
@@ -207,9 +205,9 @@ TEST_F(Toolbox, TheStandardButtonProcedureAnswersEveryButton)
 TEST_F(Toolbox, EachButtonThatCannotBeMadeStopsStartUpWithItsMessage)
 {
     for (int n = 1; n <= 35; ++n) {
-        std::string expected = n == 1   ? "Unable to create left color window"
-                               : n == 2 ? "Unable to create right color window"
-                               : n == 3 ? "Unable to create screen color window"
+        std::string expected = n == 1    ? "Unable to create left color window"
+                               : n == 2  ? "Unable to create right color window"
+                               : n == 3  ? "Unable to create screen color window"
                                : n <= 19 ? "Unable to create color window " + std::to_string(n - 3)
                                          : "Unable to create tool window " + std::to_string(n - 19);
         KernelFailure failure;

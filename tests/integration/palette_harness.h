@@ -46,8 +46,7 @@ struct EditorTest : ::testing::Test {
     void TearDown() override
     {
         KernelResetFailures();
-        if (MainWindow)
-            DestroyWindow(MainWindow);
+        if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
         EmptyImageSlot(&WorkImage);
         fs::remove_all(folder);
@@ -79,8 +78,7 @@ struct EditorTest : ::testing::Test {
         EmptyImageSlot(&WorkImage);
         std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
         ResetEditorState();
-        for (ToolSlot& slot : ToolTable)
-            slot = ToolSlot{};
+        for (ToolSlot& slot : ToolTable) slot = ToolSlot{};
         CursorRefreshHook = [] {};
         AppInstance = KernelProgramInstance();
         AddProgramResources(AppInstance);

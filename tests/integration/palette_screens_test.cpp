@@ -30,7 +30,7 @@ std::vector<Area> Areas()
     return {
         {"toolbox", m.ToolButtonsX, m.ToolButtonsY, 8 * stepX - 1, 2 * stepY - 1},
         {"palette", m.Margin, m.ScreenIndicatorY, 2 * m.ColorButtonWidth,
-         m.ColorButtonsY + 8 * m.ColorButtonHeight - m.ScreenIndicatorY},
+            m.ColorButtonsY + 8 * m.ColorButtonHeight - m.ScreenIndicatorY},
         {"previews", screen.x, screen.y, screen.width, screen.height},
     };
 }
@@ -44,15 +44,15 @@ HostImage Crop(const HostImage& screen, const Area& area)
 
 void Check(const std::string& name, const HostImage& shot)
 {
-    MatchesReferencePicture(kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
+    MatchesReferencePicture(
+        kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
 }
 
 struct Screens : EditorTest {
     void CheckAreas(const std::string& placement)
     {
         HostImage screen = HeadlessScreenshot();
-        for (const Area& area : Areas())
-            Check(placement + "_" + area.name, Crop(screen, area));
+        for (const Area& area : Areas()) Check(placement + "_" + area.name, Crop(screen, area));
     }
 };
 

@@ -56,7 +56,10 @@ struct Random {
     int Below(int n) { return (int)(Next() % (uint64_t)n); }
     int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
     template <class T, size_t N>
-    const T& Pick(const T (&table)[N]) { return table[Below((int)N)]; }
+    const T& Pick(const T (&table)[N])
+    {
+        return table[Below((int)N)];
+    }
 };
 
 // clang-format off
@@ -92,11 +95,11 @@ const char* const kTexts[] = {
 };
 // clang-format on
 
-const char* const kPicturesUsed[] = {"red1x1.png", "green2x2.png", "green16.png", "blocks32.png", "cells4x6.png",
-                                     "desktop64.png", "halves1024x768.png"};
+const char* const kPicturesUsed[] = {
+    "red1x1.png", "green2x2.png", "green16.png", "blocks32.png", "cells4x6.png", "desktop64.png", "halves1024x768.png"};
 
 const char* const kSysColors[] = {"COLOR_APPWORKSPACE", "COLOR_BTNFACE", "COLOR_WINDOW", "COLOR_HIGHLIGHT",
-                                  "COLOR_BTNSHADOW", "COLOR_WINDOWTEXT", "COLOR_MENU"};
+    "COLOR_BTNSHADOW", "COLOR_WINDOWTEXT", "COLOR_MENU"};
 
 // A text as a script line quotes it.
 std::string Quoted(const std::string& text)
@@ -109,9 +112,8 @@ std::string Quoted(const std::string& text)
 std::string Colour(Random& r)
 {
     // Often a palette colour, so that captures and pastes map exactly; sometimes any colour.
-    static const char* const kPalette[] = {"000000", "800000", "008000", "808000", "000080", "800080",
-                                           "008080", "C0C0C0", "808080", "FF0000", "00FF00", "FFFF00",
-                                           "0000FF", "FF00FF", "00FFFF", "FFFFFF"};
+    static const char* const kPalette[] = {"000000", "800000", "008000", "808000", "000080", "800080", "008080",
+        "C0C0C0", "808080", "FF0000", "00FF00", "FFFF00", "0000FF", "FF00FF", "00FFFF", "FFFFFF"};
     if (r.Below(3)) return r.Pick(kPalette);
     char text[8];
     std::snprintf(text, sizeof text, "%06X", (unsigned)(r.Next() & 0xffffff));
@@ -124,9 +126,19 @@ std::string Position(Random& r)
 {
     int x, y;
     switch (r.Below(8)) {
-    case 0: x = r.Between(-40, kScreenW + 40); y = r.Between(-40, kScreenH + 40); break;
-    case 1: case 2: x = r.Between(0, 420); y = r.Between(0, 60); break;  // caption, menu bar, menus
-    default: x = r.Between(0, 500); y = r.Between(0, 420); break;
+    case 0:
+        x = r.Between(-40, kScreenW + 40);
+        y = r.Between(-40, kScreenH + 40);
+        break;
+    case 1:
+    case 2:
+        x = r.Between(0, 420);
+        y = r.Between(0, 60);
+        break;  // caption, menu bar, menus
+    default:
+        x = r.Between(0, 500);
+        y = r.Between(0, 420);
+        break;
     }
     return std::to_string(x) + " " + std::to_string(y);
 }
@@ -137,7 +149,10 @@ std::string Button(Random& r) { return r.Below(4) ? "" : " right"; }
 int Event(Random& r, std::string* out)
 {
     int kind = r.Below(100);
-    if (kind < 20) { *out += "click " + Position(r) + Button(r) + "\n"; return 1; }
+    if (kind < 20) {
+        *out += "click " + Position(r) + Button(r) + "\n";
+        return 1;
+    }
     if (kind < 36) {
         std::string b = Button(r);
         *out += "move " + Position(r) + "\npress" + b + "\n";
@@ -146,9 +161,18 @@ int Event(Random& r, std::string* out)
         if (r.Below(10)) *out += "release" + b + "\n";  // sometimes a button stays down
         return moves + 3;
     }
-    if (kind < 39) { *out += "doubleclick " + Position(r) + "\n"; return 1; }
-    if (kind < 44) { *out += "move " + Position(r) + "\n"; return 1; }
-    if (kind < 62) { *out += std::string("key ") + r.Pick(kKeys) + "\n"; return 1; }
+    if (kind < 39) {
+        *out += "doubleclick " + Position(r) + "\n";
+        return 1;
+    }
+    if (kind < 44) {
+        *out += "move " + Position(r) + "\n";
+        return 1;
+    }
+    if (kind < 62) {
+        *out += std::string("key ") + r.Pick(kKeys) + "\n";
+        return 1;
+    }
     if (kind < 70) {
         // A menu command by its keys, often followed by what its dialog takes.
         const char* command = r.Pick(kCommands);
@@ -157,7 +181,10 @@ int Event(Random& r, std::string* out)
         *out += "type " + Quoted(r.Pick(kTexts)) + "\nkey " + (r.Below(4) ? "Enter" : "Escape") + "\n";
         return 4;
     }
-    if (kind < 77) { *out += "type " + Quoted(r.Pick(kTexts)) + "\n"; return 1; }
+    if (kind < 77) {
+        *out += "type " + Quoted(r.Pick(kTexts)) + "\n";
+        return 1;
+    }
     if (kind < 80) {
         static const int kWaits[] = {0, 10, 100, 1000, 5000};
         *out += "wait " + std::to_string(r.Pick(kWaits)) + "\n";
@@ -165,10 +192,12 @@ int Event(Random& r, std::string* out)
     }
     if (kind < 83) {
         static const char* const kActions[] = {"minimize", "maximize", "restore", "restore", "close"};
-        if (r.Below(4)) *out += std::string("window active ") + r.Pick(kActions) + "\n";
+        if (r.Below(4))
+            *out += std::string("window active ") + r.Pick(kActions) + "\n";
         else
-            *out += "window active place " + std::to_string(r.Between(-50, 600)) + " " + std::to_string(r.Between(-50, 500)) +
-                    " " + std::to_string(r.Between(0, 900)) + " " + std::to_string(r.Between(0, 700)) + "\n";
+            *out += "window active place " + std::to_string(r.Between(-50, 600)) + " " +
+                    std::to_string(r.Between(-50, 500)) + " " + std::to_string(r.Between(0, 900)) + " " +
+                    std::to_string(r.Between(0, 700)) + "\n";
         return 1;
     }
     if (kind < 89) {
@@ -180,12 +209,20 @@ int Event(Random& r, std::string* out)
         return 1;
     }
     if (kind < 93) {
-        if (r.Below(2)) *out += "desktop fill " + Colour(r) + "\n";
-        else *out += "desktop image " + Position(r) + " \"pictures/" + r.Pick(kPicturesUsed) + "\"\n";
+        if (r.Below(2))
+            *out += "desktop fill " + Colour(r) + "\n";
+        else
+            *out += "desktop image " + Position(r) + " \"pictures/" + r.Pick(kPicturesUsed) + "\"\n";
         return 1;
     }
-    if (kind < 95) { *out += std::string("syscolor ") + r.Pick(kSysColors) + " " + Colour(r) + "\n"; return 1; }
-    if (kind < 99) { *out += "key Ctrl+Insert\nkey Shift+Insert\n"; return 2; }  // copy, then paste
+    if (kind < 95) {
+        *out += std::string("syscolor ") + r.Pick(kSysColors) + " " + Colour(r) + "\n";
+        return 1;
+    }
+    if (kind < 99) {
+        *out += "key Ctrl+Insert\nkey Shift+Insert\n";
+        return 2;
+    }                                                      // copy, then paste
     *out += r.Below(4) ? "key Escape\n" : "endsession\n";  // the end of the Windows session, rarely
     return 1;
 }
@@ -225,8 +262,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(
 void FillFolder(const fs::path& folder)
 {
     static const char* const kIcons[] = {"blank.ico", "checker.ico", "corner-probes.ico", "ico-b8-32x32.ico",
-                                         "ico-b4-custom-random.ico", "damaged-trunc-400.ico", "damaged-offset-past-eof.ico",
-                                         "ico-png-32x32.ico", "multi-first-32x32bit.ico", "cur-b4-32x32.cur"};
+        "ico-b4-custom-random.ico", "damaged-trunc-400.ico", "damaged-offset-past-eof.ico", "ico-png-32x32.ico",
+        "multi-first-32x32bit.ico", "cur-b4-32x32.cur"};
     for (const char* name : kIcons) fs::copy_file(kCorpus / name, folder / name);
     std::string blank = FileBytes(kCorpus / "checker.ico");
     WriteBytes(folder / "damaged.ico", blank.substr(0, blank.size() / 2));
@@ -255,7 +292,8 @@ bool IsSavedIcon(const std::string& bytes)
 }
 
 // The files that changed, appeared or vanished other than by a save or the settings file.
-std::string UnsavedChanges(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after)
+std::string UnsavedChanges(
+    const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after)
 {
     std::string changes;
     for (const auto& [name, bytes] : before)
@@ -264,7 +302,8 @@ std::string UnsavedChanges(const std::map<std::string, std::string>& before, con
         bool own = name == "morvanik.ini" || name == "stderr.txt" || name == "random.session";
         auto was = before.find(name);
         bool same = was != before.end() && was->second == bytes;
-        if (!own && !same && !IsSavedIcon(bytes)) changes += name + " changed to " + std::to_string(bytes.size()) + " bytes\n";
+        if (!own && !same && !IsSavedIcon(bytes))
+            changes += name + " changed to " + std::to_string(bytes.size()) + " bytes\n";
     }
     return changes;
 }
@@ -288,7 +327,8 @@ Outcome Run(const fs::path& folder)
         dup2(fd, 2);
         std::string program = (folder / "morvane").string();
         std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH);
-        execl(program.c_str(), program.c_str(), "--screen", screen.c_str(), "--session", "random.session", (char*)nullptr);
+        execl(program.c_str(), program.c_str(), "--screen", screen.c_str(), "--session", "random.session",
+            (char*)nullptr);
         _exit(127);
     }
     if (child < 0) return o;
@@ -337,8 +377,8 @@ int RunSeed(uint64_t seed, int events)
     int lines = (int)std::count(script.begin(), script.end(), '\n') - 1;
     if (EndedEarly(o)) lines = std::atoi(o.errors.c_str() + 13) - 2;
     EXPECT_TRUE(passed) << "seed " << seed << " with " << events << " events (its folder " << folder << " is kept)\n"
-                        << (o.hung ? "the program did not end within the bound\n" : "")
-                        << "status " << o.status << "\n" << changes << o.errors.substr(0, 20000);
+                        << (o.hung ? "the program did not end within the bound\n" : "") << "status " << o.status << "\n"
+                        << changes << o.errors.substr(0, 20000);
     if (!passed) return -1;
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -365,8 +405,10 @@ TEST(RandomSessions, SeededSlice)
     for (long i = 0; i < count; ++i) {
         if (i % shards != shard) continue;
         int lines = RunSeed(first + (uint64_t)i, (int)events);
-        if (lines < 0) ++failed;
-        else ran += lines;
+        if (lines < 0)
+            ++failed;
+        else
+            ran += lines;
     }
     std::printf("random sessions: %ld script lines ran, %ld seeds failed\n", ran, failed);
 }

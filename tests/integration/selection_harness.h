@@ -58,8 +58,7 @@ inline std::vector<int> ToolClicks;
 
 inline LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONUP)
-        ToolClicks.push_back(GetDlgCtrlID(window) - IDT_LINE);
+    if (message == WM_LBUTTONUP) ToolClicks.push_back(GetDlgCtrlID(window) - IDT_LINE);
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -69,31 +68,24 @@ inline LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     switch (message) {
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE && EditorState.SelectionShown == 1)
-            ToggleMarquee(EditWindow);
+        if (LOWORD(wParam) == WA_INACTIVE && EditorState.SelectionShown == 1) ToggleMarquee(EditWindow);
         return 0;
     case WM_MOUSEMOVE:
-        if (EditorState.CaptureMode == 1)
-            CaptureSample(window, (SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam));
+        if (EditorState.CaptureMode == 1) CaptureSample(window, (SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam));
         return 0;
     case WM_KEYDOWN:
-        if (EditorState.CaptureMode == 1)
-            CaptureKey((int)wParam);
+        if (EditorState.CaptureMode == 1) CaptureKey((int)wParam);
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        if (EditorState.CaptureMode == 1)
-            EndCapture();
+        if (EditorState.CaptureMode == 1) EndCapture();
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
 
 // A COLORREF (0x00BBGGRR) as the host carries pixels (0x00RRGGBB).
-inline HostPixel HostColor(COLORREF c)
-{
-    return (HostPixel)((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
-}
+inline HostPixel HostColor(COLORREF c) { return (HostPixel)((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF)); }
 
 struct CanvasTest : ::testing::Test {
     static constexpr int kCell = 10;
@@ -126,18 +118,17 @@ struct CanvasTest : ::testing::Test {
         AppendMenu(edit, MF_STRING | MF_GRAYED, IDM_COPY, "&Copy");
         AppendMenu(edit, MF_STRING | MF_GRAYED, IDM_PASTE, "&Paste");
         AppendMenu(menu, MF_POPUP, (UINT)(uintptr_t)edit, "&Edit");
-        MainWindow = CreateWindow("CanvasTestMain", "Morvane", WS_OVERLAPPEDWINDOW, kMainX, kMainY, 560, 420,
-                                  nullptr, menu, instance, nullptr);
+        MainWindow = CreateWindow("CanvasTestMain", "Morvane", WS_OVERLAPPEDWINDOW, kMainX, kMainY, 560, 420, nullptr,
+            menu, instance, nullptr);
         ShowWindow(MainWindow, SW_SHOWNORMAL);
         LayoutMetrics.CellSize = kCell;
         EditWindow = CreateWindow("CanvasTestPane", "", WS_CHILD | WS_VISIBLE, 10, 10, 32 * kCell, 32 * kCell,
-                                  MainWindow, (HMENU)IDC_EDIT, instance, nullptr);
+            MainWindow, (HMENU)IDC_EDIT, instance, nullptr);
         SampleWindow = CreateWindow("CanvasTestPane", "", WS_CHILD | WS_VISIBLE, 350, 10, 32, 32, MainWindow,
-                                    (HMENU)IDC_PREVIEW, instance, nullptr);
+            (HMENU)IDC_PREVIEW, instance, nullptr);
         for (int slot = 0; slot < 16; ++slot)
             ToolTable[slot].window = CreateWindow("CanvasTestTool", "", WS_CHILD | WS_VISIBLE, 350 + 12 * (slot % 4),
-                                                  60 + 12 * (slot / 4), 10, 10, MainWindow,
-                                                  (HMENU)(intptr_t)(IDT_LINE + slot), instance, nullptr);
+                60 + 12 * (slot / 4), 10, 10, MainWindow, (HMENU)(intptr_t)(IDT_LINE + slot), instance, nullptr);
         DottedPen = CreatePen(PS_DOT, 1, 0);
         ToolClicks.clear();
         SetActiveWindow(MainWindow);
@@ -145,13 +136,11 @@ struct CanvasTest : ::testing::Test {
     }
     void TearDown() override
     {
-        if (EditorState.CaptureMode == 1)
-            EndCapture();
+        if (EditorState.CaptureMode == 1) EndCapture();
         DestroyWindow(MainWindow);
         DeleteObject(DottedPen);
         MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
-        for (ToolSlot& slot : ToolTable)
-            slot.window = 0;
+        for (ToolSlot& slot : ToolTable) slot.window = 0;
     }
 
     // A selection of cells (l, t) to (r, b) as the select drag leaves it: the drag began at
@@ -189,8 +178,7 @@ struct CanvasTest : ::testing::Test {
     static void FillPattern()
     {
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                SetPixelAt(x, y, (x + 3 * y) % 16, (x * 7 + y) % 5 == 0);
+            for (int x = 0; x < 32; ++x) SetPixelAt(x, y, (x + 3 * y) % 16, (x * 7 + y) % 5 == 0);
     }
 
     static bool Enabled(UINT item) { return !Grayed(item); }

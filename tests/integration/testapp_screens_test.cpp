@@ -15,27 +15,32 @@ namespace {
 const std::string kReference = std::string(MORVANE_SOURCE_DIR) + "/tests/testapp/reference/";
 
 // The part of the rectangle that lies on the screen.
-HostImage Crop(const HostImage& screen, RECT r) {
+HostImage Crop(const HostImage& screen, RECT r)
+{
     int left = std::max(0, static_cast<int>(r.left)), top = std::max(0, static_cast<int>(r.top));
     int right = std::min(screen.width, static_cast<int>(r.right));
     int bottom = std::min(screen.height, static_cast<int>(r.bottom));
     return CropScreen(screen, left, top, right - left, bottom - top);
 }
 
-RECT WindowRect(HWND window) {
+RECT WindowRect(HWND window)
+{
     RECT r{};
     if (window) GetWindowRect(window, &r);
     return r;
 }
 
-void Check(const std::string& name, const HostImage& shot) {
-    MatchesReferencePicture(kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
+void Check(const std::string& name, const HostImage& shot)
+{
+    MatchesReferencePicture(
+        kReference + name + ".png", shot, std::string(MORVANE_BINARY_DIR) + "/" + name + ".seen.png");
 }
 
 // The dialog lists the current directory: a folder made for the test, always the same.
 struct Screens : UiFixture {
     std::filesystem::path folder;
-    void SetUp() override {
+    void SetUp() override
+    {
         UiFixture::SetUp();
         folder = std::filesystem::temp_directory_path() / ("morvane_screens_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "Icons");
@@ -44,16 +49,21 @@ struct Screens : UiFixture {
         ASSERT_TRUE(KernelSetCurrentDrive('C'));
         ASSERT_TRUE(KernelSetCurrentDirectory("C:\\"));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         KernelSetCurrentDrive('Z');
         KernelUnmapDrive('C');
         std::filesystem::remove_all(folder);
         UiFixture::TearDown();
     }
-    void Run() { TestAppMain(reinterpret_cast<HINSTANCE>(uintptr_t{1}), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); }
+    void Run()
+    {
+        TestAppMain(reinterpret_cast<HINSTANCE>(uintptr_t{1}), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    }
 };
 
-TEST_F(Screens, MainWindowMenuDialogMessageBoxAndHelp) {
+TEST_F(Screens, MainWindowMenuDialogMessageBoxAndHelp)
+{
     Then([] {
         Check("main", Crop(HeadlessScreenshot(), WindowRect(TestApp.main)));
         PushChord(HostAlt, 'E', 'e');
@@ -93,7 +103,8 @@ TEST_F(Screens, MainWindowMenuDialogMessageBoxAndHelp) {
 namespace {
 
 // The icons and the word wrap of message boxes as the program shows them.
-TEST_F(Screens, MessageBoxesWithTheirIcons) {
+TEST_F(Screens, MessageBoxesWithTheirIcons)
+{
     struct Case {
         const char* name;
         const char* text;
@@ -101,9 +112,9 @@ TEST_F(Screens, MessageBoxesWithTheirIcons) {
     } cases[] = {
         {"box_stop", "Overwrite existing file ?", MB_OKCANCEL | MB_ICONSTOP},
         {"box_exclamation",
-         "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located in the same directory "
-         "as Morvane. Copy it there again from the program's disk.",
-         MB_OK | MB_ICONEXCLAMATION},
+            "An important Morvane file is missing. The file \"MORVANIK.HLP\" should be located in the same directory "
+            "as Morvane. Copy it there again from the program's disk.",
+            MB_OK | MB_ICONEXCLAMATION},
         {"box_information", "Version 1.5", MB_OK | MB_ICONINFORMATION},
         {"box_plain", "No filename specified.", MB_OK},
     };

@@ -13,11 +13,16 @@ namespace {
 struct TestAppRun : UiFixture {
     int exitCode = -1;
     // Runs the program until the steps and the input are used up.
-    void Run() { exitCode = TestAppMain(reinterpret_cast<HINSTANCE>(uintptr_t{1}), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); }
+    void Run()
+    {
+        exitCode =
+            TestAppMain(reinterpret_cast<HINSTANCE>(uintptr_t{1}), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    }
     std::string Status() { return TextOf(GetDlgItem(TestApp.main, IDC_T_STATUS)); }
 };
 
-TEST_F(TestAppRun, TheDialogByMenuKeys) {
+TEST_F(TestAppRun, TheDialogByMenuKeys)
+{
     PushChord(HostAlt, 'F', 'f');
     PushText("d");  // "&Dialog..."
     Then([] {
@@ -26,11 +31,11 @@ TEST_F(TestAppRun, TheDialogByMenuKeys) {
         EXPECT_EQ(TextOf(dialog), "Test Dialog");
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_T_NAME));  // the procedure put it there
         EXPECT_FALSE(IsWindowEnabled(TestApp.main));
-        PushText("Ann");                 // replaces the selected "Hello"
-        PushChord(HostAlt, 'M', 'm');    // the manual check box: the program checks it
-        PushChord(HostAlt, 'T', 't');    // radio Two
-        PushChord(HostAlt, 'I', 'i');    // the label gives the focus to the list
-        PushText("c");                   // first letter: Cherry
+        PushText("Ann");               // replaces the selected "Hello"
+        PushChord(HostAlt, 'M', 'm');  // the manual check box: the program checks it
+        PushChord(HostAlt, 'T', 't');  // radio Two
+        PushChord(HostAlt, 'I', 'i');  // the label gives the focus to the list
+        PushText("c");                 // first letter: Cherry
         PushKey(VK_RETURN, '\r');
     });
     Then([] { PostMessage(TestApp.main, WM_CLOSE, 0, 0); });
@@ -38,7 +43,8 @@ TEST_F(TestAppRun, TheDialogByMenuKeys) {
     EXPECT_EQ(exitCode, 0);
 }
 
-TEST_F(TestAppRun, DialogResultsReachTheStatusLine) {
+TEST_F(TestAppRun, DialogResultsReachTheStatusLine)
+{
     std::string status;
     PushChord(HostControl, 'D');
     Then([] {
@@ -55,7 +61,8 @@ TEST_F(TestAppRun, DialogResultsReachTheStatusLine) {
     EXPECT_TRUE(IsWindowEnabled(TestApp.main));
 }
 
-TEST_F(TestAppRun, EscapeCancelsTheDialog) {
+TEST_F(TestAppRun, EscapeCancelsTheDialog)
+{
     PushChord(HostControl, 'D');
     Then([] { PushKey(VK_ESCAPE, 27); });
     Then([] {});
@@ -63,7 +70,8 @@ TEST_F(TestAppRun, EscapeCancelsTheDialog) {
     EXPECT_EQ(Status(), "Dialog cancelled");
 }
 
-TEST_F(TestAppRun, TheMessageBoxAnswersByKey) {
+TEST_F(TestAppRun, TheMessageBoxAnswersByKey)
+{
     std::string caption, text;
     PushChord(HostControl, 'M');
     Then([&] {
@@ -80,7 +88,8 @@ TEST_F(TestAppRun, TheMessageBoxAnswersByKey) {
     EXPECT_EQ(Status(), "Answer: No");
 }
 
-TEST_F(TestAppRun, TheGrayedAcceleratorIsSilent) {
+TEST_F(TestAppRun, TheGrayedAcceleratorIsSilent)
+{
     PushChord(HostControl, 'G');
     Then([] {});
     Run();
@@ -89,7 +98,8 @@ TEST_F(TestAppRun, TheGrayedAcceleratorIsSilent) {
     EXPECT_EQ(GetMenuState(GetMenu(TestApp.main), IDM_T_GRAYED, MF_BYCOMMAND), static_cast<UINT>(MF_GRAYED));
 }
 
-TEST_F(TestAppRun, TheCheckedItemTogglesByMouse) {
+TEST_F(TestAppRun, TheCheckedItemTogglesByMouse)
+{
     Then([] {
         std::vector<RECT> bar = MenuBarItemsOnScreen(TestApp.main);
         PushClick((bar[1].left + bar[1].right) / 2, (bar[1].top + bar[1].bottom) / 2);
@@ -107,7 +117,8 @@ TEST_F(TestAppRun, TheCheckedItemTogglesByMouse) {
     EXPECT_EQ(GetMenuState(GetMenu(TestApp.main), IDM_T_CHECKED, MF_BYCOMMAND) & MF_CHECKED, 0u);
 }
 
-TEST_F(TestAppRun, TheOwnerDrawnButtonCountsClicks) {
+TEST_F(TestAppRun, TheOwnerDrawnButtonCountsClicks)
+{
     Then([] {
         PushClickIn(TestApp.drawButton, 30, 16);
         PushClickIn(TestApp.drawButton, 30, 16);
@@ -119,7 +130,8 @@ TEST_F(TestAppRun, TheOwnerDrawnButtonCountsClicks) {
     EXPECT_EQ(TestApp.drawItemActions & (ODA_DRAWENTIRE | ODA_SELECT), ODA_DRAWENTIRE | ODA_SELECT);
 }
 
-TEST_F(TestAppRun, TextGoesToTheHostClipboardAndBack) {
+TEST_F(TestAppRun, TextGoesToTheHostClipboardAndBack)
+{
     PushChord(HostControl, VK_INSERT);  // Copy text: "Hello"
     Then([] {
         EXPECT_TRUE(Headless().clipboardHasText);
@@ -132,7 +144,8 @@ TEST_F(TestAppRun, TextGoesToTheHostClipboardAndBack) {
     EXPECT_EQ(TextOf(GetDlgItem(TestApp.main, IDC_T_EDIT)), "from another program");
 }
 
-TEST_F(TestAppRun, PicturesGoToTheHostClipboardAndBack) {
+TEST_F(TestAppRun, PicturesGoToTheHostClipboardAndBack)
+{
     PushChord(HostAlt, 'E', 'e');
     PushText("r");  // Copy picture
     Then([] {
@@ -154,7 +167,8 @@ TEST_F(TestAppRun, PicturesGoToTheHostClipboardAndBack) {
     ReleaseDC(TestApp.main, dc);
 }
 
-TEST_F(TestAppRun, TheFileListEntersAFolderByDoubleClick) {
+TEST_F(TestAppRun, TheFileListEntersAFolderByDoubleClick)
+{
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() / ("testapp_files_" + std::to_string(::getpid()));
     fs::create_directories(folder / "Icons");
@@ -165,7 +179,8 @@ TEST_F(TestAppRun, TheFileListEntersAFolderByDoubleClick) {
     std::string afterClick, directory, firstEntry;
     auto clickEntry = [](const char* entry, bool twice) {
         HWND list = GetDlgItem(TopModalWindow(), IDC_T_FILES);
-        int index = static_cast<int>(SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(entry)));
+        int index =
+            static_cast<int>(SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(entry)));
         int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
         int row = index - static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
         PushClickIn(list, 10, row * h + h / 2, twice);
@@ -194,7 +209,8 @@ TEST_F(TestAppRun, TheFileListEntersAFolderByDoubleClick) {
     fs::remove_all(folder);
 }
 
-TEST_F(TestAppRun, ExitEndsTheProgram) {
+TEST_F(TestAppRun, ExitEndsTheProgram)
+{
     PushChord(HostAlt, 'F', 'f');
     PushText("x");
     Run();

@@ -14,13 +14,15 @@ namespace {
 const std::string kProgram = std::string(MORVANE_BINARY_DIR) + "/tests/testapp/testapp";
 const std::string kSessions = std::string(MORVANE_SOURCE_DIR) + "/tests/testapp/sessions/";
 
-int RunSession(const std::string& script) {
+int RunSession(const std::string& script)
+{
     std::string command = "'" + kProgram + "' --session '" + script + "' 2>/dev/null";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(TestAppSessions, EveryScriptPasses) {
+TEST(TestAppSessions, EveryScriptPasses)
+{
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
     int scripts = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kSessions)) {
@@ -31,8 +33,10 @@ TEST(TestAppSessions, EveryScriptPasses) {
     EXPECT_GE(scripts, 2);
 }
 
-TEST(TestAppSessions, AFailedCheckEndsTheRunWithStatusOne) {
-    std::string script = std::filesystem::temp_directory_path() / ("testapp_fail_" + std::to_string(::getpid()) + ".session");
+TEST(TestAppSessions, AFailedCheckEndsTheRunWithStatusOne)
+{
+    std::string script =
+        std::filesystem::temp_directory_path() / ("testapp_fail_" + std::to_string(::getpid()) + ".session");
     std::ofstream(script) << "key Ctrl+G\ncheck menu \"USER Test\" 203 enabled\n";
     EXPECT_EQ(RunSession(script), 1);
     std::filesystem::remove(script);

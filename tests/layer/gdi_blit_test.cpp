@@ -64,7 +64,7 @@ TEST(GdiBlit, TernaryOperationsCombineSourceDestinationAndPattern)
         DWORD rop;
         const char* name;
         const char* expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {SRCCOPY, "SRCCOPY", "..##"},   {NOTSRCCOPY, "NOTSRCCOPY", "##.."}, {SRCAND, "SRCAND", "...#"},
         {SRCPAINT, "SRCPAINT", ".###"}, {SRCINVERT, "SRCINVERT", ".##."},   {DSTINVERT, "DSTINVERT", "#.#."},
@@ -122,10 +122,10 @@ TEST(GdiBlit, NegativeExtentsMirror)
         int x, y, w, h;
         const char *row0, *row1;
     } cases[] = {
-        {0, 0, 4, 2, "##..", "#..."},   // plain copy
-        {4, 0, -4, 2, "..##", "...#"},  // mirrored left to right
-        {0, 2, 4, -2, "#...", "##.."},  // mirrored top to bottom
-        {4, 2, -4, -2, "...#", "..##"}, // both
+        {0, 0, 4, 2, "##..", "#..."},    // plain copy
+        {4, 0, -4, 2, "..##", "...#"},   // mirrored left to right
+        {0, 2, 4, -2, "#...", "##.."},   // mirrored top to bottom
+        {4, 2, -4, -2, "...#", "..##"},  // both
     };
     for (const Case& c : cases) {
         dst.Draw({"....", "...."});
@@ -294,7 +294,7 @@ TEST(GdiBlit, DeviceCapabilitiesDescribeATrueColourDisplay)
     struct Case {
         HDC dc;
         int index, value;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {screen, HORZRES, 800}, {screen, VERTRES, 600},     {screen, BITSPIXEL, 24}, {screen, PLANES, 1},
         {screen, LOGPIXELSX, 96}, {screen, LOGPIXELSY, 96}, {mono, BITSPIXEL, 1},    {mono, NUMCOLORS, 2},

@@ -102,7 +102,9 @@ TEST(GdiBounds, SolidFillsBesideTheClipOrTheSurfaceChangeOnlyWhatLiesWithin)
                 BOOL ok = call == Fill    ? FillRect(dc, &r, red)
                           : call == Frame ? FrameRect(dc, &r, red)
                                           : PatBlt(dc, r.left, r.top, w, h,
-                                                   call == PatCopy ? PATCOPY : call == PatInvert ? PATINVERT : DSTINVERT);
+                                                call == PatCopy     ? PATCOPY
+                                                : call == PatInvert ? PATINVERT
+                                                                    : DSTINVERT);
                 EXPECT_TRUE(ok) << names[call] << ' ' << c.where;
                 GdiSurface s = DcSurface(DcFromHandle(dc));
                 int wrong = 0, changed = 0;

@@ -77,8 +77,10 @@ TEST(GdiContexts, RegionsCombine)
         int mode, kind;
         POINT in, out;
     } cases[] = {
-        {RGN_AND, SIMPLEREGION, {3, 3}, {1, 1}},  {RGN_OR, COMPLEXREGION, {5, 5}, {5, 0}},
-        {RGN_XOR, COMPLEXREGION, {1, 1}, {3, 3}}, {RGN_DIFF, COMPLEXREGION, {1, 3}, {3, 3}},
+        {RGN_AND, SIMPLEREGION, {3, 3}, {1, 1}},
+        {RGN_OR, COMPLEXREGION, {5, 5}, {5, 0}},
+        {RGN_XOR, COMPLEXREGION, {1, 1}, {3, 3}},
+        {RGN_DIFF, COMPLEXREGION, {1, 3}, {3, 3}},
         {RGN_COPY, SIMPLEREGION, {0, 0}, {4, 4}},
     };
     for (const Case& c : cases) {
@@ -108,8 +110,8 @@ TEST(GdiContexts, DisplayContextReadsTheScreenAndNothingBeyondIt)
     struct Case {
         int x, y;
         bool inside;
-    } cases[] = {{0, 0, true}, {199, 159, true}, {150, 10, true}, {-1, 0, false}, {0, -1, false},
-                 {200, 0, false}, {0, 160, false}, {5000, 5000, false}};
+    } cases[] = {{0, 0, true}, {199, 159, true}, {150, 10, true}, {-1, 0, false}, {0, -1, false}, {200, 0, false},
+        {0, 160, false}, {5000, 5000, false}};
     for (const Case& c : cases) {
         COLORREF expected = c.inside ? ColorFromPixel(HeadlessDesktopPixel(c.x, c.y)) : CLR_INVALID;
         EXPECT_EQ(GetPixel(display, c.x, c.y), expected) << c.x << "," << c.y;

@@ -144,12 +144,12 @@ TEST(GdiDib, HeadersThatDoNotDescribeTheirBitsAreRefused)
         MemoryDc m(4, 4);
         size_t bits = c.bitsSize ? c.bitsSize : d.bits.size();
         EXPECT_EQ(StretchDIBitsChecked(m.dc, 0, 0, 4, 4, 0, 0, 4, 4, d.bits.data(), bits, d.Info(), d.info.size(),
-                                       DIB_RGB_COLORS, SRCCOPY),
-                  0)
+                      DIB_RGB_COLORS, SRCCOPY),
+            0)
             << c.what;
-        EXPECT_EQ(SetDIBitsToDeviceChecked(m.dc, 0, 0, 4, 4, 0, 0, 0, 4, d.bits.data(), bits, d.Info(), d.info.size(),
-                                           DIB_RGB_COLORS),
-                  0)
+        EXPECT_EQ(SetDIBitsToDeviceChecked(
+                      m.dc, 0, 0, 4, 4, 0, 0, 0, 4, d.bits.data(), bits, d.Info(), d.info.size(), DIB_RGB_COLORS),
+            0)
             << c.what;
     }
 }
@@ -176,9 +176,9 @@ TEST(GdiDib, IndicesBeyondAShortTableAreBlack)
     Put(d, 1, 0, 9);
     MemoryDc m(2, 1);
     SetPixel(m.dc, 1, 0, 0xFFFFFF);
-    EXPECT_EQ(SetDIBitsToDeviceChecked(m.dc, 0, 0, 2, 1, 0, 0, 0, 1, d.bits.data(), d.bits.size(), d.Info(),
-                                       d.info.size(), DIB_RGB_COLORS),
-              1);
+    EXPECT_EQ(SetDIBitsToDeviceChecked(
+                  m.dc, 0, 0, 2, 1, 0, 0, 0, 1, d.bits.data(), d.bits.size(), d.Info(), d.info.size(), DIB_RGB_COLORS),
+        1);
     EXPECT_EQ(GetPixel(m.dc, 0, 0), TableColour(1));
     EXPECT_EQ(GetPixel(m.dc, 1, 0), 0u);
 }

@@ -75,7 +75,8 @@ Realised Realise(const char* face, int height)
 {
     Realised r;
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, face);
+    HFONT font =
+        CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, face);
     HGDIOBJ old = SelectObject(dc, font);
     if (GdiFontFace* f = DcFontFace(DcFromHandle(dc))) {
         r.file = f->file;

@@ -40,7 +40,8 @@ TEST(GdiObjects, StockObjectsDescribeThemselves)
             EXPECT_EQ(lp.lopnColor, c.color) << c.object;
         }
     }
-    for (int font : {SYSTEM_FONT, SYSTEM_FIXED_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, OEM_FIXED_FONT, DEVICE_DEFAULT_FONT}) {
+    for (int font :
+        {SYSTEM_FONT, SYSTEM_FIXED_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, OEM_FIXED_FONT, DEVICE_DEFAULT_FONT}) {
         LOGFONT lf{};
         EXPECT_EQ(GetObject(GetStockObject(font), sizeof lf, &lf), (int)sizeof lf) << font;
     }
@@ -95,7 +96,8 @@ TEST(GdiObjects, DeadHandlesAreRefused)
     EXPECT_FALSE(DeleteDC(dc));
     EXPECT_EQ(SetROP2(dc, R2_XORPEN), 0);
     EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
-    EXPECT_EQ(SelectObject(reinterpret_cast<HDC>(pen), GetStockObject(BLACK_PEN)), nullptr) << "an object is no context";
+    EXPECT_EQ(SelectObject(reinterpret_cast<HDC>(pen), GetStockObject(BLACK_PEN)), nullptr)
+        << "an object is no context";
 }
 
 TEST(GdiObjects, PenStylesAndWidths)
@@ -104,7 +106,7 @@ TEST(GdiObjects, PenStylesAndWidths)
         int style, width;
         bool made;
         int realWidth, realStyle;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {PS_SOLID, 0, true, 1, PS_SOLID},     {PS_SOLID, 7, true, 7, PS_SOLID},
         {PS_DASH, 5, true, 5, PS_SOLID},      {PS_DOT, 1, true, 1, PS_DOT},
@@ -156,7 +158,10 @@ TEST(GdiObjects, CompatibleBitmapsFollowTheContext)
         int w, h;
         int bits, width;
     } cases[] = {
-        {screen, 10, 5, 24, 10}, {fresh, 10, 5, 1, 10}, {colour, 3, 3, 24, 3}, {nullptr, 2, 2, 24, 2},
+        {screen, 10, 5, 24, 10},
+        {fresh, 10, 5, 1, 10},
+        {colour, 3, 3, 24, 3},
+        {nullptr, 2, 2, 24, 2},
         {screen, 0, 5, 1, 1},
     };
     for (const Case& k : cases) {

@@ -47,7 +47,7 @@ TEST(GdiPixels, BinaryRasterOperationsOnMonochromeMapThePenFirst)
     struct Case {
         int rop;
         COLORREF pen, dst, expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {R2_COPYPEN, RGB(200, 200, 200), 0, 0xFFFFFF}, {R2_COPYPEN, RGB(128, 0, 0), 0xFFFFFF, 0},
         {R2_XORPEN, RGB(255, 255, 255), 0xFFFFFF, 0},  {R2_NOTXORPEN, 0, 0, 0xFFFFFF},

@@ -138,8 +138,8 @@ TEST(GdiProgramPaths, ACaptureSampleReadsTheScreenAndIsMagnified)
     HostFramebuffer edit = Filled(320, 320, 0x123456);
     HDC dc = GdiCreateFramebufferDC(&edit, {0, 0}, nullptr, 0);
     EXPECT_EQ(StretchDIBits(dc, 0, 0, 320, 320, 0, 0, 32, 32, colourPlane.data(),
-                            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY),
-              32);
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY),
+        32);
     // Sample pixel (c, r) is the 10 x 10 cell at (10c, 10r): the top-left quarter is black
     // (x 16..31 of the screen, y 16..31), and so on.
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));

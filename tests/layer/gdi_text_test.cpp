@@ -186,10 +186,7 @@ TEST(GdiText, DrawTextAlignsMeasuresAndClips)
     // the first ink lies within a pixel or two of the cell's start.
     struct Case {
         UINT format;
-        int cellStart(int w) const
-        {
-            return format & DT_RIGHT ? 90 - w : format & DT_CENTER ? 10 + (80 - w) / 2 : 10;
-        }
+        int cellStart(int w) const { return format & DT_RIGHT ? 90 - w : format & DT_CENTER ? 10 + (80 - w) / 2 : 10; }
     } cases[] = {{DT_LEFT | DT_SINGLELINE}, {DT_RIGHT | DT_SINGLELINE}, {DT_CENTER | DT_SINGLELINE}};
     for (const Case& c : cases) {
         Canvas cv(100, 30);

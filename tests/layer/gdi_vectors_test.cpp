@@ -55,7 +55,8 @@ std::string ShellWord(const std::string& text)
 
 std::string RunProbe(const std::string& input)
 {
-    std::string command = ShellWord(std::string(MORVANE_BINARY_DIR) + "/tools/gdiprobe/gdiprobe") + " < " + ShellWord(input);
+    std::string command =
+        ShellWord(std::string(MORVANE_BINARY_DIR) + "/tools/gdiprobe/gdiprobe") + " < " + ShellWord(input);
     std::string text;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return text;
@@ -164,7 +165,8 @@ std::string PreviewPicture(const std::string& expected, const std::string& actua
     for (auto& m : marks) x0 = std::min(x0, m.first.second), x1 = std::max(x1, m.first.second);
     x1 = std::min(x1, x0 + 63);
     y1 = std::min(y1, y0 + 63);
-    std::string out = "  from (" + std::to_string(x0) + ", " + std::to_string(y0) + "): # both, - expected only, + ours only\n";
+    std::string out =
+        "  from (" + std::to_string(x0) + ", " + std::to_string(y0) + "): # both, - expected only, + ours only\n";
     for (int y = y0; y <= y1; ++y) {
         out += "  ";
         for (int x = x0; x <= x1; ++x) {
@@ -221,20 +223,20 @@ TEST_P(GdiVectors, ExactLinesMatchAndRefLinesMostly)
         if (match || shown[Kind(e)]) continue;
         shown[Kind(e)] = true;
         std::printf("first mismatch of %s:\n  %s\n  expected %s\n  actual   %s\n%s", Kind(e).c_str(), e.args.c_str(),
-                    e.result.c_str(), actual[i].result.c_str(), Picture(e, actual[i]).c_str());
+            e.result.c_str(), actual[i].result.c_str(), Picture(e, actual[i]).c_str());
     }
     std::printf("%s: exact %d/%d, ref %d/%d (%.1f%%)\n", GetParam().name, exactMatched, exact, refMatched, ref,
-                ref ? 100.0 * refMatched / ref : 100.0);
+        ref ? 100.0 * refMatched / ref : 100.0);
     EXPECT_EQ(exactMatched, exact);
     if (ref) {
         EXPECT_GE(static_cast<double>(refMatched) / ref, GetParam().refFloor);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFiles, GdiVectors, testing::ValuesIn(kFiles),
-                         [](const testing::TestParamInfo<VectorFile>& info) {
-                             std::string name = info.param.name;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SharedFiles, GdiVectors, testing::ValuesIn(kFiles), [](const testing::TestParamInfo<VectorFile>& info) {
+        std::string name = info.param.name;
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace

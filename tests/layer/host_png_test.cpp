@@ -19,8 +19,8 @@ struct Raw {
     bool interlaced;
     std::vector<std::vector<uint8_t>> rows;  // packed as the file holds them
     std::vector<png_color> palette;
-    std::vector<uint8_t> alphas;             // tRNS of a palette
-    png_color_16 key{};                      // tRNS of a grey or RGB picture, when keyed
+    std::vector<uint8_t> alphas;  // tRNS of a palette
+    png_color_16 key{};           // tRNS of a grey or RGB picture, when keyed
     bool keyed = false;
 };
 
@@ -39,8 +39,8 @@ bool WriteRows(png_structp png, png_infop info, const Raw& raw, png_bytep* rows,
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, Collect, NoFlush);
     png_set_IHDR(png, info, raw.width, raw.height, raw.depth, raw.type,
-                 raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+        raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
     if (!raw.palette.empty()) png_set_PLTE(png, info, raw.palette.data(), (int)raw.palette.size());
     if (!raw.alphas.empty()) png_set_tRNS(png, info, raw.alphas.data(), (int)raw.alphas.size(), nullptr);
     if (raw.keyed) png_set_tRNS(png, info, nullptr, 0, &raw.key);
@@ -94,13 +94,14 @@ TEST(HostPng, EveryKindOfPictureReadsAsOpaquePixels)
         {"grey, 8 bits", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {{0x00, 0x7f}}, {}, {}}, {0, 0x7f7f7f}},
         // Translucent parts show as on a white page: a clear pixel is white whatever its colour.
         {"grey and alpha", {3, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{0x40, 0, 0, 255, 0, 128}}, {}, {}},
-         {0xffffff, 0, 0x7f7f7f}},
+            {0xffffff, 0, 0x7f7f7f}},
         {"palette, 4 bits, a clear entry",
-         {3, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {{0x01, 0x20}}, {{255, 0, 0}, {0, 128, 0}, {0, 0, 255}}, {0, 255}},
-         {0xffffff, 0x008000, 0x0000ff}},
+            {3, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {{0x01, 0x20}}, {{255, 0, 0}, {0, 128, 0}, {0, 0, 255}}, {0, 255}},
+            {0xffffff, 0x008000, 0x0000ff}},
         {"RGB, 16 bits", {2, 1, PNG_COLOR_TYPE_RGB, 16, false, {Be16({0xffff, 0x8080, 0, 0, 0x0101, 0xffff})}, {}, {}},
-         {0xff8000, 0x0001ff}},
-        {"RGBA", {2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {{10, 20, 30, 255, 10, 20, 30, 0}}, {}, {}}, {0x0a141e, 0xffffff}},
+            {0xff8000, 0x0001ff}},
+        {"RGBA", {2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {{10, 20, 30, 255, 10, 20, 30, 0}}, {}, {}},
+            {0x0a141e, 0xffffff}},
         {"RGB, a transparent colour", keyedRgb, {0x010203, 0xffffff}},
         {"RGB, interlaced", interlaced, grid},
     };
@@ -130,13 +131,16 @@ TEST(HostPng, OneSizeRuleInMemoryAndInFiles)
     ASSERT_TRUE(ReadPng(path, &out, 200));
     EXPECT_EQ(out.pixels, picture.pixels);
     // Wider than any side allowed, whatever the pixel bound.
-    Raw wide{(int)kPngMaxSide + 1, 1, PNG_COLOR_TYPE_GRAY, 1, false, {std::vector<uint8_t>(kPngMaxSide / 8 + 1)}, {}, {}};
+    Raw wide{
+        (int)kPngMaxSide + 1, 1, PNG_COLOR_TYPE_GRAY, 1, false, {std::vector<uint8_t>(kPngMaxSide / 8 + 1)}, {}, {}};
     PngBytes wideBytes = Write(wide);
-    std::ofstream(folder / "wide.png", std::ios::binary).write((const char*)wideBytes.data(), (std::streamsize)wideBytes.size());
+    std::ofstream(folder / "wide.png", std::ios::binary)
+        .write((const char*)wideBytes.data(), (std::streamsize)wideBytes.size());
     EXPECT_FALSE(DecodePng(wideBytes.data(), wideBytes.size(), 1LL << 40, &out));
     EXPECT_FALSE(ReadPng((folder / "wide.png").string(), &out, 1LL << 40));
     // A file cut short, and one that is no picture at all.
-    std::ofstream(folder / "cut.png", std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size() - 20);
+    std::ofstream(folder / "cut.png", std::ios::binary)
+        .write((const char*)bytes.data(), (std::streamsize)bytes.size() - 20);
     EXPECT_FALSE(ReadPng((folder / "cut.png").string(), &out));
     EXPECT_FALSE(ReadPng(folder.string(), &out)) << "a folder";
     EXPECT_EQ(out.pixels, picture.pixels);

@@ -91,8 +91,8 @@ TEST(RasterCalls, LineToMovesThePositionAndPolylineDoesNot)
     EXPECT_EQ(GetCurrentPosition(c.dc), static_cast<DWORD>(MAKELONG(4, 1)));
     EXPECT_FALSE(Polyline(c.dc, points, 1));
     EXPECT_FALSE(LineTo(nullptr, 2, 2));
-    std::vector<std::string> want = {"........", ".###....", "........", "........", "........",
-                                     "####....", "...#....", "...#....", "........"};
+    std::vector<std::string> want = {
+        "........", ".###....", "........", "........", "........", "####....", "...#....", "...#....", "........"};
     EXPECT_EQ(c.Rows(9, 8), want);
 }
 
@@ -148,17 +148,20 @@ TEST(RasterCalls, RectanglesTakeThePenForTheFrameAndTheBrushInside)
 {
     const BoxCase cases[] = {
         {"inside frame", PS_INSIDEFRAME, 2, false,
-         {"........", ".######.", ".######.", ".##oo##.", ".######.", ".######."}},
-        {"null brush", PS_INSIDEFRAME, 1, true, {"........", ".######.", ".#....#.", ".#....#.", ".#....#.", ".######."}},
+            {"........", ".######.", ".######.", ".##oo##.", ".######.", ".######."}},
+        {"null brush", PS_INSIDEFRAME, 1, true,
+            {"........", ".######.", ".#....#.", ".#....#.", ".#....#.", ".######."}},
         {"null pen", PS_NULL, 1, false, {"........", ".ooooo..", ".ooooo..", ".ooooo..", ".ooooo..", "........"}},
         {"wide solid pen, centred on the frame", PS_SOLID, 3, false,
-         {"########", "########", "########", "###oo###", "########", "########"}},
+            {"########", "########", "########", "###oo###", "########", "########"}},
     };
     for (const BoxCase& k : cases) {
         Canvas c;
         c.Pen(k.style, k.width, kInk);
-        if (k.nullBrush) c.Brush(GetStockObject(NULL_BRUSH));
-        else c.SolidBrush(kFill);
+        if (k.nullBrush)
+            c.Brush(GetStockObject(NULL_BRUSH));
+        else
+            c.SolidBrush(kFill);
         EXPECT_TRUE(Rectangle(c.dc, 7, 6, 1, 1)) << k.name;  // corners in any order
         std::vector<std::string> rows = c.Rows(6, 8);
         EXPECT_EQ(rows, k.rows) << k.name;
@@ -171,8 +174,10 @@ TEST(RasterCalls, EllipsesAndRoundRectsKeepInsideTheirBox)
         Canvas c;
         c.Pen(PS_INSIDEFRAME, 3, kInk);
         c.SolidBrush(kFill);
-        if (figure == 0) Ellipse(c.dc, 2, 2, 10, 9);
-        else RoundRect(c.dc, 2, 2, 10, 9, 4, 4);
+        if (figure == 0)
+            Ellipse(c.dc, 2, 2, 10, 9);
+        else
+            RoundRect(c.dc, 2, 2, 10, 9, 4, 4);
         std::vector<std::string> rows = c.Rows();
         for (int y = 0; y < Canvas::kSide; ++y)
             for (int x = 0; x < Canvas::kSide; ++x)

@@ -63,8 +63,7 @@ int RunTiny()
     HWND w = CreateWindow("Tiny", "Tiny", WS_OVERLAPPEDWINDOW, 20, 10, 400, 350, nullptr, nullptr, nullptr, nullptr);
     MSG m;
     if (tiny.discardEarlyMouse)
-        while (PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-        }
+        while (PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {}
     ShowWindow(w, SW_SHOWNORMAL);
     UpdateWindow(w);
     while (GetMessage(&m, nullptr, 0, 0)) {
@@ -142,41 +141,43 @@ protected:
 TEST_F(SessionLines, TheDialogOnTopIsCheckedControlByControl)
 {
     std::string said;
-    EXPECT_EQ(Run("key Ctrl+D\n"
-                  "check dialog \"Test Dialog\"\n"
-                  "check item 401 \"Hello\"\n"
-                  "check focus 401\n"
-                  "check button 402 unchecked\n"
-                  "check list 407 \"Apple\" \"Banana\" \"Cherry\" \"Date\" \"Elder\" \"Fig\" \"Grape\" \"Kiwi\" \"Lemon\" \"Mango\"\n"
-                  "check text prefix \"Cent\"\n"
-                  "check text \"Right\"\n"
-                  "key Alt+M\n"
-                  "check button 402 checked\n"
-                  "key Alt+T\n"
-                  "check button 406 checked\n"
-                  "check button 405 unchecked\n"
-                  "key Alt+I\n"
-                  "check focus 407\n"
-                  "key Escape\n"
-                  "check active \"USER Test\"\n"
-                  "check item 302 \"Dialog cancelled\"\n",
-                  &said),
-              kSessionPassed)
+    EXPECT_EQ(
+        Run("key Ctrl+D\n"
+            "check dialog \"Test Dialog\"\n"
+            "check item 401 \"Hello\"\n"
+            "check focus 401\n"
+            "check button 402 unchecked\n"
+            "check list 407 \"Apple\" \"Banana\" \"Cherry\" \"Date\" \"Elder\" \"Fig\" \"Grape\" \"Kiwi\" \"Lemon\" \"Mango\"\n"
+            "check text prefix \"Cent\"\n"
+            "check text \"Right\"\n"
+            "key Alt+M\n"
+            "check button 402 checked\n"
+            "key Alt+T\n"
+            "check button 406 checked\n"
+            "check button 405 unchecked\n"
+            "key Alt+I\n"
+            "check focus 407\n"
+            "key Escape\n"
+            "check active \"USER Test\"\n"
+            "check item 302 \"Dialog cancelled\"\n",
+            &said),
+        kSessionPassed)
         << said;
 }
 
 TEST_F(SessionLines, DialogChecksThatDoNotHoldSayWhatTheySaw)
 {
-    ExpectFailures("key Ctrl+D\n", {
-        {"check item 401 \"Ann\"", "expected control 401 showing \"Ann\"; saw \"Hello\""},
-        {"check item 999 \"Ann\"", "expected a control 999 in \"Test Dialog\"; saw none"},
-        {"check focus 402", "saw the focus on control 401"},
-        {"check button 402 checked", "expected button 402 checked; saw unchecked"},
-        {"check list 407 \"Apple\" \"Banana\"", "saw \"Apple\" \"Banana\" \"Cherry\""},
-        {"check list 401", "expected control 401 to be a list box"},
-        {"check text prefix \"Left\"", "expected a text beginning \"Left\" in \"Test Dialog\""},
-        {"check text \"Cent\"", "expected a text \"Cent\" in \"Test Dialog\""},
-    });
+    ExpectFailures(
+        "key Ctrl+D\n", {
+                            {"check item 401 \"Ann\"", "expected control 401 showing \"Ann\"; saw \"Hello\""},
+                            {"check item 999 \"Ann\"", "expected a control 999 in \"Test Dialog\"; saw none"},
+                            {"check focus 402", "saw the focus on control 401"},
+                            {"check button 402 checked", "expected button 402 checked; saw unchecked"},
+                            {"check list 407 \"Apple\" \"Banana\"", "saw \"Apple\" \"Banana\" \"Cherry\""},
+                            {"check list 401", "expected control 401 to be a list box"},
+                            {"check text prefix \"Left\"", "expected a text beginning \"Left\" in \"Test Dialog\""},
+                            {"check text \"Cent\"", "expected a text \"Cent\" in \"Test Dialog\""},
+                        });
 }
 
 TEST_F(SessionLines, TheMessageBoxShowsItsIconButtonsAndText)
@@ -191,13 +192,14 @@ TEST_F(SessionLines, TheMessageBoxShowsItsIconButtonsAndText)
                   "check icon none\n"  // the main window has no icon control
                   "check item 302 \"Answer: No\"\n",
                   &said),
-              kSessionPassed)
+        kSessionPassed)
         << said;
-    ExpectFailures("key Ctrl+M\n", {
-        {"check icon stop", "expected the icon stop in \"USER Test\"; saw question"},
-        {"check buttons \"OK\"", "expected the buttons \"OK\" in \"USER Test\"; saw \"Yes\" \"No\" \"Cancel\""},
-        {"check buttons \"Yes\" \"No\"", "saw \"Yes\" \"No\" \"Cancel\""},
-    });
+    ExpectFailures("key Ctrl+M\n",
+        {
+            {"check icon stop", "expected the icon stop in \"USER Test\"; saw question"},
+            {"check buttons \"OK\"", "expected the buttons \"OK\" in \"USER Test\"; saw \"Yes\" \"No\" \"Cancel\""},
+            {"check buttons \"Yes\" \"No\"", "saw \"Yes\" \"No\" \"Cancel\""},
+        });
 }
 
 TEST_F(SessionLines, MenuTextsKeepTheirTabAndTheBarItsOrder)
@@ -207,15 +209,16 @@ TEST_F(SessionLines, MenuTextsKeepTheirTabAndTheBarItsOrder)
                   "check menutext \"USER Test\" 105 \"E&xit\"\n"
                   "check menubar \"USER Test\" \"&File\" \"&Edit\" \"E&mpty\"\n",
                   &said),
-              kSessionPassed)
+        kSessionPassed)
         << said;
-    ExpectFailures("", {
-        {"check menutext \"USER Test\" 101 \"&Dialog... Ctrl+D\"", "saw \"&Dialog...\\x09Ctrl+D\""},
-        {"check menutext \"USER Test\" 999 \"x\"", "expected menu item 999; saw no such item"},
-        {"check menutext \"Nobody\" 101 \"x\"", "with a menu; saw no such window"},
-        {"check menubar \"USER Test\" \"&Edit\" \"&File\" \"E&mpty\"", "saw \"&File\" \"&Edit\" \"E&mpty\""},
-        {"check menubar \"USER Test\"", "expected the menu bar none; saw \"&File\""},
-    });
+    ExpectFailures(
+        "", {
+                {"check menutext \"USER Test\" 101 \"&Dialog... Ctrl+D\"", "saw \"&Dialog...\\x09Ctrl+D\""},
+                {"check menutext \"USER Test\" 999 \"x\"", "expected menu item 999; saw no such item"},
+                {"check menutext \"Nobody\" 101 \"x\"", "with a menu; saw no such window"},
+                {"check menubar \"USER Test\" \"&Edit\" \"&File\" \"E&mpty\"", "saw \"&File\" \"&Edit\" \"E&mpty\""},
+                {"check menubar \"USER Test\"", "expected the menu bar none; saw \"&File\""},
+            });
 }
 
 // ---- Other programs: the clipboard, the desktop, the system colours --------------------------
@@ -225,40 +228,43 @@ TEST_F(SessionLines, TheClipboardIsOfferedByAnotherProgramAndReadAfterACopy)
     std::string two = Picture("two.png", {2, 1, {0x00FF00, 0x0000FF}});
     std::string said;
     EXPECT_EQ(Run("check clipboard empty\n"
-                  "clipboard put " + two + "\n"
-                  "check clipboard image 2 1\n"
-                  "check clipboard pixel 1 0 0000FF\n"
-                  "key Alt+E\nkey I\n"  // Paste picture: a CF_BITMAP of the picture
-                  "check item 302 \"Pasted picture 2x1\"\n"
-                  "key Alt+E\nkey R\n"  // Copy picture: 32 x 32 from the window
-                  "check clipboard image 32 32\n"
-                  "check clipboard pixel 0 0 00FF00\n"
-                  "check clipboard pixel 31 31 0000FF\n"
-                  "clipboard put text \"from elsewhere\"\n"
-                  "check clipboard empty\n"
-                  "key Shift+Insert\n"
-                  "check item 303 \"from elsewhere\"\n"
-                  "key Alt+E\nkey I\n"
-                  "check item 302 \"No picture on the clipboard\"\n"
-                  "clipboard clear\n"
-                  "key Shift+Insert\n"
-                  "check item 302 \"No text on the clipboard\"\n",
+                  "clipboard put " +
+                      two +
+                      "\n"
+                      "check clipboard image 2 1\n"
+                      "check clipboard pixel 1 0 0000FF\n"
+                      "key Alt+E\nkey I\n"  // Paste picture: a CF_BITMAP of the picture
+                      "check item 302 \"Pasted picture 2x1\"\n"
+                      "key Alt+E\nkey R\n"  // Copy picture: 32 x 32 from the window
+                      "check clipboard image 32 32\n"
+                      "check clipboard pixel 0 0 00FF00\n"
+                      "check clipboard pixel 31 31 0000FF\n"
+                      "clipboard put text \"from elsewhere\"\n"
+                      "check clipboard empty\n"
+                      "key Shift+Insert\n"
+                      "check item 303 \"from elsewhere\"\n"
+                      "key Alt+E\nkey I\n"
+                      "check item 302 \"No picture on the clipboard\"\n"
+                      "clipboard clear\n"
+                      "key Shift+Insert\n"
+                      "check item 302 \"No text on the clipboard\"\n",
                   &said),
-              kSessionPassed)
+        kSessionPassed)
         << said;
 }
 
 TEST_F(SessionLines, ClipboardChecksThatDoNotHoldSayWhatIsOffered)
 {
     std::string two = Picture("two.png", {2, 1, {0x00FF00, 0x0000FF}});
-    ExpectFailures("clipboard put " + two + "\n", {
-        {"check clipboard empty", "expected no picture on the clipboard; saw a picture of 2 x 1"},
-        {"check clipboard image 1 2", "expected a picture of 1 x 2 on the clipboard; saw a picture of 2 x 1"},
-        {"check clipboard pixel 0 0 0000FF", "expected clipboard pixel (0, 0) 0000FF; saw 00FF00"},
-        {"check clipboard pixel 2 0 0000FF", "saw it lies outside a picture of 2 x 1"},
-        {"clipboard put text \"t\"\ncheck clipboard image 2 1", "saw only text"},
-        {"clipboard clear\ncheck clipboard pixel 0 0 000000", "saw nothing"},
-    });
+    ExpectFailures("clipboard put " + two + "\n",
+        {
+            {"check clipboard empty", "expected no picture on the clipboard; saw a picture of 2 x 1"},
+            {"check clipboard image 1 2", "expected a picture of 1 x 2 on the clipboard; saw a picture of 2 x 1"},
+            {"check clipboard pixel 0 0 0000FF", "expected clipboard pixel (0, 0) 0000FF; saw 00FF00"},
+            {"check clipboard pixel 2 0 0000FF", "saw it lies outside a picture of 2 x 1"},
+            {"clipboard put text \"t\"\ncheck clipboard image 2 1", "saw only text"},
+            {"clipboard clear\ncheck clipboard pixel 0 0 000000", "saw nothing"},
+        });
 }
 
 TEST_F(SessionLines, TheDesktopIsPaintedUnderEveryWindowAndReadAsTheScreen)
@@ -269,16 +275,22 @@ TEST_F(SessionLines, TheDesktopIsPaintedUnderEveryWindowAndReadAsTheScreen)
                   "check pixel 1000 700 123456\n"
                   "check pixel 0 0 123456\n"
                   "check pixel in \"USER Test\" 5 200 FFFFFF\n"  // the window stays over it
-                  "desktop image 600 500 " + two + "\n"
-                  "check pixel 600 500 00FF00\n"
-                  "check pixel 601 500 0000FF\n"
-                  "check pixel 602 500 123456\n"
-                  "desktop image 1023 767 " + two + "\n"  // clipped at the screen's corner
-                  "check pixel 1023 767 00FF00\n"
-                  "desktop image -1 0 " + two + "\n"
-                  "check pixel 0 0 0000FF\n",
+                  "desktop image 600 500 " +
+                      two +
+                      "\n"
+                      "check pixel 600 500 00FF00\n"
+                      "check pixel 601 500 0000FF\n"
+                      "check pixel 602 500 123456\n"
+                      "desktop image 1023 767 " +
+                      two +
+                      "\n"  // clipped at the screen's corner
+                      "check pixel 1023 767 00FF00\n"
+                      "desktop image -1 0 " +
+                      two +
+                      "\n"
+                      "check pixel 0 0 0000FF\n",
                   &said),
-              kSessionPassed)
+        kSessionPassed)
         << said;
     // What a program reads from the screen's context sees the painted desktop too.
     HDC screen = GetDC(nullptr);
@@ -289,12 +301,13 @@ TEST_F(SessionLines, TheDesktopIsPaintedUnderEveryWindowAndReadAsTheScreen)
 
 TEST_F(SessionLines, APixelOffTheScreenFailsAndSaysSo)
 {
-    ExpectFailures("", {
-        {"check pixel -1 5 000000", "expected pixel (-1, 5) 000000; saw it lies off the 1024 x 768 screen"},
-        {"check pixel 1024 0 000000", "saw it lies off the 1024 x 768 screen"},
-        {"check pixel 0 768 000000", "saw it lies off the 1024 x 768 screen"},
-        {"check pixel in \"USER Test\" 0 2000 000000", "saw it lies off the 1024 x 768 screen"},
-    });
+    ExpectFailures(
+        "", {
+                {"check pixel -1 5 000000", "expected pixel (-1, 5) 000000; saw it lies off the 1024 x 768 screen"},
+                {"check pixel 1024 0 000000", "saw it lies off the 1024 x 768 screen"},
+                {"check pixel 0 768 000000", "saw it lies off the 1024 x 768 screen"},
+                {"check pixel in \"USER Test\" 0 2000 000000", "saw it lies off the 1024 x 768 screen"},
+            });
 }
 
 TEST_F(SessionLines, ASystemColourChangeReachesTheProgramAndItsRepaintComesFirst)
@@ -306,7 +319,7 @@ TEST_F(SessionLines, ASystemColourChangeReachesTheProgramAndItsRepaintComesFirst
                   "syscolor color_appworkspace 102030\n"
                   "check pixel in \"Tiny\" 200 200 102030\n",
                   &said, RunTiny),
-              kSessionPassed)
+        kSessionPassed)
         << said;
     EXPECT_EQ(tiny.colourChanges, 2);
     EXPECT_EQ(Run("syscolor COLOR_NOSUCH 000000\n", &said, RunTiny), kSessionRefused);
@@ -317,8 +330,9 @@ TEST_F(SessionLines, WaitingRunsTheTimersThatFellDueBeforeTheNextLine)
 {
     tiny.timer = true;
     std::string said;
-    EXPECT_EQ(Run("check title \"Tiny\"\nwait 400\ncheck title \"Tiny\"\nwait 200\ncheck title \"Tiny tick\"\n", &said, RunTiny),
-              kSessionPassed)
+    EXPECT_EQ(Run("check title \"Tiny\"\nwait 400\ncheck title \"Tiny\"\nwait 200\ncheck title \"Tiny tick\"\n", &said,
+                  RunTiny),
+        kSessionPassed)
         << said;
 }
 
@@ -332,7 +346,7 @@ TEST_F(SessionLines, AQueuedClickReachesTheProgramUnlessItDiscardsItsEarlyMouse)
     Reset();
     tiny.discardEarlyMouse = true;
     EXPECT_EQ(Run("queue click 100 100\ncheck title \"Tiny\"\nclick 100 100\ncheck title \"Tiny 1\"\n", &said, RunTiny),
-              kSessionPassed)
+        kSessionPassed)
         << said;
 }
 
@@ -347,14 +361,15 @@ TEST_F(SessionLines, ThePointerAndTheCursorItShows)
                   "move in \"USER Test\" 300 200\n"
                   "check cursor IDC_ARROW\n",
                   &said),
-              kSessionPassed)
+        kSessionPassed)
         << said;
-    ExpectFailures("move in \"USER Test\" 300 200\n", {
-        {"check pointer 1 2", "expected the pointer at (1, 2); saw ("},
-        {"check cursor IDC_CROSS", "expected the cursor \"IDC_CROSS\"; saw IDC_ARROW"},
-        {"check cursor TestCursor", "expected the cursor \"TestCursor\"; saw IDC_ARROW"},
-        {"check cursor NoSuchCursor", "saw no system cursor or cursor resource of that name"},
-    });
+    ExpectFailures("move in \"USER Test\" 300 200\n",
+        {
+            {"check pointer 1 2", "expected the pointer at (1, 2); saw ("},
+            {"check cursor IDC_CROSS", "expected the cursor \"IDC_CROSS\"; saw IDC_ARROW"},
+            {"check cursor TestCursor", "expected the cursor \"TestCursor\"; saw IDC_ARROW"},
+            {"check cursor NoSuchCursor", "saw no system cursor or cursor resource of that name"},
+        });
 }
 
 // ---- The program's end --------------------------------------------------------------------------
@@ -441,7 +456,9 @@ TEST_F(SessionLines, APlannedFailureStrikesTheNthMatchingCallOnce)
             return o != nullptr;
         };
     };
-    auto bitmap = [&](int w, int h) { return object([w, h] { return (HGDIOBJ)CreateCompatibleBitmap(nullptr, w, h); }); };
+    auto bitmap = [&](int w, int h) {
+        return object([w, h] { return (HGDIOBJ)CreateCompatibleBitmap(nullptr, w, h); });
+    };
     Call monoBitmap = object([] { return (HGDIOBJ)CreateBitmap(8, 8, 1, 1, nullptr); });
     Call loadBitmap = object([] { return (HGDIOBJ)LoadBitmap(KernelProgramInstance(), "TestBitmap"); });
     Call solid = object([] { return (HGDIOBJ)CreateSolidBrush(0); });
@@ -492,8 +509,10 @@ TEST_F(SessionLines, APlannedFailureStrikesTheNthMatchingCallOnce)
         {"alloc 3", {{alloc(16), true}, {alloc(640), true}, {alloc(16), false}, {alloc(16), true}}},
         {"alloc-size 640", {{alloc(16), true}, {alloc(640), false}, {alloc(640), true}}},
         {"alloc-size 640 2", {{alloc(640), true}, {alloc(104), true}, {alloc(640), false}, {alloc(640), true}}},
-        {"class Wanted", {{registerClass("Other"), true}, {registerClass("wanted"), false}, {registerClass("Wanted"), true}}},
-        {"window Probe 2", {{window("Probe"), true}, {window("Tiny"), false}, {window("probe"), false}, {window("Probe"), true}}},
+        {"class Wanted",
+            {{registerClass("Other"), true}, {registerClass("wanted"), false}, {registerClass("Wanted"), true}}},
+        {"window Probe 2",
+            {{window("Probe"), true}, {window("Tiny"), false}, {window("probe"), false}, {window("Probe"), true}}},
         {"font MS Sans Serif", {{font("Helv"), true}, {font("ms sans serif"), false}, {font("MS Sans Serif"), true}}},
         {"bitmap", {{monoBitmap, false}, {bitmap(4, 4), true}}},
         {"bitmap 32 32", {{bitmap(16, 16), true}, {monoBitmap, true}, {loadBitmap, false}, {bitmap(32, 32), true}}},
@@ -515,7 +534,8 @@ TEST_F(SessionLines, APlannedFailureStrikesTheNthMatchingCallOnce)
         std::string why;
         ASSERT_TRUE(ParseFailure(c.plan, &failure, &why)) << c.plan << ": " << why;
         KernelPlanFailure(failure);
-        for (size_t i = 0; i < c.calls.size(); ++i) EXPECT_EQ(c.calls[i].first(), c.calls[i].second) << c.plan << ", call " << i + 1;
+        for (size_t i = 0; i < c.calls.size(); ++i)
+            EXPECT_EQ(c.calls[i].first(), c.calls[i].second) << c.plan << ", call " << i + 1;
         EXPECT_EQ(KernelPlannedFailures(), 0) << c.plan;
         KernelResetFailures();
     }
@@ -538,7 +558,7 @@ TEST_F(SessionLines, TheSystemsOwnWorkLeavesAPlanForTheProgram)
                   "key Escape\n"
                   "check item 302 \"Answer: Cancel\"\n",
                   &said),
-              kSessionPassed)
+        kSessionPassed)
         << said;
     EXPECT_EQ(KernelPlannedFailures(), 3);
 }
@@ -556,7 +576,7 @@ TEST_F(SessionLines, FailLinesReachTheProgramsOwnCalls)
                   "key Ctrl+D\n"
                   "check active \"USER Test\"\n",
                   &said),
-              kSessionPassed)
+        kSessionPassed)
         << said;
     EXPECT_EQ(KernelPlannedFailures(), 0);
 }
@@ -654,7 +674,10 @@ TEST_F(SessionLines, EchoedTextsAreCutAndTheirControlCharactersShown)
 TEST_F(SessionLines, AFileCheckOfAFolderIsRefusedWithStatusTwo)
 {
     std::string said;
-    for (const char* form : {" size 3", " missing", " bytes 0 00", " same \"" "x" "\""}) {
+    for (const char* form : {" size 3", " missing", " bytes 0 00",
+             " same \""
+             "x"
+             "\""}) {
         Reset();
         EXPECT_EQ(Run("check file \"" + dir + "\"" + form + "\n", &said), kSessionRefused) << form;
         EXPECT_NE(said.find("is a folder, not a file"), std::string::npos) << said;

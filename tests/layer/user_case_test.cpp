@@ -13,8 +13,8 @@ struct Pair {
     char upper, lower;
 };
 
-const Pair kPairs[] = {{'A', 'a'},       {'Z', 'z'},       {'\xC9', '\xE9'}, {'\xDE', '\xFE'},
-                       {'\x8A', '\x9A'}, {'\x8C', '\x9C'}, {'\x8E', '\x9E'}, {'\x9F', '\xFF'}};
+const Pair kPairs[] = {{'A', 'a'}, {'Z', 'z'}, {'\xC9', '\xE9'}, {'\xDE', '\xFE'}, {'\x8A', '\x9A'}, {'\x8C', '\x9C'},
+    {'\x8E', '\x9E'}, {'\x9F', '\xFF'}};
 
 TEST(CaseMapping, EveryMatchAgreesOnEachPair)
 {

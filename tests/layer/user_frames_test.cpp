@@ -66,8 +66,8 @@ TEST_F(UserFrames, AHostFramedWindowKeepsTheMenuBarAndClientInsideTheExtents)
     ASSERT_TRUE(RegisterClass(&wc));
     HMENU menu = CreateMenu();
     AppendMenu(menu, MF_STRING, 1, "&File");
-    HWND w = CreateWindow("Framed", "F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 40, 400, 350, nullptr, menu, nullptr,
-                          nullptr);
+    HWND w = CreateWindow(
+        "Framed", "F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 40, 400, 350, nullptr, menu, nullptr, nullptr);
     ASSERT_TRUE(HeadlessRunUntilIdle());
     int bar = GetSystemMetrics(SM_CYMENU);
     RECT c;

@@ -7,19 +7,22 @@ namespace {
 
 struct HeldContext : UiFixture {
     HWND window = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         UiFixture::SetUp();
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "Held";
         wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
         ASSERT_TRUE(RegisterClass(&wc));
-        window = CreateWindow("Held", "Held", WS_POPUP | WS_VISIBLE, 30, 40, 100, 80, nullptr, nullptr, nullptr, nullptr);
+        window =
+            CreateWindow("Held", "Held", WS_POPUP | WS_VISIBLE, 30, 40, 100, 80, nullptr, nullptr, nullptr, nullptr);
         RunUntilIdle();
     }
 };
 
-TEST_F(HeldContext, WhatIsDrawnShowsAtTheNextPresent) {
+TEST_F(HeldContext, WhatIsDrawnShowsAtTheNextPresent)
+{
     HDC dc = GetDC(window);
     ASSERT_TRUE(dc);
     int before = HeadlessPresentCount();

@@ -41,8 +41,7 @@ LRESULT CALLBACK LogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
     case WM_ACTIVATE:
     case WM_SIZE:
-    case WM_NCLBUTTONDOWN:
-        log.push_back({hwnd, message, wParam, lParam, GetMessageTime()});
+    case WM_NCLBUTTONDOWN: log.push_back({hwnd, message, wParam, lParam, GetMessageTime()});
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -70,8 +69,8 @@ protected:
         Register("Log", 0);
         Register("LogDbl", CS_DBLCLKS);
         // The main window's client area starts at (100 + 4, 50 + 4 + 20) on the screen.
-        main = CreateWindow("Log", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr,
-                            nullptr, nullptr);
+        main = CreateWindow(
+            "Log", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
         child = CreateWindow("LogDbl", "", WS_CHILD | WS_VISIBLE, 20, 30, 50, 40, main, (HMENU)7, nullptr, nullptr);
         ASSERT_TRUE(HeadlessRunUntilIdle());
         log.clear();
@@ -162,7 +161,7 @@ TEST_F(UserInput, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndClose)
     } cases[] = {
         {kClientX + 25, kClientY + 35, 0, 0, 0, WM_LBUTTONDBLCLK},  // the child has CS_DBLCLKS
         {kClientX + 25, kClientY + 35, 450, 0, 0, WM_LBUTTONDBLCLK},
-        {kClientX + 25, kClientY + 35, 600, 0, 0, WM_LBUTTONDOWN},  // too slow
+        {kClientX + 25, kClientY + 35, 600, 0, 0, WM_LBUTTONDOWN},   // too slow
         {kClientX + 25, kClientY + 35, 0, 2, -2, WM_LBUTTONDBLCLK},  // inside the 4 x 4 rectangle
         {kClientX + 25, kClientY + 35, 0, 3, 0, WM_LBUTTONDOWN},
         {kClientX + 25, kClientY + 35, 0, 0, -3, WM_LBUTTONDOWN},
@@ -178,7 +177,8 @@ TEST_F(UserInput, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndClose)
         std::vector<UINT> presses;
         for (const Seen& s : log)
             if (s.message == WM_LBUTTONDOWN || s.message == WM_LBUTTONDBLCLK) presses.push_back(s.message);
-        EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, c.second})) << c.x << " pause " << c.pause << " dx " << c.dx;
+        EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, c.second}))
+            << c.x << " pause " << c.pause << " dx " << c.dx;
     }
 }
 
@@ -313,8 +313,8 @@ TEST_F(UserInput, FocusMovesWithKillAndSetFocus)
 
 TEST_F(UserInput, ClickingAnotherTopLevelActivatesIt)
 {
-    HWND other = CreateWindow("Log", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 450, 300, 150, 100, nullptr, nullptr,
-                              nullptr, nullptr);
+    HWND other = CreateWindow(
+        "Log", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 450, 300, 150, 100, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(main, SW_SHOW);
     Run();
     ASSERT_EQ(GetActiveWindow(), main);
@@ -333,8 +333,8 @@ TEST_F(UserInput, ClickingAnotherTopLevelActivatesIt)
 
 TEST_F(UserInput, ADisabledOwnerGetsNoInputAndBringsUpItsPopup)
 {
-    HWND popup = CreateWindow("Log", "Modal", WS_POPUP | WS_CAPTION | WS_VISIBLE, 450, 300, 150, 100, main, nullptr,
-                              nullptr, nullptr);
+    HWND popup = CreateWindow(
+        "Log", "Modal", WS_POPUP | WS_CAPTION | WS_VISIBLE, 450, 300, 150, 100, main, nullptr, nullptr, nullptr);
     EnableWindow(main, FALSE);
     ActivateWindow(popup, WA_ACTIVE);
     Run();
@@ -406,7 +406,7 @@ TEST_F(UserInput, NonClientHitCodesFollowTheFrame)
 {
     struct Case {
         int x, y, hit;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {kClientX + 150, kClientY + 100, HTCLIENT}, {100 + 10, 50 + 12, HTSYSMENU},
         {100 + 150, 50 + 12, HTCAPTION},            {100 + 300 - 10, 50 + 12, HTMAXBUTTON},
@@ -448,7 +448,7 @@ TEST_F(UserInput, CursorsFromPlanesAndShowCursorReachTheHost)
     EXPECT_FALSE(DestroyCursor(c));
     EXPECT_EQ(CreateCursor(nullptr, 0, 0, 0, 16, andPlane, xorPlane), nullptr);
     for (LPCSTR id : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZE, IDC_ICON, IDC_SIZENWSE,
-                      IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS}) {
+             IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS}) {
         HCURSOR s = SystemCursor(id);
         ASSERT_TRUE(s);
         EXPECT_EQ(SystemCursor(id), s);  // made once
@@ -459,8 +459,8 @@ TEST_F(UserInput, CursorsFromPlanesAndShowCursorReachTheHost)
 
 TEST_F(UserInput, AnOwnedWindowStaysAboveItsOwnerWhenTheOwnerIsActivated)
 {
-    HWND tool = CreateWindow("Log", "Tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 100, 100, 80, main, nullptr,
-                             nullptr, nullptr);
+    HWND tool = CreateWindow(
+        "Log", "Tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 100, 100, 80, main, nullptr, nullptr, nullptr);
     Run();
     ASSERT_EQ(GetActiveWindow(), tool);
     HeadlessClick(kClientX + 250, kClientY + 150);  // on the owner, away from the tool window

@@ -62,7 +62,7 @@ TEST_F(UserPlacement, CaptionButtonsMinimiseMaximiseAndTheWindowManagerRestores)
     EXPECT_EQ(sizes.back().first, (WPARAM)SIZE_MAXIMIZED);
     RECT c;
     GetClientRect(w, &c);
-    EXPECT_EQ(c.right, 800);                       // the frame lies beyond the screen's edges
+    EXPECT_EQ(c.right, 800);  // the frame lies beyond the screen's edges
     EXPECT_EQ(c.bottom, 600 - 20);
     EXPECT_EQ(HeadlessSurfaceInfoOf(1)->state, HostShowState::Maximized);
 
@@ -121,13 +121,13 @@ TEST_F(UserPlacement, CaptionIsDrawnInTheActiveColoursAndItsTitle)
 {
     RECT r;
     GetWindowRect(w, &r);
-    EXPECT_EQ(HeadlessScreenPixel(r.left + 200, r.top + 6), 0x000080u);  // active caption
-    EXPECT_EQ(HeadlessScreenPixel(r.left, r.top), 0x000000u);            // the frame's line
-    EXPECT_EQ(HeadlessScreenPixel(r.left + 2, r.top + 100), 0xC0C0C0u);  // the sizing band
+    EXPECT_EQ(HeadlessScreenPixel(r.left + 200, r.top + 6), 0x000080u);    // active caption
+    EXPECT_EQ(HeadlessScreenPixel(r.left, r.top), 0x000000u);              // the frame's line
+    EXPECT_EQ(HeadlessScreenPixel(r.left + 2, r.top + 100), 0xC0C0C0u);    // the sizing band
     EXPECT_EQ(HeadlessScreenPixel(r.left + 100, r.top + 100), 0xFFFFFFu);  // COLOR_APPWORKSPACE
     EXPECT_EQ(HeadlessSurfaceInfoOf(1)->title, "Placed");
-    HWND other = CreateWindow("Placed", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300, 200, 200, nullptr, nullptr,
-                              nullptr, nullptr);
+    HWND other = CreateWindow(
+        "Placed", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300, 200, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(HeadlessRunUntilIdle());
     EXPECT_EQ(GetActiveWindow(), other);
     EXPECT_EQ(HeadlessScreenPixel(r.left + 200, r.top + 6), 0xFFFFFFu);  // inactive caption
@@ -191,8 +191,8 @@ TEST_F(UserPlacement, DraggingTheFrameSizesWithinTheTrackingLimitsAndTheCaptionM
         ASSERT_TRUE(HeadlessRunUntilIdle());
         RECT r;
         GetWindowRect(w, &r);
-        EXPECT_TRUE(EqualRect(&r, &c.want)) << "from " << c.from.x << "," << c.from.y << ": " << r.left << ","
-                                             << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.want)) << "from " << c.from.x << "," << c.from.y << ": " << r.left << "," << r.top
+                                            << "," << r.right << "," << r.bottom;
     }
 }
 

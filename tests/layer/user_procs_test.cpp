@@ -48,7 +48,8 @@ protected:
         ASSERT_TRUE(RegisterClass(&wc));
         HMENU menu = CreateMenu();
         AppendMenu(menu, MF_STRING, 1, "&File");
-        w = CreateWindow("Base", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, nullptr, menu, nullptr, nullptr);
+        w = CreateWindow(
+            "Base", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, nullptr, menu, nullptr, nullptr);
         ASSERT_TRUE(HeadlessRunUntilIdle());
         calls.clear();
     }

@@ -101,8 +101,11 @@ TEST_F(UserSession, InputLinesReachTheProgramAndPassingChecksEndWithStatusZero)
         "check title \"Tiny 2\"\n"
         "type \"Hi!\"\n"
         "key Ctrl+A\n"
-        "screenshot \"" + shot + "\"\n"
-        "check file \"" + shot + "\" bytes 1 504E47\n";
+        "screenshot \"" +
+        shot +
+        "\"\n"
+        "check file \"" +
+        shot + "\" bytes 1 504E47\n";
     std::string errors;
     EXPECT_EQ(RunScript(script, &errors), 0) << errors;
     EXPECT_EQ(clicks, 2);
@@ -113,10 +116,11 @@ TEST_F(UserSession, InputLinesReachTheProgramAndPassingChecksEndWithStatusZero)
 TEST_F(UserSession, AFailedCheckEndsTheRunAndSaysWhatWasExpectedAndSeen)
 {
     std::string errors;
-    int status = RunScript("click in \"Tiny\" 5 5\n"
-                           "check title \"Tiny 9\"\n"
-                           "click in \"Tiny\" 5 5\n",
-                           &errors);
+    int status = RunScript(
+        "click in \"Tiny\" 5 5\n"
+        "check title \"Tiny 9\"\n"
+        "click in \"Tiny\" 5 5\n",
+        &errors);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(clicks, 1);  // nothing after the failed check ran
     EXPECT_NE(errors.find("session line 2: expected a window titled \"Tiny 9\"; saw \"Tiny 1\""), std::string::npos)
@@ -130,8 +134,8 @@ TEST_F(UserSession, TheWindowManagersCloseEndsTheProgramAfterTheLastLine)
                         "check pixel 410 100 36F4FE\n"  // the desktop where the window was
                         "check pixel 110 100 FFFFFF\n"
                         "window \"Tiny\" close\n",
-                        &errors),
-              0)
+                  &errors),
+        0)
         << errors;
 }
 
@@ -144,8 +148,8 @@ TEST_F(UserSession, AMessageBoxIsCheckedAndAnsweredByItsKeys)
                         "check text \"Save the changes?\"\n"
                         "key N\n"
                         "check active \"Tiny\"\n",
-                        &errors),
-              0)
+                  &errors),
+        0)
         << errors;
     EXPECT_EQ(answer, IDNO);
 }

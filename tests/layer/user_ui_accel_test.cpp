@@ -8,16 +8,17 @@ namespace {
 constexpr UINT kKeyDown = 0x100, kKeyUp = 0x101, kChar = 0x102, kSysKeyDown = 0x104, kSysChar = 0x106;
 
 const ACCEL kTable[] = {
-    {FVIRTKEY | FSHIFT, 0x2E, 270},   // Shift+Delete
-    {FVIRTKEY | FCONTROL, 0x2D, 271}, // Ctrl+Insert
-    {FVIRTKEY, 0x2E, 260},            // Delete
-    {FVIRTKEY | FALT, 0x08, 259},     // Alt+Backspace
-    {FVIRTKEY | FCONTROL, 'R', 261},  // Ctrl+R
-    {0, 'q', 300},                    // the character q
-    {FALT, 'z', 301},                 // Alt+z as a character
+    {FVIRTKEY | FSHIFT, 0x2E, 270},    // Shift+Delete
+    {FVIRTKEY | FCONTROL, 0x2D, 271},  // Ctrl+Insert
+    {FVIRTKEY, 0x2E, 260},             // Delete
+    {FVIRTKEY | FALT, 0x08, 259},      // Alt+Backspace
+    {FVIRTKEY | FCONTROL, 'R', 261},   // Ctrl+R
+    {0, 'q', 300},                     // the character q
+    {FALT, 'z', 301},                  // Alt+z as a character
 };
 
-TEST(Accelerators, MatchExactly) {
+TEST(Accelerators, MatchExactly)
+{
     HACCEL handle = CreateAcceleratorTable(kTable, static_cast<int>(std::size(kTable)));
     ASSERT_NE(handle, nullptr);
     const AccelRecord& table = *AccelFromHandle(handle);
@@ -36,7 +37,7 @@ TEST(Accelerators, MatchExactly) {
         {kKeyDown, 0x08, false, false, false, 0},
         {kKeyDown, 'R', false, true, false, 261},
         {kKeyDown, 'R', false, false, false, 0},
-        {kKeyUp, 0x2E, false, false, false, 0},   // releases never match
+        {kKeyUp, 0x2E, false, false, false, 0},  // releases never match
         {kChar, 'q', false, false, false, 300},
         {kChar, 'Q', false, false, false, 0},     // characters match exactly
         {kKeyDown, 'q', false, false, false, 0},  // a character entry is no virtual key

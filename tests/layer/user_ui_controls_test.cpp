@@ -18,7 +18,8 @@ struct Notice {
 std::vector<Notice> g_notices;
 std::vector<DRAWITEMSTRUCT> g_draws;
 
-LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_COMMAND) g_notices.push_back(Notice{static_cast<int>(wParam), HIWORD(lParam)});
     if (message == WM_DRAWITEM) g_draws.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     return DefWindowProc(window, message, wParam, lParam);
@@ -26,26 +27,31 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 struct ControlsTest : UiFixture {
     HWND parent = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         UiFixture::SetUp();
         WNDCLASS wc{};
         wc.lpfnWndProc = ParentProc;
         wc.lpszClassName = "ControlParent";
         wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
         ASSERT_TRUE(RegisterClass(&wc));
-        parent = CreateWindow("ControlParent", "Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr, nullptr, nullptr);
+        parent = CreateWindow("ControlParent", "Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr,
+            nullptr, nullptr, nullptr);
         RunUntilIdle();
         g_notices.clear();
         g_draws.clear();
     }
-    HWND Make(LPCSTR cls, LPCSTR text, DWORD style, int id, int x, int y, int w, int h) {
-        HWND c = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, (HMENU)(intptr_t)id, nullptr, nullptr);
+    HWND Make(LPCSTR cls, LPCSTR text, DWORD style, int id, int x, int y, int w, int h)
+    {
+        HWND c = CreateWindow(
+            cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, (HMENU)(intptr_t)id, nullptr, nullptr);
         RunUntilIdle();
         g_notices.clear();
         g_draws.clear();
         return c;
     }
-    int Count(int id, int code) {
+    int Count(int id, int code)
+    {
         int n = 0;
         for (const Notice& notice : g_notices) n += notice.id == id && notice.code == code;
         return n;
@@ -54,7 +60,8 @@ struct ControlsTest : UiFixture {
 
 // ---- Buttons -------------------------------------------------------------------------------
 
-TEST_F(ControlsTest, AClickIsAReleaseOverTheButton) {
+TEST_F(ControlsTest, AClickIsAReleaseOverTheButton)
+{
     HWND button = Make("button", "Press", BS_PUSHBUTTON, 5, 10, 10, 80, 24);
     PushClickIn(button, 40, 12);
     RunUntilIdle();
@@ -76,7 +83,8 @@ TEST_F(ControlsTest, AClickIsAReleaseOverTheButton) {
     EXPECT_EQ(Count(5, BN_CLICKED), 2);
 }
 
-TEST_F(ControlsTest, OwnerDrawnButtonsAskTheirParent) {
+TEST_F(ControlsTest, OwnerDrawnButtonsAskTheirParent)
+{
     HWND button = Make("button", "", BS_OWNERDRAW, 7, 10, 10, 32, 32);
     InvalidateRect(button, nullptr, FALSE);
     RunUntilIdle();
@@ -110,7 +118,8 @@ TEST_F(ControlsTest, OwnerDrawnButtonsAskTheirParent) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(ControlsTest, CheckBoxesManualAndAutomatic) {
+TEST_F(ControlsTest, CheckBoxesManualAndAutomatic)
+{
     HWND manual = Make("button", "Manual", BS_CHECKBOX, 1, 10, 10, 100, 16);
     HWND automatic = Make("button", "Auto", BS_AUTOCHECKBOX, 2, 10, 30, 100, 16);
     PushClickIn(manual, 5, 8);
@@ -125,7 +134,8 @@ TEST_F(ControlsTest, CheckBoxesManualAndAutomatic) {
 
 // ---- The edit field --------------------------------------------------------------------------
 
-TEST_F(ControlsTest, EditTypingKeysAndSelection) {
+TEST_F(ControlsTest, EditTypingKeysAndSelection)
+{
     HWND edit = Make("edit", "", WS_BORDER | ES_AUTOHSCROLL, 3, 10, 10, 120, 20);
     SetFocus(edit);
     PushText("hello world");
@@ -149,17 +159,18 @@ TEST_F(ControlsTest, EditTypingKeysAndSelection) {
     EXPECT_EQ(HIWORD(sel), 8);
 }
 
-TEST_F(ControlsTest, EditClipboardKeys) {
+TEST_F(ControlsTest, EditClipboardKeys)
+{
     HWND edit = Make("edit", "copy me", WS_BORDER | ES_AUTOHSCROLL, 3, 10, 10, 120, 20);
     SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 4));
     PushChord(HostControl, VK_INSERT);  // copy "copy"
     PushKey(VK_END);
-    PushChord(HostShift, VK_INSERT);    // paste at the end
+    PushChord(HostShift, VK_INSERT);  // paste at the end
     RunUntilIdle();
     EXPECT_EQ(TextOf(edit), "copy mecopy");
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
-    PushChord(HostShift, VK_DELETE);    // cut "copy "
+    PushChord(HostShift, VK_DELETE);  // cut "copy "
     RunUntilIdle();
     EXPECT_EQ(TextOf(edit), "mecopy");
     ASSERT_TRUE(OpenClipboard(parent));
@@ -173,7 +184,8 @@ TEST_F(ControlsTest, EditClipboardKeys) {
     EXPECT_EQ(TextOf(edit), "mecopy");
 }
 
-TEST_F(ControlsTest, EditUndoTakesTheLastChangeBackAndForth) {
+TEST_F(ControlsTest, EditUndoTakesTheLastChangeBackAndForth)
+{
     HWND edit = Make("edit", "start", WS_BORDER | ES_AUTOHSCROLL, 3, 10, 10, 120, 20);
     SetFocus(edit);
     EXPECT_EQ(SendMessage(edit, EM_CANUNDO, 0, 0), FALSE);  // nothing typed yet
@@ -193,7 +205,8 @@ TEST_F(ControlsTest, EditUndoTakesTheLastChangeBackAndForth) {
     EXPECT_EQ(TextOf(edit), "fresh");
 }
 
-TEST_F(ControlsTest, EditGivenMoreThanItsLimit) {
+TEST_F(ControlsTest, EditGivenMoreThanItsLimit)
+{
     HWND edit = Make("edit", "", WS_BORDER | ES_AUTOHSCROLL, 3, 10, 10, 120, 20);
     SendMessage(edit, EM_LIMITTEXT, 4, 0);
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("123456789"));
@@ -209,15 +222,17 @@ TEST_F(ControlsTest, EditGivenMoreThanItsLimit) {
 
 // ---- The list box ------------------------------------------------------------------------------
 
-TEST_F(ControlsTest, ListBoxMessagesAndBadIndices) {
+TEST_F(ControlsTest, ListBoxMessagesAndBadIndices)
+{
     HWND list = Make("listbox", "", LBS_STANDARD, 4, 10, 10, 120, 100);
-    for (const char* text : {"pear", "apple", "fig"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    for (const char* text : {"pear", "apple", "fig"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     char text[32];
     struct Case {
         UINT message;
         WPARAM wParam;
         LRESULT result;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {LB_GETCOUNT, 0, 3},        {LB_GETTEXTLEN, 0, 5},       {LB_GETTEXTLEN, 3, LB_ERR},
         {LB_GETTEXTLEN, WPARAM(-1), LB_ERR}, {LB_SETCURSEL, 7, LB_ERR}, {LB_GETCURSEL, 0, LB_ERR},
@@ -236,7 +251,8 @@ TEST_F(ControlsTest, ListBoxMessagesAndBadIndices) {
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
-TEST_F(ControlsTest, ListBoxSelectsByMouseAndKeys) {
+TEST_F(ControlsTest, ListBoxSelectsByMouseAndKeys)
+{
     HWND list = Make("listbox", "", LBS_STANDARD, 4, 10, 10, 120, 100);
     for (int i = 0; i < 30; ++i) {
         char text[16];
@@ -274,7 +290,8 @@ TEST_F(ControlsTest, ListBoxSelectsByMouseAndKeys) {
 
 // ---- Directory listings ---------------------------------------------------------------------
 
-TEST_F(ControlsTest, DlgDirListAndDlgDirSelect) {
+TEST_F(ControlsTest, DlgDirListAndDlgDirSelect)
+{
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("morvane_dlgdir_" + std::to_string(::getpid()));
     fs::create_directories(root / "Icons");
@@ -311,7 +328,8 @@ TEST_F(ControlsTest, DlgDirListAndDlgDirSelect) {
         const char* entry;
         const char* out;
         BOOL folder;
-    } cases[] = {{folders, "[Icons]", "Icons\\", TRUE}, {folders, "[-d-]", "d:", TRUE}, {files, "one.ico", "one.ico", FALSE}};
+    } cases[] = {
+        {folders, "[Icons]", "Icons\\", TRUE}, {folders, "[-d-]", "d:", TRUE}, {files, "one.ico", "one.ico", FALSE}};
     for (const Case& c : cases) {
         SendMessage(c.list, LB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(c.entry));
         EXPECT_EQ(DlgDirSelect(parent, text, GetDlgCtrlID(c.list)), c.folder) << c.entry;
@@ -334,7 +352,8 @@ TEST_F(ControlsTest, DlgDirListAndDlgDirSelect) {
 namespace {
 
 // Calls given what is not there answer as Windows does, with an error value.
-TEST_F(ControlsTest, BadHandlesAndArgumentsGiveErrorReturns) {
+TEST_F(ControlsTest, BadHandlesAndArgumentsGiveErrorReturns)
+{
     HWND list = Make("listbox", "", LBS_STANDARD, 4, 10, 10, 120, 100);
     DestroyWindow(list);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);  // a message to a destroyed window

@@ -16,11 +16,11 @@ const DLGITEMTEMPLATE kItems[] = {
     {"button", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 120, 60, 40, 14},
 };
 const DLGTEMPLATE kDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 10, 10, 170, 80,
-                             "Testing", "Helv", 8, kItems, static_cast<int>(std::size(kItems))};
+    "Testing", "Helv", 8, kItems, static_cast<int>(std::size(kItems))};
 
 struct Record {
     bool destroyInstead = false;  // the procedure destroys the dialog instead of ending it
-    bool initFalse = false;  // WM_INITDIALOG sets the focus on OK and answers FALSE
+    bool initFalse = false;       // WM_INITDIALOG sets the focus on OK and answers FALSE
     bool endTwice = false;
     int limit = 0;
     bool ownerEnabledInside = true;
@@ -31,7 +31,8 @@ struct Record {
     int maxText = 0;
 } g_record;
 
-BOOL CALLBACK TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL CALLBACK TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_INITDIALOG:
         if (g_record.limit) SendDlgItemMessage(dialog, 10, EM_LIMITTEXT, g_record.limit, 0);
@@ -65,26 +66,29 @@ BOOL CALLBACK TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 struct DialogTest : UiFixture {
     HWND owner = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         UiFixture::SetUp();
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "DialogOwner";
         ASSERT_TRUE(RegisterClass(&wc));
-        owner = CreateWindow("DialogOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindow("DialogOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+            nullptr, nullptr);
         RunUntilIdle();
         g_record = Record{};
     }
     int Run() { return DialogBoxIndirect(nullptr, &kDialog, owner, TestDialogProc); }
 };
 
-TEST_F(DialogTest, TypingTabSpaceAndEnter) {
+TEST_F(DialogTest, TypingTabSpaceAndEnter)
+{
     PushText("abc");
-    PushKey(VK_TAB, '\t');       // to the check box
-    PushKey(VK_SPACE, ' ');      // clicks it: the procedure checks it
-    PushKey(VK_TAB, '\t');       // to the radio group
-    PushKey(VK_DOWN);            // the arrow moves to Two and checks it
-    PushKey(VK_RETURN, '\r');    // a radio button is no push button: the default, OK
+    PushKey(VK_TAB, '\t');     // to the check box
+    PushKey(VK_SPACE, ' ');    // clicks it: the procedure checks it
+    PushKey(VK_TAB, '\t');     // to the radio group
+    PushKey(VK_DOWN);          // the arrow moves to Two and checks it
+    PushKey(VK_RETURN, '\r');  // a radio button is no push button: the default, OK
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(g_record.name, "abc");
     EXPECT_EQ(g_record.manual, 1u);
@@ -94,7 +98,8 @@ TEST_F(DialogTest, TypingTabSpaceAndEnter) {
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
-TEST_F(DialogTest, FocusRuleOfInitDialog) {
+TEST_F(DialogTest, FocusRuleOfInitDialog)
+{
     PushKey(VK_ESCAPE, 27);
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(g_record.focusAtEnd, 10);  // TRUE: the first tab stop, the edit field
@@ -105,13 +110,15 @@ TEST_F(DialogTest, FocusRuleOfInitDialog) {
     EXPECT_EQ(g_record.focusAtEnd, IDOK);  // FALSE after SetFocus: left where the procedure put it
 }
 
-TEST_F(DialogTest, EnterOnAFocusedPushButtonPressesIt) {
+TEST_F(DialogTest, EnterOnAFocusedPushButtonPressesIt)
+{
     PushChord(HostShift, VK_TAB, '\t');  // back from the edit field, wrapping to Cancel
     PushKey(VK_RETURN, '\r');
     EXPECT_EQ(Run(), IDCANCEL);
 }
 
-TEST_F(DialogTest, MnemonicsOfButtonsAndLabels) {
+TEST_F(DialogTest, MnemonicsOfButtonsAndLabels)
+{
     PushChord(HostAlt, 'M', 'm');  // clicks the check box
     PushChord(HostAlt, 'N', 'n');  // the label passes the focus to the edit field
     PushText("x");
@@ -123,12 +130,14 @@ TEST_F(DialogTest, MnemonicsOfButtonsAndLabels) {
     EXPECT_EQ(g_record.two, 1u);
 }
 
-TEST_F(DialogTest, TheCloseBoxIsCancel) {
+TEST_F(DialogTest, TheCloseBoxIsCancel)
+{
     Then([] { HeadlessRequestClose(WindowFromHandle(TopModalWindow())->surface); });
     EXPECT_EQ(Run(), IDCANCEL);
 }
 
-TEST_F(DialogTest, TheEditLimitKeepsWhatFits) {
+TEST_F(DialogTest, TheEditLimitKeepsWhatFits)
+{
     g_record.limit = 5;
     PushText("abcdefgh");
     PushKey(VK_RETURN, '\r');
@@ -137,7 +146,8 @@ TEST_F(DialogTest, TheEditLimitKeepsWhatFits) {
     EXPECT_EQ(g_record.maxText, 3);  // one for each character refused
 }
 
-TEST_F(DialogTest, EndDialogTwiceKeepsTheFirstResult) {
+TEST_F(DialogTest, EndDialogTwiceKeepsTheFirstResult)
+{
     g_record.endTwice = true;
     PushKey(VK_ESCAPE, 27);
     EXPECT_EQ(Run(), IDCANCEL);
@@ -145,7 +155,8 @@ TEST_F(DialogTest, EndDialogTwiceKeepsTheFirstResult) {
     EXPECT_FALSE(EndDialog(nullptr, 1));
 }
 
-TEST_F(DialogTest, ADialogDestroyedInsteadOfEndedEndsItsLoop) {
+TEST_F(DialogTest, ADialogDestroyedInsteadOfEndedEndsItsLoop)
+{
     g_record.destroyInstead = true;
     PushKey(VK_ESCAPE, 27);
     EXPECT_EQ(Run(), 0);
@@ -153,7 +164,8 @@ TEST_F(DialogTest, ADialogDestroyedInsteadOfEndedEndsItsLoop) {
     EXPECT_EQ(TopModalWindow(), nullptr);
 }
 
-TEST_F(DialogTest, BadTemplatesAndNamesFail) {
+TEST_F(DialogTest, BadTemplatesAndNamesFail)
+{
     EXPECT_EQ(DialogBox(nullptr, "NoSuchDialog", owner, TestDialogProc), -1);
     const DLGITEMTEMPLATE bad[] = {{"NoSuchClass", "", 1, kChild, 0, 0, 10, 10}};
     DLGTEMPLATE dialog = kDialog;
@@ -166,7 +178,8 @@ TEST_F(DialogTest, BadTemplatesAndNamesFail) {
     EXPECT_EQ(IsDlgButtonChecked(owner, 12345), 0u);
 }
 
-TEST_F(DialogTest, DialogUnitsFollowTheFont) {
+TEST_F(DialogTest, DialogUnitsFollowTheFont)
+{
     HWND dialog = CreateDialogIndirect(nullptr, &kDialog, owner, TestDialogProc);
     ASSERT_NE(dialog, nullptr);
     RECT r{0, 0, 4, 8};
@@ -183,7 +196,7 @@ TEST_F(DialogTest, DialogUnitsFollowTheFont) {
         UINT value;
         BOOL translated;
     } cases[] = {{"42", FALSE, 42, TRUE}, {"-5", TRUE, static_cast<UINT>(-5), TRUE}, {"-5", FALSE, 0, FALSE},
-                 {"70000", FALSE, 0, FALSE}, {"12ab", TRUE, 0, FALSE}, {"", TRUE, 0, FALSE}, {" 7 ", TRUE, 7, TRUE}};
+        {"70000", FALSE, 0, FALSE}, {"12ab", TRUE, 0, FALSE}, {"", TRUE, 0, FALSE}, {" 7 ", TRUE, 7, TRUE}};
     for (const Case& c : cases) {
         SetDlgItemText(dialog, 10, c.text);
         BOOL translated = -1;

@@ -11,7 +11,8 @@ namespace {
 
 struct HelpTest : UiFixture {
     std::filesystem::path folder;
-    void SetUp() override {
+    void SetUp() override
+    {
         UiFixture::SetUp();
         folder = std::filesystem::temp_directory_path() / ("morvane_help_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -24,7 +25,8 @@ struct HelpTest : UiFixture {
         longFile << "@topic end The end\nDone.\n";
         ASSERT_TRUE(KernelMapDrive('H', folder.string()));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         WinHelp(nullptr, nullptr, HELP_QUIT, 0);
         KernelUnmapDrive('H');
         std::filesystem::remove_all(folder);
@@ -32,7 +34,8 @@ struct HelpTest : UiFixture {
     }
 };
 
-TEST_F(HelpTest, IndexFirstThenLinksAndBack) {
+TEST_F(HelpTest, IndexFirstThenLinksAndBack)
+{
     ASSERT_TRUE(WinHelp(nullptr, "H:\\good.hlp", HELP_INDEX, 0));
     HWND viewer = HelpViewerWindow();
     ASSERT_NE(viewer, nullptr);
@@ -50,7 +53,8 @@ TEST_F(HelpTest, IndexFirstThenLinksAndBack) {
     EXPECT_EQ(HelpViewerWindow(), nullptr);
 }
 
-TEST_F(HelpTest, LongTopicsScrollByKeysAndTheScrollBar) {
+TEST_F(HelpTest, LongTopicsScrollByKeysAndTheScrollBar)
+{
     ASSERT_TRUE(WinHelp(nullptr, "H:\\long.hlp", HELP_INDEX, 0));
     HWND viewer = HelpViewerWindow();
     SetFocus(viewer);
@@ -87,18 +91,20 @@ TEST_F(HelpTest, LongTopicsScrollByKeysAndTheScrollBar) {
     EXPECT_EQ(HelpViewerTopicTitle(), "The end");
 }
 
-TEST_F(HelpTest, TheViewersOwnHelp) {
+TEST_F(HelpTest, TheViewersOwnHelp)
+{
     ASSERT_TRUE(WinHelp(nullptr, nullptr, HELP_HELPONHELP, 0));
     EXPECT_EQ(HelpViewerTopicTitle(), "Using Help");
     EXPECT_EQ(TextOf(HelpViewerWindow()), "Help - Using Help");
 }
 
-TEST_F(HelpTest, MissingAndMalformedFilesGetTheViewersMessage) {
+TEST_F(HelpTest, MissingAndMalformedFilesGetTheViewersMessage)
+{
     struct Case {
         const char* path;
         const char* start;
     } cases[] = {{"H:\\none.hlp", "Unable to open the help file none.hlp."},
-                 {"H:\\bad.hlp", "The file bad.hlp is not a help file"}};
+        {"H:\\bad.hlp", "The file bad.hlp is not a help file"}};
     for (const Case& c : cases) {
         std::string shown;
         Then([&] {

@@ -25,7 +25,8 @@ struct MenuFixture : ::testing::Test {
     void TearDown() override { DestroyMenu(menu); }
 };
 
-TEST_F(MenuFixture, TemplateBuildsBarAndPopups) {
+TEST_F(MenuFixture, TemplateBuildsBarAndPopups)
+{
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(GetMenuItemCount(menu), 2);
     HMENU file = GetSubMenu(menu, 0);
@@ -40,7 +41,8 @@ TEST_F(MenuFixture, TemplateBuildsBarAndPopups) {
     EXPECT_STREQ(text, "&Undo\tAlt+BkSp");
 }
 
-TEST_F(MenuFixture, EnableAndCheckReturnThePreviousState) {
+TEST_F(MenuFixture, EnableAndCheckReturnThePreviousState)
+{
     struct Case {
         UINT item, flags, change;
         int previous;
@@ -68,7 +70,8 @@ TEST_F(MenuFixture, EnableAndCheckReturnThePreviousState) {
 
 // The tests' reader of item states: a missing item fails the test rather than reading as
 // every state at once (GetMenuState answers -1).
-TEST_F(MenuFixture, TheTestsReaderOfItemStatesFailsOnAMissingItem) {
+TEST_F(MenuFixture, TheTestsReaderOfItemStatesFailsOnAMissingItem)
+{
     EXPECT_TRUE(MenuItemGrayed(menu, 20));
     EXPECT_FALSE(MenuItemGrayed(menu, 21));
     EXPECT_TRUE(MenuItemChecked(menu, 21));
@@ -76,7 +79,8 @@ TEST_F(MenuFixture, TheTestsReaderOfItemStatesFailsOnAMissingItem) {
     EXPECT_NONFATAL_FAILURE(MenuItemChecked(menu, 99), "the menu holds no item 99");
 }
 
-TEST(MenuTemplate, BadTablesGiveNoMenu) {
+TEST(MenuTemplate, BadTablesGiveNoMenu)
+{
     const MENUTEMPLATEITEM unclosed[] = {{MF_POPUP, 0, "&File"}, {0, 1, "&New"}};
     const MENUTEMPLATEITEM extraEnd[] = {{0, 1, "&New"}, {MF_END, 0, nullptr}};
     int before = MenuLiveCount();
@@ -86,14 +90,16 @@ TEST(MenuTemplate, BadTablesGiveNoMenu) {
     EXPECT_EQ(MenuLiveCount(), before);  // nothing left behind
 }
 
-TEST(MenuTemplate, PopupsNestedTooDeepAreRefused) {
+TEST(MenuTemplate, PopupsNestedTooDeepAreRefused)
+{
     std::vector<MENUTEMPLATEITEM> rows(100000, MENUTEMPLATEITEM{MF_POPUP, 0, "&Deeper"});
     int before = MenuLiveCount();
     EXPECT_EQ(LoadMenuIndirect(rows.data(), static_cast<int>(rows.size())), nullptr);
     EXPECT_EQ(MenuLiveCount(), before);
 }
 
-TEST(MenuTemplate, EmptyPopupIsAMenuWithoutItems) {
+TEST(MenuTemplate, EmptyPopupIsAMenuWithoutItems)
+{
     const MENUTEMPLATEITEM rows[] = {{MF_POPUP, 0, "&Empty"}, {MF_END, 0, nullptr}, {0, 5, "&Go"}};
     HMENU menu = LoadMenuIndirect(rows, 3);
     ASSERT_NE(menu, nullptr);
@@ -110,7 +116,8 @@ TEST(MenuTemplate, EmptyPopupIsAMenuWithoutItems) {
     DestroyMenu(menu);
 }
 
-TEST(MenuHandles, StaleAndMadeUpHandlesFindNothing) {
+TEST(MenuHandles, StaleAndMadeUpHandlesFindNothing)
+{
     HMENU menu = CreateMenu();
     HMENU popup = CreatePopupMenu();
     EXPECT_TRUE(AppendMenu(popup, MF_STRING, 7, "&Seven"));
@@ -122,7 +129,8 @@ TEST(MenuHandles, StaleAndMadeUpHandlesFindNothing) {
     EXPECT_FALSE(AppendMenu(nullptr, MF_STRING, 1, "x"));
 }
 
-TEST_F(MenuFixture, InsertModifyAndDeleteItems) {
+TEST_F(MenuFixture, InsertModifyAndDeleteItems)
+{
     HMENU file = GetSubMenu(menu, 0);
     EXPECT_TRUE(InsertMenu(file, 0, MF_BYPOSITION | MF_STRING, 9, "&First"));
     EXPECT_EQ(GetMenuItemID(file, 0), 9u);
@@ -146,7 +154,8 @@ TEST_F(MenuFixture, InsertModifyAndDeleteItems) {
     EXPECT_STREQ(small, "&Re");
 }
 
-TEST(MenuText, PrefixesAndTabs) {
+TEST(MenuText, PrefixesAndTabs)
+{
     struct Case {
         const char* text;
         const char* shown;
@@ -171,7 +180,8 @@ TEST(MenuText, PrefixesAndTabs) {
     }
 }
 
-TEST_F(MenuFixture, KeyStepsWrapAndSkipSeparators) {
+TEST_F(MenuFixture, KeyStepsWrapAndSkipSeparators)
+{
     const MenuRecord& file = *MenuFromHandle(GetSubMenu(menu, 0));
     struct Case {
         int from, direction, expected;
@@ -185,7 +195,8 @@ TEST_F(MenuFixture, KeyStepsWrapAndSkipSeparators) {
     EXPECT_TRUE(MenuItemChoosable(edit.items[1]));
 }
 
-TEST_F(MenuFixture, BarLayoutWrapsIntoRows) {
+TEST_F(MenuFixture, BarLayoutWrapsIntoRows)
+{
     TextMeasure measure = FixedMeasure(8, 16);
     MenuBarLayout wide = LayoutMenuBar(*MenuFromHandle(menu), 400, 18, measure);
     ASSERT_EQ(wide.items.size(), 2u);
@@ -200,7 +211,8 @@ TEST_F(MenuFixture, BarLayoutWrapsIntoRows) {
     EXPECT_EQ(MenuItemAt(wide.items, POINT{300, 5}), -1);
 }
 
-TEST_F(MenuFixture, PopupLayoutAlignsKeyNames) {
+TEST_F(MenuFixture, PopupLayoutAlignsKeyNames)
+{
     TextMeasure measure = FixedMeasure(8, 16);
     PopupLayout layout = LayoutPopup(*MenuFromHandle(GetSubMenu(menu, 1)), measure);
     ASSERT_EQ(layout.items.size(), 2u);

@@ -25,16 +25,19 @@ const ACCEL kAccel[] = {{FVIRTKEY | FALT, VK_BACK, 20}, {FVIRTKEY | FCONTROL, VK
 std::vector<std::string> g_log;
 bool g_emptyOnInit = false;  // the program empties each pop-up as it opens
 
-LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     char line[64];
     switch (message) {
     case WM_INITMENU: g_log.push_back("init"); break;
     case WM_INITMENUPOPUP:
         std::snprintf(line, sizeof line, "popup %d", LOWORD(lParam)), g_log.push_back(line);
-        while (g_emptyOnInit && DeleteMenu(reinterpret_cast<HMENU>(wParam), 0, MF_BYPOSITION)) {
-        }
+        while (g_emptyOnInit && DeleteMenu(reinterpret_cast<HMENU>(wParam), 0, MF_BYPOSITION)) {}
         break;
-    case WM_COMMAND: std::snprintf(line, sizeof line, "command %d %d", static_cast<int>(wParam), HIWORD(lParam)), g_log.push_back(line); break;
+    case WM_COMMAND:
+        std::snprintf(line, sizeof line, "command %d %d", static_cast<int>(wParam), HIWORD(lParam)),
+            g_log.push_back(line);
+        break;
     default: break;
     }
     return DefWindowProc(window, message, wParam, lParam);
@@ -43,7 +46,8 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 struct MenuTest : UiFixture {
     HWND frame = nullptr;
     HMENU menu = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         UiFixture::SetUp();
         WNDCLASS wc{};
         wc.lpfnWndProc = FrameProc;
@@ -51,39 +55,44 @@ struct MenuTest : UiFixture {
         wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
         ASSERT_TRUE(RegisterClass(&wc));
         menu = LoadMenuIndirect(kMenu, static_cast<int>(std::size(kMenu)));
-        frame = CreateWindow("MenuFrame", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 350, nullptr, menu, nullptr, nullptr);
+        frame = CreateWindow(
+            "MenuFrame", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 350, nullptr, menu, nullptr, nullptr);
         ASSERT_EQ(GetMenu(frame), menu);
         RunUntilIdle();
         g_log.clear();
         g_emptyOnInit = false;
     }
     // The centre of a bar item on the screen.
-    POINT BarItem(int index) {
+    POINT BarItem(int index)
+    {
         std::vector<RECT> items = MenuBarItemsOnScreen(frame);
         return POINT{(items[index].left + items[index].right) / 2, (items[index].top + items[index].bottom) / 2};
     }
     std::vector<std::string> Log() { return g_log; }
 };
 
-TEST_F(MenuTest, ThreeHundredNinetyTwoByThreeHundredFour) {
+TEST_F(MenuTest, ThreeHundredNinetyTwoByThreeHundredFour)
+{
     RECT client;
     GetClientRect(frame, &client);
     EXPECT_EQ(client.right, 392);
     EXPECT_EQ(client.bottom, 304);
 }
 
-TEST_F(MenuTest, KeyboardChoosesThroughThePopups) {
-    PushKey(VK_MENU);        // the bar, its first title lit
-    PushKey(VK_RIGHT);       // Edit
-    PushKey(VK_DOWN);        // opens it on Undo (grayed: lit, not choosable)
+TEST_F(MenuTest, KeyboardChoosesThroughThePopups)
+{
+    PushKey(VK_MENU);   // the bar, its first title lit
+    PushKey(VK_RIGHT);  // Edit
+    PushKey(VK_DOWN);   // opens it on Undo (grayed: lit, not choosable)
     PushKey(VK_RETURN, '\r');
-    PushKey(VK_DOWN);        // Copy
+    PushKey(VK_DOWN);  // Copy
     PushKey(VK_RETURN, '\r');
     RunUntilIdle();
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1", "command 21 0"}));
 }
 
-TEST_F(MenuTest, MnemonicsArrowsWrapAndEscape) {
+TEST_F(MenuTest, MnemonicsArrowsWrapAndEscape)
+{
     PushChord(HostAlt, 'F', 'f');  // opens File on New
     PushKey(VK_UP);                // wraps to Exit, over the separator
     PushKey(VK_RETURN, '\r');
@@ -108,7 +117,8 @@ TEST_F(MenuTest, MnemonicsArrowsWrapAndEscape) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1"}));
 }
 
-TEST_F(MenuTest, MouseOpensAndChooses) {
+TEST_F(MenuTest, MouseOpensAndChooses)
+{
     POINT file = BarItem(0);
     bool openAfterFirst = false;
     PushClick(file.x, file.y);  // opens File and leaves it open
@@ -122,7 +132,8 @@ TEST_F(MenuTest, MouseOpensAndChooses) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0", "command 10 0"}));
 }
 
-TEST_F(MenuTest, AClickOutsideCloses) {
+TEST_F(MenuTest, AClickOutsideCloses)
+{
     POINT edit = BarItem(1);
     PushClick(edit.x, edit.y);
     Then([] { PushClick(380, 300); });
@@ -132,7 +143,8 @@ TEST_F(MenuTest, AClickOutsideCloses) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(MenuTest, GrayedItemsSilenceTheirAccelerators) {
+TEST_F(MenuTest, GrayedItemsSilenceTheirAccelerators)
+{
     HACCEL table = CreateAcceleratorTable(kAccel, 2);
     auto run = [&](unsigned modifier, unsigned vk) {
         PushChord(modifier, vk);
@@ -157,7 +169,8 @@ TEST_F(MenuTest, GrayedItemsSilenceTheirAccelerators) {
     DestroyAcceleratorTable(table);
 }
 
-TEST_F(MenuTest, APopupEmptiedAsItOpensChoosesNothing) {
+TEST_F(MenuTest, APopupEmptiedAsItOpensChoosesNothing)
+{
     g_emptyOnInit = true;
     PushChord(HostAlt, 'F', 'f');
     PushKey(VK_DOWN);
@@ -170,7 +183,8 @@ TEST_F(MenuTest, APopupEmptiedAsItOpensChoosesNothing) {
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 0);
 }
 
-TEST_F(MenuTest, TrackPopupMenuChoosesByKeys) {
+TEST_F(MenuTest, TrackPopupMenuChoosesByKeys)
+{
     HMENU edit = GetSubMenu(menu, 1);
     PushKey(VK_DOWN);  // Undo, grayed
     PushKey(VK_DOWN);  // Copy
@@ -181,7 +195,8 @@ TEST_F(MenuTest, TrackPopupMenuChoosesByKeys) {
     EXPECT_FALSE(TrackPopupMenu(reinterpret_cast<HMENU>(uintptr_t{777777}), 0, 0, 0, 0, frame, nullptr));
 }
 
-TEST_F(MenuTest, SetMenuChangesTheClientArea) {
+TEST_F(MenuTest, SetMenuChangesTheClientArea)
+{
     RECT with, without;
     GetClientRect(frame, &with);
     EXPECT_TRUE(SetMenu(frame, nullptr));
@@ -198,7 +213,8 @@ namespace {
 
 // A mode that holds the mouse (a screen capture) keeps it through a menu opened by keyboard
 // and closed again; without one, the menu's own capture ends with the menu.
-TEST_F(MenuTest, ACaptureHeldBeforeTheMenuIsGivenBackAfterIt) {
+TEST_F(MenuTest, ACaptureHeldBeforeTheMenuIsGivenBackAfterIt)
+{
     struct Case {
         bool held;
         std::vector<unsigned> keys;

@@ -8,7 +8,8 @@ namespace {
 
 // ---- The edit field ----------------------------------------------------------------------
 
-TEST(EditModelTest, SelectionIsClampedAndOrdered) {
+TEST(EditModelTest, SelectionIsClampedAndOrdered)
+{
     EditModel edit;
     EditSetText(edit, "hello");
     struct Case {
@@ -21,7 +22,8 @@ TEST(EditModelTest, SelectionIsClampedAndOrdered) {
     }
 }
 
-TEST(EditModelTest, TypingBeyondTheLimitKeepsWhatFits) {
+TEST(EditModelTest, TypingBeyondTheLimitKeepsWhatFits)
+{
     EditModel edit;
     edit.limit = 5;
     EditSetText(edit, "abc");
@@ -41,7 +43,8 @@ TEST(EditModelTest, TypingBeyondTheLimitKeepsWhatFits) {
     EXPECT_EQ(edit.text, "12345");
 }
 
-TEST(EditModelTest, CaretKeys) {
+TEST(EditModelTest, CaretKeys)
+{
     struct Case {
         int anchor, caret;
         EditMove move;
@@ -50,8 +53,8 @@ TEST(EditModelTest, CaretKeys) {
     } cases[] = {
         {2, 2, EditMove::Left, false, 1, 1},
         {0, 0, EditMove::Left, false, 0, 0},
-        {1, 4, EditMove::Left, false, 1, 1},    // collapses to the start
-        {1, 4, EditMove::Right, false, 4, 4},   // collapses to the end
+        {1, 4, EditMove::Left, false, 1, 1},   // collapses to the start
+        {1, 4, EditMove::Right, false, 4, 4},  // collapses to the end
         {2, 2, EditMove::Right, true, 2, 3},
         {2, 2, EditMove::Home, true, 2, 0},
         {2, 2, EditMove::End, false, 11, 11},
@@ -70,7 +73,8 @@ TEST(EditModelTest, CaretKeys) {
     }
 }
 
-TEST(EditModelTest, BackspaceAndDelete) {
+TEST(EditModelTest, BackspaceAndDelete)
+{
     EditModel edit;
     EditSetText(edit, "abcd");
     EditSetSel(edit, 0, 0);
@@ -87,7 +91,8 @@ TEST(EditModelTest, BackspaceAndDelete) {
     EXPECT_EQ(edit.text, "");
 }
 
-TEST(EditModelTest, AutoScrollKeepsTheCaretInside) {
+TEST(EditModelTest, AutoScrollKeepsTheCaretInside)
+{
     TextMeasure measure = FixedMeasure(8, 16);
     EditModel edit;
     EditSetText(edit, std::string(40, 'x'));
@@ -108,7 +113,8 @@ TEST(EditModelTest, AutoScrollKeepsTheCaretInside) {
     EXPECT_GE(edit.scroll, 17);
 }
 
-TEST(EditModelTest, ClicksFindTheNearestBoundary) {
+TEST(EditModelTest, ClicksFindTheNearestBoundary)
+{
     TextMeasure measure = FixedMeasure(8, 16);
     EditModel edit;
     EditSetText(edit, "abcdef");
@@ -122,21 +128,25 @@ TEST(EditModelTest, ClicksFindTheNearestBoundary) {
 
 // ---- The list box ---------------------------------------------------------------------------
 
-TEST(ListModelTest, SortedInsertWithoutRegardToCase) {
+TEST(ListModelTest, SortedInsertWithoutRegardToCase)
+{
     ListModel list;
     list.sorted = true;
-    for (const char* text : {"pear", "[-a-]", "Apple", "[..]", "[zoo]", "banana", "apple", "[-c-]", "[Icons]"}) ListAdd(list, text);
+    for (const char* text : {"pear", "[-a-]", "Apple", "[..]", "[zoo]", "banana", "apple", "[-c-]", "[Icons]"})
+        ListAdd(list, text);
     std::vector<std::string> order;
     for (const ListEntry& e : list.items) order.push_back(e.text);
     // The parent first, then the folders, the drives and the files, as directory lists show them.
-    EXPECT_EQ(order, (std::vector<std::string>{"[..]", "[Icons]", "[zoo]", "[-a-]", "[-c-]", "Apple", "apple", "banana", "pear"}));
+    EXPECT_EQ(order,
+        (std::vector<std::string>{"[..]", "[Icons]", "[zoo]", "[-a-]", "[-c-]", "Apple", "apple", "banana", "pear"}));
     ListModel plain;
     ListAdd(plain, "b");
     ListAdd(plain, "a");
     EXPECT_EQ(plain.items[0].text, "b");
 }
 
-TEST(ListModelTest, IndicesOutOfRangeAreErrors) {
+TEST(ListModelTest, IndicesOutOfRangeAreErrors)
+{
     ListModel list;
     for (const char* text : {"a", "b", "c"}) ListAdd(list, text);
     struct Case {
@@ -155,7 +165,8 @@ TEST(ListModelTest, IndicesOutOfRangeAreErrors) {
     EXPECT_EQ(list.selection, -1);
 }
 
-TEST(ListModelTest, FindWrapsAndIgnoresCase) {
+TEST(ListModelTest, FindWrapsAndIgnoresCase)
+{
     ListModel list;
     for (const char* text : {"alpha", "beta", "Bravo", "charlie"}) ListAdd(list, text);
     struct Case {
@@ -164,20 +175,21 @@ TEST(ListModelTest, FindWrapsAndIgnoresCase) {
         bool exact;
         int found;
     } cases[] = {{-1, "b", false, 1}, {1, "b", false, 2}, {2, "B", false, 1}, {-1, "bravo", true, 2},
-                 {-1, "bra", true, LB_ERR}, {-1, "z", false, LB_ERR}, {99, "a", false, 0}, {-1, "", false, 0}};
+        {-1, "bra", true, LB_ERR}, {-1, "z", false, LB_ERR}, {99, "a", false, 0}, {-1, "", false, 0}};
     for (const Case& c : cases) EXPECT_EQ(ListFind(list, c.start, c.prefix, c.exact), c.found) << c.prefix;
     EXPECT_EQ(ListFind(ListModel{}, -1, "a", false), LB_ERR);
 }
 
-TEST(ListModelTest, KeysMoveTheSelectionWithinRange) {
+TEST(ListModelTest, KeysMoveTheSelectionWithinRange)
+{
     ListModel list;
     for (int i = 0; i < 20; ++i) ListAdd(list, std::to_string(i));
     struct Case {
         int selection;
         UINT vk;
         int target;
-    } cases[] = {{-1, 0x28, 0}, {0, 0x26, 0}, {5, 0x28, 6}, {19, 0x28, 19}, {2, 0x22, 6},
-                 {18, 0x22, 19}, {3, 0x21, 0}, {7, 0x24, 0}, {7, 0x23, 19}, {7, 'A', -1}};
+    } cases[] = {{-1, 0x28, 0}, {0, 0x26, 0}, {5, 0x28, 6}, {19, 0x28, 19}, {2, 0x22, 6}, {18, 0x22, 19}, {3, 0x21, 0},
+        {7, 0x24, 0}, {7, 0x23, 19}, {7, 'A', -1}};
     for (const Case& c : cases) {
         list.selection = c.selection;
         EXPECT_EQ(ListKeyTarget(list, c.vk, 5), c.target) << c.selection << " " << c.vk;
@@ -193,20 +205,22 @@ TEST(ListModelTest, KeysMoveTheSelectionWithinRange) {
 
 // ---- Dialog units ----------------------------------------------------------------------------
 
-TEST(DialogUnitsTest, ConvertWithTheFontsBaseUnits) {
+TEST(DialogUnitsTest, ConvertWithTheFontsBaseUnits)
+{
     DialogUnits units = DialogUnitsOf(FixedMeasure(6, 13));
     EXPECT_EQ(units.baseX, 6);
     EXPECT_EQ(units.baseY, 13);
     RECT r = DialogRectToPixels(units, 68, 33, 181, 86);
-    EXPECT_EQ(r.left, 102);   // 68 × 6 / 4
-    EXPECT_EQ(r.top, 54);     // 33 × 13 / 8 = 53.6
+    EXPECT_EQ(r.left, 102);            // 68 × 6 / 4
+    EXPECT_EQ(r.top, 54);              // 33 × 13 / 8 = 53.6
     EXPECT_EQ(r.right - r.left, 272);  // 181 × 6 / 4 = 271.5, rounded
     EXPECT_EQ(r.bottom - r.top, 140);  // 86 × 13 / 8 = 139.75
 }
 
 // ---- Message box layout ---------------------------------------------------------------------
 
-TEST(WrapTextTest, BreaksAtSpacesAndNewlines) {
+TEST(WrapTextTest, BreaksAtSpacesAndNewlines)
+{
     TextMeasure measure = FixedMeasure(8, 16);
     struct Case {
         const char* text;
@@ -222,7 +236,8 @@ TEST(WrapTextTest, BreaksAtSpacesAndNewlines) {
     for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width, measure), c.lines) << c.text;
 }
 
-TEST(MessageBoxLayoutTest, ButtonsCentredBelowIconAndText) {
+TEST(MessageBoxLayoutTest, ButtonsCentredBelowIconAndText)
+{
     TextMeasure measure = FixedMeasure(8, 16);
     MessageBoxLayout layout = LayoutMessageBox("Overwrite existing file ?", true, 2, 1024, measure);
     ASSERT_EQ(layout.buttons.size(), 2u);
@@ -244,7 +259,8 @@ TEST(MessageBoxLayoutTest, ButtonsCentredBelowIconAndText) {
 
 // ---- The help file ---------------------------------------------------------------------------
 
-TEST(HelpFileTest, TopicsParagraphsAndLinks) {
+TEST(HelpFileTest, TopicsParagraphsAndLinks)
+{
     HelpFile file = ParseHelpFile(
         "# comment\n"
         "@topic index Contents\n"
@@ -265,9 +281,10 @@ TEST(HelpFileTest, TopicsParagraphsAndLinks) {
     EXPECT_EQ(HelpFindTopic(file, "nothing"), -1);
 }
 
-TEST(HelpFileTest, MalformedFilesSayWhy) {
-    const char* bad[] = {"", "text first\n@topic a A\n", "@topic a A\n@topic a Again\n", "@topic\n",
-                         "@topic a A\nan {open link\n"};
+TEST(HelpFileTest, MalformedFilesSayWhy)
+{
+    const char* bad[] = {
+        "", "text first\n@topic a A\n", "@topic a A\n@topic a Again\n", "@topic\n", "@topic a A\nan {open link\n"};
     for (const char* text : bad) {
         HelpFile file = ParseHelpFile(text);
         EXPECT_FALSE(file.error.empty()) << text;
@@ -275,7 +292,8 @@ TEST(HelpFileTest, MalformedFilesSayWhy) {
     }
 }
 
-TEST(HelpFileTest, LayoutWrapsWordsAndKeepsLinks) {
+TEST(HelpFileTest, LayoutWrapsWordsAndKeepsLinks)
+{
     HelpFile file = ParseHelpFile("@topic a Title\none two {three four|b} five\n@topic b B\n");
     std::vector<HelpLine> lines = LayoutHelpTopic(file.topics[0], 10 * 8, FixedMeasure(8, 16));
     ASSERT_GE(lines.size(), 4u);
@@ -294,7 +312,8 @@ namespace {
 
 // Arbitrary input never crashes the readers: a fixed sequence of made-up menu tables and
 // help texts (the same on every run) either reads or is refused.
-TEST(ArbitraryInput, MenuTablesAndHelpTextsReadOrAreRefused) {
+TEST(ArbitraryInput, MenuTablesAndHelpTextsReadOrAreRefused)
+{
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     const UINT flags[] = {0, MF_POPUP, MF_END, MF_SEPARATOR, MF_GRAYED, MF_CHECKED | MF_DISABLED, MF_POPUP | MF_GRAYED};

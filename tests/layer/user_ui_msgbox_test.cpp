@@ -12,14 +12,16 @@ struct Seen {
     int buttons = 0;
 } g_seen;
 
-BOOL CALLBACK CountButtons(HWND child, LPARAM count) {
+BOOL CALLBACK CountButtons(HWND child, LPARAM count)
+{
     char name[16];
     GetClassName(child, name, sizeof name);
     if (lstrcmpi(name, "button") == 0) ++*reinterpret_cast<int*>(count);
     return TRUE;
 }
 
-LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == kProbe) {
         HWND box = TopModalWindow();
         g_seen.caption = box ? TextOf(box) : "";
@@ -34,25 +36,29 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 struct MessageBoxTest : UiFixture {
     HWND owner = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         UiFixture::SetUp();
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.lpszClassName = "BoxOwner";
         wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
         ASSERT_TRUE(RegisterClass(&wc));
-        owner = CreateWindow("BoxOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindow("BoxOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+            nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
         RunUntilIdle();
         g_seen = Seen{};
     }
-    int Ask(const char* text, const char* caption, UINT style) {
+    int Ask(const char* text, const char* caption, UINT style)
+    {
         PostMessage(owner, kProbe, 0, 0);
         return MessageBox(owner, text, caption, style);
     }
 };
 
-TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachStyle) {
+TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachStyle)
+{
     struct Case {
         UINT style;
         unsigned vk, ch;
@@ -77,13 +83,15 @@ TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachStyle) {
     }
 }
 
-TEST_F(MessageBoxTest, EscapeDoesNothingWithoutCancel) {
+TEST_F(MessageBoxTest, EscapeDoesNothingWithoutCancel)
+{
     PushKey(VK_ESCAPE, 27);
     PushKey('N', 'n');
     EXPECT_EQ(Ask("Keep going?", "Box", MB_YESNO), IDNO);
 }
 
-TEST_F(MessageBoxTest, CaptionTextAndDisabledOwner) {
+TEST_F(MessageBoxTest, CaptionTextAndDisabledOwner)
+{
     PushKey(VK_RETURN, '\r');
     EXPECT_EQ(Ask("No filename specified.", nullptr, MB_OK | MB_ICONSTOP), IDOK);
     EXPECT_EQ(g_seen.caption, "Error");
@@ -98,10 +106,12 @@ TEST_F(MessageBoxTest, CaptionTextAndDisabledOwner) {
     EXPECT_EQ(g_seen.buttons, 2);
 }
 
-TEST_F(MessageBoxTest, AClickOnAButtonAnswers) {
+TEST_F(MessageBoxTest, AClickOnAButtonAnswers)
+{
     // The box is centred on the screen; its buttons are in the bottom row.
     struct Probe {
-        static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        {
             if (message == kProbe) {
                 HWND no = GetDlgItem(TopModalWindow(), IDNO);
                 RECT r;
@@ -116,7 +126,8 @@ TEST_F(MessageBoxTest, AClickOnAButtonAnswers) {
     EXPECT_EQ(Ask("Save the changes?", "Box", MB_YESNOCANCEL), IDNO);
 }
 
-TEST_F(MessageBoxTest, ShowsWhenEveryAllocationFails) {
+TEST_F(MessageBoxTest, ShowsWhenEveryAllocationFails)
+{
     KernelFailAllocation(1);
     PushKey(VK_RETURN, '\r');
     EXPECT_EQ(Ask("Unable to allocate memory", "Morvane", MB_OK | MB_ICONEXCLAMATION), IDOK);
@@ -125,12 +136,14 @@ TEST_F(MessageBoxTest, ShowsWhenEveryAllocationFails) {
     KernelResetAllocationFailures();
 }
 
-TEST_F(MessageBoxTest, LongTextWrapsWithinTheScreen) {
+TEST_F(MessageBoxTest, LongTextWrapsWithinTheScreen)
+{
     std::string text;
     for (int i = 0; i < 60; ++i) text += "word ";
     PushKey(VK_RETURN, '\r');
     struct Probe {
-        static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        {
             if (message == kProbe) {
                 RECT r;
                 GetWindowRect(TopModalWindow(), &r);

@@ -11,7 +11,8 @@ constexpr const char* kCursorRows[] = {".#ox", "##.."};
 constexpr const char* kBadRows[] = {"0g", "00"};
 constexpr const char* kShortRows[] = {"000", "00"};
 
-TEST(ResourceGrid, ColorAlphabetWithMask) {
+TEST(ResourceGrid, ColorAlphabetWithMask)
+{
     RESOURCEGRID grid{4, 2, kIconRows, 0, 0};
     HostImage color, mask;
     ASSERT_TRUE(DecodeColorGrid(grid, true, &color, &mask));
@@ -34,7 +35,8 @@ static_assert(!GridIsValid(kShortRows, 3, GridAlphabet::Bitmap));
 static_assert(!GridIsValid(kBadRows, 2, GridAlphabet::Bitmap));
 static_assert(GridIsValid(kCursorRows, 4, GridAlphabet::Cursor));
 
-TEST(ResourceGrid, CursorAlphabet) {
+TEST(ResourceGrid, CursorAlphabet)
+{
     HostCursor cursor;
     ASSERT_TRUE(DecodeCursorGrid(RESOURCEGRID{4, 2, kCursorRows, 1, 1}, &cursor));
     EXPECT_EQ(cursor.hotX, 1);
@@ -46,7 +48,8 @@ TEST(ResourceGrid, CursorAlphabet) {
 const MENUTEMPLATEITEM kMenuRows[] = {{MF_POPUP, 0, "&File"}, {0, 1, "E&xit"}, {MF_END, 0, nullptr}};
 const ACCEL kAccelRows[] = {{FVIRTKEY, 0x2E, 7}};
 
-TEST(ResourceNames, FoundByTextOrNumber) {
+TEST(ResourceNames, FoundByTextOrNumber)
+{
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(uintptr_t{0x77});
     const RESOURCEENTRY entries[] = {
         {ResourceKind::Menu, "TestMenu", kMenuRows, 3},
@@ -64,7 +67,8 @@ TEST(ResourceNames, FoundByTextOrNumber) {
     EXPECT_EQ(LoadAccelerators(instance, nullptr), nullptr);
 }
 
-TEST(SystemIcons, TheMessageBoxIconsExistAndDiffer) {
+TEST(SystemIcons, TheMessageBoxIconsExistAndDiffer)
+{
     LPCSTR names[] = {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK, IDI_APPLICATION};
     std::vector<HICON> icons;
     for (LPCSTR name : names) {
@@ -73,13 +77,13 @@ TEST(SystemIcons, TheMessageBoxIconsExistAndDiffer) {
         IconRecord* record = IconFromHandle(icon);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->color.width, 32);
-        EXPECT_EQ(record->mask.pixels[0], 0xFFFFFFu);           // the corner shows the screen
-        EXPECT_EQ(record->mask.pixels[16 * 32 + 16], 0u);       // the middle is drawn
-        EXPECT_EQ(LoadIcon(nullptr, name), icon);               // made once
+        EXPECT_EQ(record->mask.pixels[0], 0xFFFFFFu);      // the corner shows the screen
+        EXPECT_EQ(record->mask.pixels[16 * 32 + 16], 0u);  // the middle is drawn
+        EXPECT_EQ(LoadIcon(nullptr, name), icon);          // made once
         icons.push_back(icon);
     }
-    EXPECT_EQ(IconFromHandle(icons[2])->color.pixels[8 * 32 + 8], 0xFFFF00u);  // yellow exclamation
-    EXPECT_EQ(IconFromHandle(icons[0])->color.pixels[6 * 32 + 16], 0xFF0000u); // red stop sign
+    EXPECT_EQ(IconFromHandle(icons[2])->color.pixels[8 * 32 + 8], 0xFFFF00u);   // yellow exclamation
+    EXPECT_EQ(IconFromHandle(icons[0])->color.pixels[6 * 32 + 16], 0xFF0000u);  // red stop sign
     EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(1)), nullptr);
 }
 

@@ -101,7 +101,8 @@ TEST_F(UserWindow, MessagesToADestroyedWindowAnswerZero)
     char text[8] = "keep";
     EXPECT_EQ(GetWindowText(child, text, sizeof text), 0);
     // A new window in the freed slot is not reached through the old handle.
-    HWND reused = CreateWindow("Record", "new", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND reused =
+        CreateWindow("Record", "new", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(reused, w);
     EXPECT_EQ(SendMessage(w, WM_GETTEXTLENGTH, 0, 0), 0);
 }
@@ -133,7 +134,8 @@ TEST_F(UserWindow, ReentrantSendMessageUnwindsThroughADestroyedWindow)
 
 TEST_F(UserWindow, PostedMessagesComeInOrderAndPaintOnlyWhenNothingElseIsQueued)
 {
-    HWND w = CreateWindow("Record", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindow(
+        "Record", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(HeadlessRunUntilIdle());
     InvalidateRect(w, nullptr, FALSE);
     PostMessage(w, WM_USER + 1, 0, 0);
@@ -179,8 +181,8 @@ TEST_F(UserWindow, MainWindowOf400By350WithAMenuHasA392By304ClientArea)
 {
     HMENU menu = CreateMenu();
     AppendMenu(menu, MF_STRING, 1, "&File");
-    HWND w = CreateWindow("Record", "Main", WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, 20, 10, 400, 350, nullptr, menu,
-                          nullptr, nullptr);
+    HWND w = CreateWindow(
+        "Record", "Main", WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, 20, 10, 400, 350, nullptr, menu, nullptr, nullptr);
     RECT c, r;
     GetClientRect(w, &c);
     GetWindowRect(w, &r);
@@ -219,7 +221,8 @@ TEST_F(UserWindow, ChildrenClipSiblingsOnlyWithTheStyle)
         SetUp();
         HWND w = CreateWindow("Record", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
         HWND top = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE, 10, 10, 30, 30, w, (HMENU)1, nullptr, nullptr);
-        HWND under = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | c.style, 20, 20, 30, 30, w, (HMENU)2, nullptr, nullptr);
+        HWND under =
+            CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | c.style, 20, 20, 30, 30, w, (HMENU)2, nullptr, nullptr);
         SetWindowWord(top, 0, 0);
         SetWindowWord(under, 0, 2);
         ASSERT_TRUE(HeadlessRunUntilIdle());
@@ -237,7 +240,8 @@ TEST_F(UserWindow, ClipChildrenKeepsTheParentOffItsChildren)
 {
     for (DWORD style : {0ul, (unsigned long)WS_CLIPCHILDREN}) {
         SetUp();
-        HWND w = CreateWindow("Solid", "", WS_POPUP | WS_VISIBLE | style, 0, 0, 60, 60, nullptr, nullptr, nullptr, nullptr);
+        HWND w =
+            CreateWindow("Solid", "", WS_POPUP | WS_VISIBLE | style, 0, 0, 60, 60, nullptr, nullptr, nullptr, nullptr);
         HWND child = CreateWindow("Record", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, w, (HMENU)1, nullptr, nullptr);
         (void)child;
         ASSERT_TRUE(HeadlessRunUntilIdle());
@@ -253,7 +257,8 @@ TEST_F(UserWindow, ClipChildrenKeepsTheParentOffItsChildren)
 TEST_F(UserWindow, BorderedChildIsFramedBySystem)
 {
     HWND w = CreateWindow("Record", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 20, 20, w, (HMENU)1, nullptr, nullptr);
+    HWND child =
+        CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 20, 20, w, (HMENU)1, nullptr, nullptr);
     SetWindowWord(child, 0, 1);
     ASSERT_TRUE(HeadlessRunUntilIdle());
     RECT c;
@@ -285,7 +290,8 @@ TEST_F(UserWindow, OverlappingSiblingsPaintTopFirstSoTheLowerOneShowsLast)
     // and the one created later (lower in the stack) is painted after, over it.
     HWND w = CreateWindow("Record", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     HWND backdrop = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 60, w, (HMENU)1, nullptr, nullptr);
-    HWND inside = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 20, 20, w, (HMENU)2, nullptr, nullptr);
+    HWND inside =
+        CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 20, 20, w, (HMENU)2, nullptr, nullptr);
     SetWindowWord(backdrop, 0, 2);
     SetWindowWord(inside, 0, 1);
     ASSERT_TRUE(HeadlessRunUntilIdle());
@@ -310,15 +316,15 @@ LRESULT CALLBACK SelfDestroyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 TEST_F(UserWindow, AWindowDestroyingItselfMidwayThroughInputOrStateChangesIsSafe)
 {
     for (UINT m : {WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_NCACTIVATE, WM_ACTIVATE,
-                   WM_SETFOCUS, WM_KILLFOCUS, WM_SHOWWINDOW, WM_SIZE, WM_MOVE, WM_GETMINMAXINFO, WM_ERASEBKGND,
-                   WM_NCPAINT, WM_SYSCOMMAND, WM_CLOSE}) {
+             WM_SETFOCUS, WM_KILLFOCUS, WM_SHOWWINDOW, WM_SIZE, WM_MOVE, WM_GETMINMAXINFO, WM_ERASEBKGND, WM_NCPAINT,
+             WM_SYSCOMMAND, WM_CLOSE}) {
         SetUp();
         Register("SelfDestroy", SelfDestroyProc, (HBRUSH)GetStockObject(WHITE_BRUSH), 0);
         HWND other = CreateWindow("Record", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 100, 100, nullptr,
-                                  nullptr, nullptr, nullptr);
+            nullptr, nullptr, nullptr);
         destroyOn = 0;
-        HWND w = CreateWindow("SelfDestroy", "w", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, nullptr, nullptr, nullptr,
-                              nullptr);
+        HWND w =
+            CreateWindow("SelfDestroy", "w", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(w);
         destroyOn = m;
         ShowWindow(w, SW_SHOWNORMAL);
@@ -327,7 +333,7 @@ TEST_F(UserWindow, AWindowDestroyingItselfMidwayThroughInputOrStateChangesIsSafe
         SetFocus(other);
         HeadlessClick(100, 100);
         HeadlessClick(10 + 200 - 10, 10 + 12);  // the maximise box
-        HeadlessPressKey(VK_F4, HostAlt);  // the active window closes, whichever it is now
+        HeadlessPressKey(VK_F4, HostAlt);       // the active window closes, whichever it is now
         EXPECT_TRUE(HeadlessRunUntilIdle()) << m;
         if (IsWindow(w)) DestroyWindow(w);
         EXPECT_FALSE(IsWindow(w));
@@ -361,13 +367,13 @@ TEST_F(UserWindow, WildSizesAndPositionsAreHeldWithinLimits)
     };
     const Case cases[] = {
         {"a framed window of 20000 square", "Record", WS_OVERLAPPEDWINDOW, 0, 0, 20000, 20000,
-         {0, 0, 640 + 2 * f, 480 + 2 * f}},
+            {0, 0, 640 + 2 * f, 480 + 2 * f}},
         {"a popup of 20000 square", "Record", WS_POPUP, 5, 6, 20000, 20000, {5, 6, 645, 486}},
         {"a bordered popup of 20000 square", "Record", WS_POPUP | WS_BORDER, 0, 0, 20000, 20000,
-         {0, 0, 640 + 2 * b, 480 + 2 * b}},
+            {0, 0, 640 + 2 * b, 480 + 2 * b}},
         {"at the ends of the int range", "Record", WS_POPUP, INT_MAX, INT_MIN, 100, 50, {32767, -32767, 32867, -32717}},
         {"of every largest value", "Record", WS_OVERLAPPEDWINDOW, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
-         {32767, 32767, 32767 + 640 + 2 * f, 32767 + 480 + 2 * f}},
+            {32767, 32767, 32767 + 640 + 2 * f, 32767 + 480 + 2 * f}},
         {"of negative sizes", "Record", WS_POPUP, 10, 10, -5, INT_MIN, {10, 10, 10, 10}},
         {"whose procedure allows any size", "Greedy", WS_OVERLAPPEDWINDOW, -10, -20, 50000, 120, {-10, -20, 8182, 100}},
     };
@@ -376,8 +382,8 @@ TEST_F(UserWindow, WildSizesAndPositionsAreHeldWithinLimits)
         ASSERT_TRUE(w) << c.what;
         RECT r;
         GetWindowRect(w, &r);
-        EXPECT_TRUE(EqualRect(&r, &c.expected)) << c.what << ": " << r.left << ',' << r.top << ',' << r.right << ','
-                                                << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.expected))
+            << c.what << ": " << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
         const HostFramebuffer* fb = WindowFromHandle(w)->framebuffer.get();
         ASSERT_NE(fb, nullptr);
         EXPECT_EQ(fb->width, r.right - r.left) << c.what;
@@ -391,8 +397,8 @@ TEST_F(UserWindow, WildSizesAndPositionsAreHeldWithinLimits)
 TEST_F(UserWindow, WildMovesAndSizesAreHeldWithinLimits)
 {
     HWND top = CreateWindow("Record", "top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindow("Solid", "", WS_CHILD | WS_VISIBLE, INT_MAX, INT_MIN, INT_MAX, INT_MAX, top, nullptr,
-                              nullptr, nullptr);
+    HWND child = CreateWindow(
+        "Solid", "", WS_CHILD | WS_VISIBLE, INT_MAX, INT_MIN, INT_MAX, INT_MAX, top, nullptr, nullptr, nullptr);
     ASSERT_TRUE(top && child);
     RECT r;
     GetWindowRect(child, &r);

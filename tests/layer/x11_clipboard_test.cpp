@@ -111,7 +111,7 @@ TEST_F(X11Clipboard, ImagesFromOtherProgramsArrive)
     };
     // 1400 × 1000 noise pixels make 5.6 MB of PNG, more than xclip sends at once: it uses INCR.
     for (Case c : {Case{"image/png", 40, 30}, Case{"image/bmp", 33, 3}, Case{"image/x-MS-bmp", 2, 2},
-                   Case{"image/png", 1400, 1000}}) {
+             Case{"image/png", 1400, 1000}}) {
         HostImage image = Picture(c.w, c.h), back;
         X11Bytes bytes;
         ASSERT_TRUE(std::string(c.target) == "image/png" ? EncodePng(image, &bytes) : X11EncodeBmp(image, &bytes));

@@ -48,8 +48,8 @@ TEST_P(X11Present, PresentedAreasReadBackAsTheScreenShowsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, X11Present,
-                         ::testing::Values(DepthCase{24, {}, true}, DepthCase{24, {"-extension", "MIT-SHM"}, false},
-                                           DepthCase{16, {}, true}));
+    ::testing::Values(
+        DepthCase{24, {}, true}, DepthCase{24, {"-extension", "MIT-SHM"}, false}, DepthCase{16, {}, true}));
 
 TEST_F(X11Fixture, TheLatestOfManyWholeFramesIsWhatShows)
 {
@@ -89,9 +89,9 @@ TEST_F(X11Fixture, PixelsBeyondTheScreenAreUnreadableAndZero)
     std::vector<HostPixel> back(32 * 32, 0xdeadbeef);
     EXPECT_FALSE(host->ReadScreen({-16, -16, 16, 16}, back.data()));
     EXPECT_EQ(back[0], 0u);
-    EXPECT_EQ(back[15 * 32 + 31], 0u);          // row above the screen
-    EXPECT_EQ(back[16 * 32 + 15], 0u);          // column left of it
-    EXPECT_EQ(back[16 * 32 + 16], 0x123456u);   // screen pixel (0, 0)
+    EXPECT_EQ(back[15 * 32 + 31], 0u);         // row above the screen
+    EXPECT_EQ(back[16 * 32 + 15], 0u);         // column left of it
+    EXPECT_EQ(back[16 * 32 + 16], 0x123456u);  // screen pixel (0, 0)
     EXPECT_EQ(back[31 * 32 + 31], 0x123456u);
     EXPECT_FALSE(host->ReadScreen({624, 464, 656, 496}, back.data()));
     EXPECT_EQ(back[15 * 32 + 15], 0x654321u);  // screen pixel (639, 479)
@@ -170,8 +170,8 @@ TEST_F(X11Fixture, ClicksComeInScreenCoordinatesWithTheTimeTheyWereMade)
     ShowPopup(fb, 50, 60);
     // Nothing is read while the tool runs: the events wait, as for a program that stalls.
     ASSERT_TRUE(RunTool({"xdotool", "mousemove", "100", "110", "click", "1", "mousemove", "150", "160", "click", "3",
-                         "sleep", "0.6", "click", "3"},
-                        "/dev/null", /*pump=*/false));
+                            "sleep", "0.6", "click", "3"},
+        "/dev/null", /*pump=*/false));
     std::vector<HostEvent> downs, ups;
     for (const HostEvent& e : Drain(300)) {
         if (e.type == HostEventType::ButtonDown) downs.push_back(e);
@@ -197,15 +197,18 @@ TEST_F(X11Fixture, MovesCoalesceButPressesKeepTheirPositions)
     HostFramebuffer fb = Solid(300, 300, 0x808080);
     ShowPopup(fb, 0, 0);
     ASSERT_TRUE(RunTool({"xdotool", "mousemove", "10", "10", "mousemove", "20", "20", "mousemove", "30", "30",
-                         "mousedown", "1", "mousemove", "40", "40", "mousemove", "50", "50", "mouseup", "1"},
-                        "/dev/null", /*pump=*/false));
+                            "mousedown", "1", "mousemove", "40", "40", "mousemove", "50", "50", "mouseup", "1"},
+        "/dev/null", /*pump=*/false));
     int x = 0, y = 0;
     host->GetPointer(&x, &y);  // a round trip: every event the tool caused is in by its answer
     std::vector<HostEvent> events = Drain(0);
     std::vector<std::string> seen;
     for (const HostEvent& e : events)
-        if (e.type == HostEventType::MouseMove || e.type == HostEventType::ButtonDown || e.type == HostEventType::ButtonUp)
-            seen.push_back((e.type == HostEventType::MouseMove ? "move " : e.type == HostEventType::ButtonDown ? "down " : "up ") +
+        if (e.type == HostEventType::MouseMove || e.type == HostEventType::ButtonDown ||
+            e.type == HostEventType::ButtonUp)
+            seen.push_back((e.type == HostEventType::MouseMove       ? "move "
+                               : e.type == HostEventType::ButtonDown ? "down "
+                                                                     : "up ") +
                            std::to_string(e.x));
     EXPECT_EQ(seen, (std::vector<std::string>{"move 30", "down 30", "move 50", "up 50"}));
 }
@@ -216,15 +219,14 @@ TEST_F(X11Fixture, KeysBecomeVirtualKeysAndCharacters)
     HostFramebuffer fb = Solid(100, 100, 0x808080);
     ShowMain(fb, "Morvane keys");
     ASSERT_TRUE(RunTool({"xdotool", "search", "--sync", "--name", "Morvane keys", "windowfocus", "--sync", "key",
-                         "shift+a", "b", "Delete", "Insert", "BackSpace", "Left", "Return", "Escape", "F10", "ctrl+c",
-                         "alt+x", "5"}));
+        "shift+a", "b", "Delete", "Insert", "BackSpace", "Left", "Return", "Escape", "F10", "ctrl+c", "alt+x", "5"}));
     std::vector<std::pair<unsigned, unsigned>> downs;  // vk, ch
     std::vector<unsigned> mods;
     for (const HostEvent& e : Drain(300))
         if (e.type == HostEventType::KeyDown) downs.push_back({e.vk, e.ch}), mods.push_back(e.modifiers);
-    const std::vector<std::pair<unsigned, unsigned>> expected = {
-        {0x10, 0}, {'A', 'A'}, {'B', 'b'}, {0x2e, 0}, {0x2d, 0}, {0x08, 8}, {0x25, 0}, {0x0d, 13}, {0x1b, 27},
-        {0x79, 0}, {0x11, 0}, {'C', 3}, {0x12, 0}, {'X', 'x'}, {'5', '5'}};
+    const std::vector<std::pair<unsigned, unsigned>> expected = {{0x10, 0}, {'A', 'A'}, {'B', 'b'}, {0x2e, 0},
+        {0x2d, 0}, {0x08, 8}, {0x25, 0}, {0x0d, 13}, {0x1b, 27}, {0x79, 0}, {0x11, 0}, {'C', 3}, {0x12, 0}, {'X', 'x'},
+        {'5', '5'}};
     EXPECT_EQ(downs, expected);
     ASSERT_EQ(mods.size(), expected.size());
     EXPECT_EQ(mods[0], (unsigned)HostShift);
@@ -243,8 +245,8 @@ TEST_F(X11Fixture, AltMovedToAnotherModifierIsStillAlt)
     // Alt leaves Mod1 for Mod3; the server announces it with MappingNotify.
     ASSERT_TRUE(RunTool({"xmodmap", "-e", "clear mod1", "-e", "clear mod3", "-e", "add mod3 = Alt_L"}));
     Drain(200);
-    ASSERT_TRUE(RunTool({"xdotool", "search", "--sync", "--name", "Morvane mapping", "windowfocus", "--sync", "key",
-                         "alt+x"}));
+    ASSERT_TRUE(
+        RunTool({"xdotool", "search", "--sync", "--name", "Morvane mapping", "windowfocus", "--sync", "key", "alt+x"}));
     std::vector<unsigned> mods;
     for (const HostEvent& e : Drain(300))
         if (e.type == HostEventType::KeyDown && e.vk == 'X') mods.push_back(e.modifiers);
@@ -306,9 +308,9 @@ TEST_F(X11Fixture, CursorsShowAsTheServerDrawsThem)
     box.hotX = box.hotY = 16;
     box.andMask.assign(32 * 32, 1);
     box.xorMask.assign(32 * 32, 0);
-    box.andMask[0] = 0;                  // black
+    box.andMask[0] = 0;                        // black
     box.andMask[31] = 0, box.xorMask[31] = 1;  // white
-    box.xorMask[16 * 32 + 16] = 1;       // invert: black with a white edge
+    box.xorMask[16 * 32 + 16] = 1;             // invert: black with a white edge
     host->SetCursorImage(&box);
     ASSERT_TRUE(X11InspectCursor(server.display.c_str(), &shot));
     ASSERT_EQ(shot.width, 32);

@@ -38,7 +38,7 @@ using X11Offers = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
         while (i < atoms.size() && (Atom)atoms[i] != r.target) ++i;
         if (i == 0) {
             XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(atoms.data()), (int)atoms.size());
+                reinterpret_cast<unsigned char*>(atoms.data()), (int)atoms.size());
         } else if (i < atoms.size()) {
             const std::vector<uint8_t>& bytes = offers[i - 1].second;
             XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace, bytes.data(), (int)bytes.size());

@@ -51,7 +51,8 @@ TEST(X11Keys, TypedTextBecomesWindows1252Characters)
     };
     // clang-format on
     for (const CharCase& c : cases)
-        EXPECT_EQ(X11WindowsChar(c.keysym, c.text, (int)std::strlen(c.text)), c.ch) << std::hex << "keysym " << c.keysym;
+        EXPECT_EQ(X11WindowsChar(c.keysym, c.text, (int)std::strlen(c.text)), c.ch)
+            << std::hex << "keysym " << c.keysym;
 }
 
 TEST(X11Keys, KeysWithoutALatinSymbolTakeTheirVirtualKeyFromTheirPlace)
@@ -104,10 +105,7 @@ TEST(X11Times, EventsReadLateKeepTheirDistance)
     ExpectStamps({{100, 5100, 5100}, {700, 9000, 5700}, {1300, 9001, 6300}});
 }
 // An event read sooner after its stamp than any before shows the true offset from then on.
-TEST(X11Times, TheSmallestGapIsTheOffset)
-{
-    ExpectStamps({{100, 5200, 5200}, {200, 5250, 5250}, {300, 5400, 5350}});
-}
+TEST(X11Times, TheSmallestGapIsTheOffset) { ExpectStamps({{100, 5200, 5200}, {200, 5250, 5250}, {300, 5400, 5350}}); }
 TEST(X11Times, TheClocksWrap)
 {
     ExpectStamps({{0xffffff00u, 50, 50}, {0x00000010u, 400, 0x142}, {0x00000020u, 0x150, 0x150}});
@@ -146,13 +144,12 @@ TEST(X11Pixels, PackAndUnpackOnEachLayout)
 {
     const PixelCase cases[] = {
         {0xf800, 0x07e0, 0x001f, 0xffffff, 0xffff, 0xffffff},  // 16 bits: white stays white
-        {0xf800, 0x07e0, 0x001f, 0x000000, 0x0000, 0x000000},
-        {0xf800, 0x07e0, 0x001f, 0xff0000, 0xf800, 0xff0000},
+        {0xf800, 0x07e0, 0x001f, 0x000000, 0x0000, 0x000000}, {0xf800, 0x07e0, 0x001f, 0xff0000, 0xf800, 0xff0000},
         {0xf800, 0x07e0, 0x001f, 0x808080, 0x8410, 0x848284},
         {0x7c00, 0x03e0, 0x001f, 0x00ff00, 0x03e0, 0x00ff00},  // 15 bits
         {0x7c00, 0x03e0, 0x001f, 0xc0c0c0, 0x6318, 0xc6c6c6},
-        {0xff0000, 0xff00, 0xff, 0x123456, 0x123456, 0x123456},  // 24 in 32
-        {0xff, 0xff00, 0xff0000, 0x123456, 0x563412, 0x123456},  // blue first
+        {0xff0000, 0xff00, 0xff, 0x123456, 0x123456, 0x123456},        // 24 in 32
+        {0xff, 0xff00, 0xff0000, 0x123456, 0x563412, 0x123456},        // blue first
         {0x3ff00000, 0xffc00, 0x3ff, 0xff8001, 0x3fc80004, 0xff8001},  // 30 bits
     };
     for (const PixelCase& c : cases) {
@@ -234,12 +231,11 @@ TEST(X11Text, Latin1AndUtf8)
         const char* latin;
     };
     const Case cases[] = {
-        {"caf\xc3\xa9", "caf\xe9"},
-        {"\xe2\x82\xac 5", "? 5"},           // the euro sign is beyond Latin-1
-        {"\xf0\x9f\x98\x80!", "?!"},          // so is anything of four bytes
-        {"a\xc3", "a"},                       // a sequence cut at the end
-        {"\x80\xbfz", "z"},                   // stray continuation bytes
-        {"\xc3\x28", "("},                    // a lead byte without its continuation
+        {"caf\xc3\xa9", "caf\xe9"}, {"\xe2\x82\xac 5", "? 5"},  // the euro sign is beyond Latin-1
+        {"\xf0\x9f\x98\x80!", "?!"},                            // so is anything of four bytes
+        {"a\xc3", "a"},                                         // a sequence cut at the end
+        {"\x80\xbfz", "z"},                                     // stray continuation bytes
+        {"\xc3\x28", "("},                                      // a lead byte without its continuation
     };
     for (const Case& c : cases) EXPECT_EQ(X11Utf8ToLatin1(c.utf8), c.latin) << c.utf8;
 }
@@ -324,8 +320,10 @@ X11Bytes FourBitDib(bool topDown)
     Put32(b, 32, 2);
     Put32(b, 40, 0x00ff0000);  // index 0: red (B, G, R, 0 in the file)
     Put32(b, 44, 0x000000ff);  // index 1: blue
-    b[48] = 0x01; b[49] = 0x00;  // first row in the file: 0 1 0
-    b[52] = 0x11; b[53] = 0x10;  // second: 1 1 1
+    b[48] = 0x01;
+    b[49] = 0x00;  // first row in the file: 0 1 0
+    b[52] = 0x11;
+    b[53] = 0x10;  // second: 1 1 1
     return b;
 }
 
@@ -353,8 +351,10 @@ TEST(X11Images, SixteenBitBitfieldsWidenToEightBitChannels)
     Put32(b, 40, 0xf800);
     Put32(b, 44, 0x07e0);
     Put32(b, 48, 0x001f);
-    b[52] = 0xff; b[53] = 0xff;  // white
-    b[54] = 0x00; b[55] = 0xf8;  // red
+    b[52] = 0xff;
+    b[53] = 0xff;  // white
+    b[54] = 0x00;
+    b[55] = 0xf8;  // red
     HostImage out;
     ASSERT_TRUE(X11DecodeBmp(b.data(), b.size(), 10, &out));
     EXPECT_EQ(out.pixels, (std::vector<HostPixel>{0xffffff, 0xff0000}));

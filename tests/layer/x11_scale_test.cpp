@@ -12,7 +12,8 @@ HostFramebuffer Pattern(int w, int h)
     HostFramebuffer fb{w, h, std::vector<HostPixel>((size_t)w * h)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            fb.pixels[(size_t)y * w + x] = (HostPixel)((x * 7 & 0xff) << 16 | (y * 5 & 0xff) << 8 | ((x ^ y) * 3 & 0xff));
+            fb.pixels[(size_t)y * w + x] =
+                (HostPixel)((x * 7 & 0xff) << 16 | (y * 5 & 0xff) << 8 | ((x ^ y) * 3 & 0xff));
     return fb;
 }
 
@@ -87,9 +88,8 @@ TEST_P(X11ScaledPresent, EachPixelShowsAsABlockAndReadsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, X11ScaledPresent,
-                         ::testing::Values(ScaledCase{24, {}, 40, 30}, ScaledCase{24, {}, 150, 120},
-                                           ScaledCase{24, {"-extension", "MIT-SHM"}, 150, 120},
-                                           ScaledCase{16, {}, 150, 120}));
+    ::testing::Values(ScaledCase{24, {}, 40, 30}, ScaledCase{24, {}, 150, 120},
+        ScaledCase{24, {"-extension", "MIT-SHM"}, 150, 120}, ScaledCase{16, {}, 150, 120}));
 
 TEST_F(X11Scaled, ExposureRepaintsWholeBlocks)
 {
@@ -97,7 +97,7 @@ TEST_F(X11Scaled, ExposureRepaintsWholeBlocks)
     HostFramebuffer below = Pattern(60, 50), above{15, 15, std::vector<HostPixel>(15 * 15, 0x0000aa)};
     ShowPopup(below, 10, 10);
     HostSurface top = ShowPopup(above, 17, 19);  // covers screen pixels 34 .. 63, 38 .. 67
-    host->DestroySurface(top);  // only the server's Expose repaints what it uncovers
+    host->DestroySurface(top);                   // only the server's Expose repaints what it uncovers
     PumpFor(200);
     ExpectBlocks(below, 20, 20, false);
 }
@@ -108,8 +108,8 @@ TEST_F(X11Scaled, ClicksOnEveryScreenPixelOfABlockComeAsItsPoint)
     HostFramebuffer fb = Pattern(100, 100);
     ShowPopup(fb, 50, 60);
     ASSERT_TRUE(RunTool({"xdotool", "mousemove", "140", "160", "click", "1", "mousemove", "141", "161", "click", "1",
-                         "mousemove", "142", "161", "click", "3"},
-                        "/dev/null", /*pump=*/false));
+                            "mousemove", "142", "161", "click", "3"},
+        "/dev/null", /*pump=*/false));
     std::vector<HostEvent> downs = Presses(300);
     ASSERT_EQ(downs.size(), 3u);
     EXPECT_EQ(downs[0].x, 70);
@@ -128,8 +128,8 @@ TEST_F(X11Scaled, AWindowMovedBetweenBlocksKeepsItsPixelsUnderThePointer)
     HostSurface main = ShowMain(fb, "Morvane between blocks");
     PumpFor(100);
     // Another program (a window manager would) puts the window at an odd screen position.
-    ASSERT_TRUE(RunTool({"xdotool", "search", "--sync", "--name", "Morvane between blocks", "windowmove", "--sync",
-                         "41", "31"}));
+    ASSERT_TRUE(RunTool(
+        {"xdotool", "search", "--sync", "--name", "Morvane between blocks", "windowmove", "--sync", "41", "31"}));
     HostEvent moved;
     ASSERT_TRUE(WaitFor(HostEventType::Configured, &moved));
     EXPECT_EQ(moved.surface, main);
@@ -138,8 +138,8 @@ TEST_F(X11Scaled, AWindowMovedBetweenBlocksKeepsItsPixelsUnderThePointer)
     EXPECT_EQ(moved.rect.right - moved.rect.left, 60);
     // Framebuffer pixel 0 shows at screen pixels 41 and 42, pixel 1 at 43 and 44.
     ASSERT_TRUE(RunTool({"xdotool", "mousemove", "41", "31", "click", "1", "mousemove", "42", "32", "click", "1",
-                         "mousemove", "43", "33", "click", "1"},
-                        "/dev/null", /*pump=*/false));
+                            "mousemove", "43", "33", "click", "1"},
+        "/dev/null", /*pump=*/false));
     std::vector<HostEvent> downs = Presses(300);
     ASSERT_EQ(downs.size(), 3u);
     EXPECT_EQ(downs[0].x, 21);

@@ -42,8 +42,10 @@ protected:
         std::string kept = outside ? outside : "";
         setenv("MORVANE_SCALE", std::to_string(scale).c_str(), 1);
         host = X11Start(server.display.c_str(), &error);
-        if (outside) setenv("MORVANE_SCALE", kept.c_str(), 1);
-        else unsetenv("MORVANE_SCALE");
+        if (outside)
+            setenv("MORVANE_SCALE", kept.c_str(), 1);
+        else
+            unsetenv("MORVANE_SCALE");
         ASSERT_NE(host, nullptr) << error;
         ASSERT_EQ(X11Scale(), scale);
     }
@@ -112,12 +114,13 @@ protected:
     }
     bool HasEvent(HostEventType type, HostSurface s)
     {
-        return std::any_of(pending.begin(), pending.end(), [&](const HostEvent& e) { return e.type == type && e.surface == s; });
+        return std::any_of(
+            pending.begin(), pending.end(), [&](const HostEvent& e) { return e.type == type && e.surface == s; });
     }
 
     // Starts a program on the test's display with its output going to outPath (or nowhere).
     pid_t StartTool(const std::vector<std::string>& args, const std::string& outPath = "/dev/null",
-                    const std::string& inPath = "/dev/null")
+        const std::string& inPath = "/dev/null")
     {
         pid_t pid = fork();
         if (pid == 0) {
@@ -182,7 +185,8 @@ protected:
     }
     static void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
     }
 
     XvfbServer server;

@@ -26,8 +26,8 @@ struct XvfbServer {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return false;
         std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {
+            "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
         args.insert(args.end(), extra.begin(), extra.end());
         pid = fork();
         if (pid == 0) {

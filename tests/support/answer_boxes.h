@@ -23,14 +23,12 @@ inline BOOL CALLBACK CollectText(HWND child, LPARAM data)
     char className[32] = "";
     GetClassName(child, className, sizeof className);
     int length = GetWindowTextLength(child);
-    if (lstrcmpi(className, "Static") != 0 || length <= 0)
-        return TRUE;
+    if (lstrcmpi(className, "Static") != 0 || length <= 0) return TRUE;
     std::string text((size_t)length + 1, '\0');
     GetWindowText(child, text.data(), length + 1);
     text.resize((size_t)length);
     std::string* out = (std::string*)data;
-    if (out->empty())
-        *out = text;
+    if (out->empty()) *out = text;
     return TRUE;
 }
 
@@ -39,8 +37,7 @@ inline BOOL CALLBACK CollectText(HWND child, LPARAM data)
 inline HWND BoxOnTop()
 {
     HWND window = TopModalWindow();
-    if (!window || !IsWindowVisible(window))
-        return nullptr;
+    if (!window || !IsWindowVisible(window)) return nullptr;
     std::string text;
     EnumChildWindows(window, CollectText, (LPARAM)&text);
     return text.empty() ? nullptr : window;
@@ -52,8 +49,7 @@ inline void OnIdle()
     if (!box) {
         // Nothing to answer: after a long wait press the key anyway, so a box that cannot be
         // read still ends, and the run reports it.
-        if (++idleWithoutBox < 1000)
-            return;
+        if (++idleWithoutBox < 1000) return;
         texts->push_back("<a message box that could not be read>");
         idleWithoutBox = 0;
         HeadlessPressKey(key);

@@ -25,8 +25,8 @@ inline HostImage CropScreen(const HostImage& screen, int left, int top, int widt
 // Compares seen with the reference at referencePath; on a difference the test fails, saying
 // how many pixels differ, and what was seen is written to seenPath. True when they are equal
 // (or the reference was written).
-inline bool MatchesReferencePicture(const std::string& referencePath, const HostImage& seen,
-                                    const std::string& seenPath)
+inline bool MatchesReferencePicture(
+    const std::string& referencePath, const HostImage& seen, const std::string& seenPath)
 {
     if (std::getenv("MORVANE_UPDATE_REFERENCES")) {
         EXPECT_TRUE(WritePng(referencePath, seen)) << referencePath;
@@ -45,8 +45,7 @@ inline bool MatchesReferencePicture(const std::string& referencePath, const Host
     int differ = 0;
     for (size_t i = 0; i < seen.pixels.size(); ++i)
         differ += (seen.pixels[i] & 0xFFFFFF) != (want.pixels[i] & 0xFFFFFF);
-    if (differ == 0)
-        return true;
+    if (differ == 0) return true;
     WritePng(seenPath, seen);
     ADD_FAILURE() << referencePath << ": " << differ << " of " << seen.pixels.size()
                   << " pixels differ; what was seen is " << seenPath

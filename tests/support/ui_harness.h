@@ -18,13 +18,15 @@
 
 // Steps run when the program waits for input and the host has none queued, as a session
 // script's lines do: each may look at the screen and the windows, and queue more input.
-inline std::deque<std::function<void()>>& Steps() {
+inline std::deque<std::function<void()>>& Steps()
+{
     static std::deque<std::function<void()>> steps;
     return steps;
 }
 inline void Then(std::function<void()> step) { Steps().push_back(std::move(step)); }
 
-inline bool RunStep() {
+inline bool RunStep()
+{
     if (Steps().empty()) return false;
     auto step = std::move(Steps().front());
     Steps().pop_front();
@@ -34,20 +36,23 @@ inline bool RunStep() {
 inline void IdleStep() { RunStep(); }
 
 struct UiFixture : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         SetHost(HeadlessStart());
         UserReset();
         Steps().clear();
         HeadlessSetIdleHook(IdleStep);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         HeadlessSetIdleHook(nullptr);
         Steps().clear();
         UserReset();
     }
 };
 
-inline void PushKey(unsigned vk, unsigned ch = 0) {
+inline void PushKey(unsigned vk, unsigned ch = 0)
+{
     HeadlessKeyDown(vk, ch);
     HeadlessKeyUp(vk);
 }
@@ -58,13 +63,17 @@ inline void PushChord(unsigned modifier, unsigned vk, unsigned ch = 0) { Headles
 inline void PushText(const std::string& text) { HeadlessTypeText(text); }
 
 // A left click at a screen point: a move there, a press and a release.
-inline void PushClick(int x, int y, bool doubleClick = false) {
-    if (doubleClick) HeadlessDoubleClick(x, y);
-    else HeadlessClick(x, y);
+inline void PushClick(int x, int y, bool doubleClick = false)
+{
+    if (doubleClick)
+        HeadlessDoubleClick(x, y);
+    else
+        HeadlessClick(x, y);
 }
 
 // The same at a point of a window's client area.
-inline void PushClickIn(HWND window, int x, int y, bool doubleClick = false) {
+inline void PushClickIn(HWND window, int x, int y, bool doubleClick = false)
+{
     POINT p{x, y};
     ClientToScreen(window, &p);
     PushClick(p.x, p.y, doubleClick);
@@ -72,18 +81,19 @@ inline void PushClickIn(HWND window, int x, int y, bool doubleClick = false) {
 
 // Dispatches everything queued and every input on the host, running the steps as the input
 // runs out, then removes the quit that an exhausted host leaves.
-inline void RunUntilIdle() {
+inline void RunUntilIdle()
+{
     while (true) {
         HeadlessRunUntilIdle();
         MSG msg;
-        while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
         if (!Headless().events.empty()) continue;
         if (!RunStep()) break;
     }
 }
 
-inline std::string TextOf(HWND window) {
+inline std::string TextOf(HWND window)
+{
     char text[512] = "";
     GetWindowText(window, text, sizeof text);
     return text;

@@ -16,7 +16,8 @@ const RECT kPicture{10, 100, 42, 132};
 
 void Status(const std::string& text) { SetDlgItemText(TestApp.main, IDC_T_STATUS, text.c_str()); }
 
-std::string HelpPath() {
+std::string HelpPath()
+{
     char path[MAX_PATH_CHARS];
     int n = GetModuleFileName(g_instance, path, sizeof path);
     std::string dir(path, n > 0 ? n : 0);
@@ -28,28 +29,32 @@ std::string HelpPath() {
 
 const char* const kFruit[] = {"Mango", "Apple", "Lemon", "Cherry", "Banana", "Kiwi", "Date", "Fig", "Grape", "Elder"};
 
-void FillDialog(HWND dialog) {
+void FillDialog(HWND dialog)
+{
     SendDlgItemMessage(dialog, IDC_T_NAME, EM_LIMITTEXT, 20, 0);
     SetDlgItemText(dialog, IDC_T_NAME, "Hello");
-    for (const char* fruit : kFruit) SendDlgItemMessage(dialog, IDC_T_ITEMS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fruit));
+    for (const char* fruit : kFruit)
+        SendDlgItemMessage(dialog, IDC_T_ITEMS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fruit));
     char pattern[16] = "*.*";
     DlgDirList(dialog, pattern, IDC_T_FILES, IDC_T_DIR, DDL_DIRECTORY | DDL_DRIVES);
     CheckDlgButton(dialog, IDC_T_ONE, 1);
 }
 
-void ReportDialog(HWND dialog) {
+void ReportDialog(HWND dialog)
+{
     char name[32], item[64] = "";
     GetDlgItemText(dialog, IDC_T_NAME, name, sizeof name);
     int selected = static_cast<int>(SendDlgItemMessage(dialog, IDC_T_ITEMS, LB_GETCURSEL, 0, 0));
     if (selected >= 0) SendDlgItemMessage(dialog, IDC_T_ITEMS, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(item));
     char text[256];
     std::snprintf(text, sizeof text, "Dialog OK: name=%s, manual=%u, auto=%u, radio=%s, item=%s", name,
-                  IsDlgButtonChecked(dialog, IDC_T_MANUAL), IsDlgButtonChecked(dialog, IDC_T_AUTO),
-                  IsDlgButtonChecked(dialog, IDC_T_TWO) ? "Two" : "One", item);
+        IsDlgButtonChecked(dialog, IDC_T_MANUAL), IsDlgButtonChecked(dialog, IDC_T_AUTO),
+        IsDlgButtonChecked(dialog, IDC_T_TWO) ? "Two" : "One", item);
     Status(text);
 }
 
-void FileListCommand(HWND dialog, WORD code) {
+void FileListCommand(HWND dialog, WORD code)
+{
     char text[MAX_PATH_CHARS];
     if (code == LBN_SELCHANGE) {
         if (DlgDirSelectEx(dialog, text, sizeof text, IDC_T_FILES)) std::strcat(text, "*.*");
@@ -60,7 +65,8 @@ void FileListCommand(HWND dialog, WORD code) {
     }
 }
 
-BOOL CALLBACK TESTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL CALLBACK TESTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_INITDIALOG:
         FillDialog(dialog);
@@ -69,8 +75,14 @@ BOOL CALLBACK TESTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         return FALSE;  // the focus is set
     case WM_COMMAND:
         switch (wParam) {
-        case IDOK: ReportDialog(dialog); EndDialog(dialog, IDOK); return TRUE;
-        case IDCANCEL: Status("Dialog cancelled"); EndDialog(dialog, IDCANCEL); return TRUE;
+        case IDOK:
+            ReportDialog(dialog);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        case IDCANCEL:
+            Status("Dialog cancelled");
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
         case IDC_T_MANUAL: CheckDlgButton(dialog, IDC_T_MANUAL, !IsDlgButtonChecked(dialog, IDC_T_MANUAL)); return TRUE;
         case IDC_T_ITEMS:
             if (HIWORD(lParam) == LBN_DBLCLK) ReportDialog(dialog), EndDialog(dialog, IDOK);
@@ -84,7 +96,8 @@ BOOL CALLBACK TESTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 
 // ---- Commands ----------------------------------------------------------------------------
 
-void CopyText() {
+void CopyText()
+{
     char text[256];
     int n = GetDlgItemText(TestApp.main, IDC_T_EDIT, text, sizeof text);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, n + 1);
@@ -98,7 +111,8 @@ void CopyText() {
     Status(std::string("Copied text: ") + text);
 }
 
-void PasteText() {
+void PasteText()
+{
     if (!OpenClipboard(TestApp.main)) return;
     HANDLE data = GetClipboardData(CF_TEXT);
     std::string text;
@@ -113,7 +127,8 @@ void PasteText() {
     Status("Pasted text: " + text);
 }
 
-void CopyPicture() {
+void CopyPicture()
+{
     HDC window = GetDC(TestApp.main);
     HDC memory = CreateCompatibleDC(window);
     HBITMAP copy = CreateCompatibleBitmap(window, 32, 32);
@@ -129,7 +144,8 @@ void CopyPicture() {
     Status("Copied picture");
 }
 
-void PastePicture() {
+void PastePicture()
+{
     if (!OpenClipboard(TestApp.main)) return;
     HBITMAP pasted = (HBITMAP)GetClipboardData(CF_BITMAP);
     BITMAP info{};
@@ -157,19 +173,23 @@ void PastePicture() {
     CloseClipboard();
 }
 
-void ToggleChecked() {
+void ToggleChecked()
+{
     HMENU menu = GetMenu(TestApp.main);
     UINT state = GetMenuState(menu, IDM_T_CHECKED, MF_BYCOMMAND);
     CheckMenuItem(menu, IDM_T_CHECKED, MF_BYCOMMAND | ((state & MF_CHECKED) ? MF_UNCHECKED : MF_CHECKED));
 }
 
-void MessageBoxCommand() {
+void MessageBoxCommand()
+{
     static const char* const kAnswers[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
-    int answer = MessageBox(TestApp.main, "Save the changes to the test?", "USER Test", MB_YESNOCANCEL | MB_ICONQUESTION);
+    int answer =
+        MessageBox(TestApp.main, "Save the changes to the test?", "USER Test", MB_YESNOCANCEL | MB_ICONQUESTION);
     Status(std::string("Answer: ") + (answer >= 0 && answer <= 7 ? kAnswers[answer] : "?"));
 }
 
-void Command(HWND window, WPARAM id) {
+void Command(HWND window, WPARAM id)
+{
     TestApp.lastCommand = static_cast<int>(id);
     switch (id) {
     case IDM_T_DIALOG: DialogBox(g_instance, "TestDialog", window, TESTDLGPROC); break;
@@ -189,7 +209,8 @@ void Command(HWND window, WPARAM id) {
 
 // ---- The owner-drawn button ----------------------------------------------------------------
 
-void DrawButton(const DRAWITEMSTRUCT* item) {
+void DrawButton(const DRAWITEMSTRUCT* item)
+{
     TestApp.drawItemActions |= item->itemAction;
     COLORREF fill = (item->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 0, 255);
     HBRUSH brush = CreateSolidBrush(fill);
@@ -201,7 +222,8 @@ void DrawButton(const DRAWITEMSTRUCT* item) {
     DrawText(item->hDC, "Draw", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-LRESULT CALLBACK DRAWBUTTONPROC(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK DRAWBUTTONPROC(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_LBUTTONUP && GetCapture() == button) {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         RECT r;
@@ -215,23 +237,25 @@ LRESULT CALLBACK DRAWBUTTONPROC(HWND button, UINT message, WPARAM wParam, LPARAM
     return CallWindowProc(g_buttonProc, button, message, wParam, lParam);
 }
 
-void CreateChildren(HWND window) {
+void CreateChildren(HWND window)
+{
     TestApp.drawButton = CreateWindow("button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 64, 32, window,
-                                      (HMENU)(intptr_t)IDC_T_DRAW, g_instance, nullptr);
+        (HMENU)(intptr_t)IDC_T_DRAW, g_instance, nullptr);
     LONG standard = GetWindowLong(TestApp.drawButton, GWL_WNDPROC);
     g_buttonProc = GetWindowProc(TestApp.drawButton);
     SetWindowProc(TestApp.drawButton, DRAWBUTTONPROC);
     (void)standard;
     CreateWindow("static", "Clicks: 0", WS_CHILD | WS_VISIBLE | SS_LEFT, 84, 10, 200, 16, window,
-                 (HMENU)(intptr_t)IDC_T_CLICKS, g_instance, nullptr);
+        (HMENU)(intptr_t)IDC_T_CLICKS, g_instance, nullptr);
     CreateWindow("static", "Ready", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 84, 30, 300, 16, window,
-                 (HMENU)(intptr_t)IDC_T_STATUS, g_instance, nullptr);
-    CreateWindow("edit", "Hello", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 60, 200, 22, window,
-                 (HMENU)(intptr_t)IDC_T_EDIT, g_instance, nullptr);
+        (HMENU)(intptr_t)IDC_T_STATUS, g_instance, nullptr);
+    CreateWindow("edit", "Hello", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 60, 200, 22,
+        window, (HMENU)(intptr_t)IDC_T_EDIT, g_instance, nullptr);
     TestApp.picture = LoadBitmap(g_instance, "TestBitmap");
 }
 
-void PaintPicture(HWND window) {
+void PaintPicture(HWND window)
+{
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     if (TestApp.picture) {
@@ -244,9 +268,13 @@ void PaintPicture(HWND window) {
     EndPaint(window, &ps);
 }
 
-LRESULT CALLBACK TESTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TESTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
-    case WM_CREATE: TestApp.main = window; CreateChildren(window); return 0;
+    case WM_CREATE:
+        TestApp.main = window;
+        CreateChildren(window);
+        return 0;
     case WM_PAINT: PaintPicture(window); return 0;
     case WM_DRAWITEM: DrawButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_COMMAND: Command(window, wParam); return 0;
@@ -270,7 +298,8 @@ LRESULT CALLBACK TESTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-int TestAppMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+int TestAppMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+{
     g_instance = instance;
     TestApp = TestAppState{};
     AddTestAppResources(instance);
@@ -283,7 +312,8 @@ int TestAppMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int s
     wc.lpszMenuName = "TestMenu";
     wc.lpszClassName = "TestApp";
     if (!previous && !RegisterClass(&wc)) return 0;
-    HWND window = CreateWindow("TestApp", "USER Test", WS_OVERLAPPEDWINDOW, 40, 40, 400, 350, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindow(
+        "TestApp", "USER Test", WS_OVERLAPPEDWINDOW, 40, 40, 400, 350, nullptr, nullptr, instance, nullptr);
     if (!window) return 0;
     ShowWindow(window, show);
     UpdateWindow(window);

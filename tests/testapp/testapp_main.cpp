@@ -3,7 +3,8 @@
 // dialog ("Test Dialog") are fixed and described at the top of tests/testapp/testapp.h.
 #include "tests/testapp/testapp.h"
 
-int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+{
     return TestAppMain(instance, previous, commandLine, show);
 }
 

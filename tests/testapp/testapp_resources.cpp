@@ -32,8 +32,10 @@ const MENUTEMPLATEITEM kMenu[] = {
 };
 
 const ACCEL kAccel[] = {
-    {FVIRTKEY | FCONTROL, 'D', IDM_T_DIALOG},     {FVIRTKEY | FCONTROL, 'M', IDM_T_MESSAGE},
-    {FVIRTKEY | FCONTROL, VK_INSERT, IDM_T_COPYTEXT}, {FVIRTKEY | FSHIFT, VK_INSERT, IDM_T_PASTETEXT},
+    {FVIRTKEY | FCONTROL, 'D', IDM_T_DIALOG},
+    {FVIRTKEY | FCONTROL, 'M', IDM_T_MESSAGE},
+    {FVIRTKEY | FCONTROL, VK_INSERT, IDM_T_COPYTEXT},
+    {FVIRTKEY | FSHIFT, VK_INSERT, IDM_T_PASTETEXT},
     {FVIRTKEY | FCONTROL, 'G', IDM_T_GRAYED},
 };
 
@@ -84,6 +86,7 @@ const RESOURCEENTRY kResources[] = {
 
 }  // namespace
 
-void AddTestAppResources(HINSTANCE instance) {
+void AddTestAppResources(HINSTANCE instance)
+{
     AddResources(instance, kResources, static_cast<int>(std::size(kResources)));
 }

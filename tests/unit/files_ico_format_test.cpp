@@ -45,7 +45,7 @@ TEST(ComposeIconFile, TransparentPixelsAreWrittenAsColourZero)
     BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
     FillIconHeader(header, DefaultColorTable);
     FillBlankBits(bits);
-    SetMaskBit(0, 0, bits, 1);   // holds white under the mask
+    SetMaskBit(0, 0, bits, 1);  // holds white under the mask
     SetMaskBit(31, 31, bits, 1);
     SetColorIndex(31, 31, bits, 7);
     BYTE file[ICO_FILE_BYTES];
@@ -60,19 +60,19 @@ TEST(ComposeIconFile, TransparentPixelsAreWrittenAsColourZero)
 
 TEST(ComposeIconFile, ColourCountAndReservedBytesDescribeTheSixteenEntries)
 {
-    struct { DWORD used, written; } cases[] = {{0, 0}, {16, 16}, {2, 0}, {17, 0}, {0xFFFFFFFF, 0}};
+    struct {
+        DWORD used, written;
+    } cases[] = {{0, 0}, {16, 16}, {2, 0}, {17, 0}, {0xFFFFFFFF, 0}};
     for (auto& c : cases) {
         BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
         FillIconHeader(header, DefaultColorTable);
         FillBlankBits(bits);
         SetHeaderDword(header, HDR_CLRUSED, c.used);
-        for (int i = 0; i < 16; ++i)
-            header[HDR_PALETTE + 4 * i + 3] = 0xFF;
+        for (int i = 0; i < 16; ++i) header[HDR_PALETTE + 4 * i + 3] = 0xFF;
         BYTE file[ICO_FILE_BYTES];
         ComposeIconFile(file, header, bits);
         EXPECT_EQ(HeaderDword(file + 22, HDR_CLRUSED), c.written) << c.used;
-        for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(file[22 + HDR_PALETTE + 4 * i + 3], 0) << i;
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(file[22 + HDR_PALETTE + 4 * i + 3], 0) << i;
         EXPECT_EQ(HeaderColor(file + 22, 5), DefaultColorTable[5]);
         EXPECT_EQ(header[HDR_PALETTE + 3], 0xFF) << "memory unchanged";
     }
@@ -110,8 +110,7 @@ TEST(CheckIconDir, ReservedZeroAndTypeOne)
         {{0x89, 'P', 'N', 'G', 0, 0}, ICO_NOT_ICON},
     };
     // clang-format on
-    for (const DirCase& c : cases)
-        EXPECT_EQ(CheckIconDir(c.bytes.data()), c.verdict) << int(c.bytes[2]);
+    for (const DirCase& c : cases) EXPECT_EQ(CheckIconDir(c.bytes.data()), c.verdict) << int(c.bytes[2]);
 }
 
 TEST(CheckIconEntry, ColourCountComesBeforeTheSize)
@@ -146,8 +145,7 @@ TEST(CheckImageHeader, OnlyThePlainSixteenColourKind)
     for (auto& c : cases) {
         BYTE header[ICON_HEADER_BYTES];
         FillIconHeader(header, DefaultColorTable);
-        for (int i = 0; i < c.size; ++i)
-            header[c.offset + i] = (BYTE)(c.value >> (8 * i));
+        for (int i = 0; i < c.size; ++i) header[c.offset + i] = (BYTE)(c.value >> (8 * i));
         EXPECT_EQ(CheckImageHeader(header), c.verdict) << "offset " << c.offset << " value " << c.value;
     }
 }

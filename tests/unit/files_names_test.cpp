@@ -10,7 +10,10 @@ namespace {
 
 TEST(AdoptExtension, OnlyAnExtensionWithoutWildcardsBecomesTheDefault)
 {
-    struct Case { const char* spec; const char* after; };
+    struct Case {
+        const char* spec;
+        const char* after;
+    };
     // clang-format off
     const Case cases[] = {
         {"*.bmp", ".bmp"}, {"face.ico", ".ico"}, {"*.tar.gz", ".tar.gz"}, {"a*.b.c", ".b.c"},
@@ -27,7 +30,10 @@ TEST(AdoptExtension, OnlyAnExtensionWithoutWildcardsBecomesTheDefault)
 
 TEST(AppendDefaultExt, ANameWithoutAnyDotGetsTheDefault)
 {
-    struct Case { const char* text; const char* after; };
+    struct Case {
+        const char* text;
+        const char* after;
+    };
     // clang-format off
     const Case cases[] = {
         {"face", "face.ico"}, {"face.bmp", "face.bmp"}, {"icons.old\\face", "icons.old\\face"},

@@ -26,8 +26,7 @@ std::string TextOf(const HelpTopic& topic)
 {
     std::string text = topic.title;
     for (const HelpParagraph& p : topic.paragraphs)
-        for (const HelpSpan& s : p.spans)
-            text += " " + s.text;
+        for (const HelpSpan& s : p.spans) text += " " + s.text;
     return text;
 }
 
@@ -44,12 +43,10 @@ TEST(HelpFile, IsValidAndEveryLinkAndTopicIsReachable)
         todo.pop_back();
         for (const HelpParagraph& p : topic.paragraphs)
             for (const HelpSpan& s : p.spans) {
-                if (s.link.empty())
-                    continue;
+                if (s.link.empty()) continue;
                 int target = HelpFindTopic(help, s.link);
                 EXPECT_GE(target, 0) << "topic " << topic.id << " links to a missing topic " << s.link;
-                if (target >= 0 && reached.insert(target).second)
-                    todo.push_back(target);
+                if (target >= 0 && reached.insert(target).second) todo.push_back(target);
             }
     }
     for (size_t i = 0; i < help.topics.size(); ++i)
@@ -103,8 +100,8 @@ TEST(HelpFile, ScreenCaptureTellsWhichCommandsOnlyBeep)
     int topic = HelpFindTopic(help, "capture");
     ASSERT_GE(topic, 0);
     std::string text = TextOf(help.topics[topic]);
-    for (const char* command : {"Clear", "Undo", "Restore", "New", "Open", "Flip Horz", "Flip Vert", "Rotate Left",
-                                "second Capture", "beep"})
+    for (const char* command :
+        {"Clear", "Undo", "Restore", "New", "Open", "Flip Horz", "Flip Vert", "Rotate Left", "second Capture", "beep"})
         EXPECT_NE(text.find(command), std::string::npos) << command;
 }
 
@@ -113,8 +110,7 @@ TEST(HelpFile, EveryMessageIsExplained)
 {
     HelpFile help = LoadHelp();
     std::string all;
-    for (const HelpTopic& topic : help.topics)
-        all += TextOf(topic) + "\n";
+    for (const HelpTopic& topic : help.topics) all += TextOf(topic) + "\n";
     // clang-format off
     const char* const messages[] = {
         "Do you wish to save changes ?", "Overwrite existing file ?", "No filename specified.",
@@ -132,8 +128,7 @@ TEST(HelpFile, EveryMessageIsExplained)
         "Unable to read the screen for capture",
     };
     // clang-format on
-    for (const char* message : messages)
-        EXPECT_NE(all.find(message), std::string::npos) << message;
+    for (const char* message : messages) EXPECT_NE(all.find(message), std::string::npos) << message;
 }
 
 }  // namespace

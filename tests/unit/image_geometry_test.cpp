@@ -115,8 +115,7 @@ Block Checkerboard()
 {
     Block bits{};
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            SetColorIndex(x, y, bits.data(), (x + y) % 2 ? 4 : 11);
+        for (int x = 0; x < 32; ++x) SetColorIndex(x, y, bits.data(), (x + y) % 2 ? 4 : 11);
     return bits;
 }
 
@@ -142,9 +141,9 @@ struct FillCase {
     const char* name;
     Block (*make)();
     int x, y, color, screenMode;
-    int filled;           // cells filled
-    int expectX, expectY; // a cell that must hold color afterwards
-    int expectMask;       // its mask bit
+    int filled;              // cells filled
+    int expectX, expectY;    // a cell that must hold color afterwards
+    int expectMask;          // its mask bit
     int outsideX, outsideY;  // a cell that must keep its colour
 };
 
@@ -199,8 +198,7 @@ TEST(FloodFill, FilledCellsAreExactlyTheConnectedRegion)
         const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (auto& s : d) {
             int nx = x + s[0], ny = y + s[1];
-            if (nx < 0 || ny < 0 || nx > 31 || ny > 31 || in[ny * 32 + nx])
-                continue;
+            if (nx < 0 || ny < 0 || nx > 31 || ny > 31 || in[ny * 32 + nx]) continue;
             if (GetColorIndex(nx, ny, ref.data()) == target) {
                 in[ny * 32 + nx] = true;
                 queue.push_back(ny * 32 + nx);
@@ -210,8 +208,8 @@ TEST(FloodFill, FilledCellsAreExactlyTheConnectedRegion)
     FloodFillBits(bits.data(), 0, 0, 3, 0);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(GetColorIndex(x, y, bits.data()),
-                      in[y * 32 + x] ? 3 : GetColorIndex(x, y, ref.data())) << x << "," << y;
+            ASSERT_EQ(GetColorIndex(x, y, bits.data()), in[y * 32 + x] ? 3 : GetColorIndex(x, y, ref.data()))
+                << x << "," << y;
 }
 
 }  // namespace

@@ -34,10 +34,8 @@ TEST(PixelAddress, CornersReachTheirByteAndBitAndNothingElse)
         SetMaskBit(c.x, c.y, bits.data(), 1);
         for (int i = 0; i < ICON_BITS_BYTES; ++i) {
             BYTE expected = 0;
-            if (i == c.colorByte)
-                expected = c.highNibble ? 0xA0 : 0x0A;
-            if (i == c.maskByte)
-                expected = (BYTE)(1 << c.maskBit);
+            if (i == c.colorByte) expected = c.highNibble ? 0xA0 : 0x0A;
+            if (i == c.maskByte) expected = (BYTE)(1 << c.maskBit);
             ASSERT_EQ(bits[i], expected) << "pixel (" << c.x << "," << c.y << ") byte " << i;
         }
         EXPECT_EQ(GetColorIndex(c.x, c.y, bits.data()), 0xA);
@@ -91,8 +89,8 @@ TEST(PixelAddress, EveryPixelRoundTripsIndependently)
 TEST(MonoBuffer, RowsRunTopDown)
 {
     BYTE mono[MONO_BYTES] = {};
-    mono[0] = 0x80;       // (0, 0)
-    mono[4 * 31 + 3] = 1; // (31, 31)
+    mono[0] = 0x80;          // (0, 0)
+    mono[4 * 31 + 3] = 1;    // (31, 31)
     mono[4 * 2 + 1] = 0x20;  // (10, 2)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
@@ -105,8 +103,7 @@ TEST(BlankImage, IsWhiteOpaqueWithTheDefaultHeader)
 {
     Block bits{};
     FillBlankBits(bits.data());
-    for (int i = 0; i < ICON_BITS_BYTES; ++i)
-        ASSERT_EQ(bits[i], i < 512 ? 0xFF : 0x00) << i;
+    for (int i = 0; i < ICON_BITS_BYTES; ++i) ASSERT_EQ(bits[i], i < 512 ? 0xFF : 0x00) << i;
     EXPECT_TRUE(IsBlankBits(bits.data()));
     SetMaskBit(3, 3, bits.data(), 1);
     EXPECT_FALSE(IsBlankBits(bits.data()));
@@ -120,15 +117,17 @@ TEST(BlankImage, IsWhiteOpaqueWithTheDefaultHeader)
     EXPECT_EQ(std::memcmp(header + 40 + 4 * 7, greyAndWhite, 8), 0);
     static const BYTE darkRed[] = {0, 0, 0x80, 0};
     EXPECT_EQ(std::memcmp(header + 44, darkRed, 4), 0);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(HeaderColor(header, i), DefaultColorTable[i]);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(HeaderColor(header, i), DefaultColorTable[i]);
 }
 
 TEST(HeaderColor, ReservedByteIsIgnored)
 {
     BYTE header[ICON_HEADER_BYTES] = {};
     BYTE* q = header + 40 + 4 * 3;
-    q[0] = 0x12; q[1] = 0x34; q[2] = 0x56; q[3] = 0xFF;
+    q[0] = 0x12;
+    q[1] = 0x34;
+    q[2] = 0x56;
+    q[3] = 0xFF;
     EXPECT_EQ(HeaderColor(header, 3), 0x00123456u);
 }
 
@@ -140,8 +139,7 @@ TEST(ColorIndexOf, ExactMatchOrWhite)
         {0x010101, 15}, {0x01000000, 15}, {0x0000FF, 9},
     };
     // clang-format on
-    for (auto c : cases)
-        EXPECT_EQ(ColorIndexOf(c.color), c.index) << std::hex << c.color;
+    for (auto c : cases) EXPECT_EQ(ColorIndexOf(c.color), c.index) << std::hex << c.color;
 }
 
 TEST(RecolorTransparentBits, TouchesOnlyTransparentPixels)

@@ -17,7 +17,8 @@ namespace {
 
 class KernelDriveView : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // Start-up maps H: onto the home folder; these cases start without one.
         if (const char* home = std::getenv("HOME")) savedHome = home;
         unsetenv("HOME");
@@ -25,15 +26,16 @@ protected:
         ASSERT_FALSE(root.empty());
         for (const char* dir : {"Icons", "dup", "bin", "caf\xC3\xA9", "Icons/Sub", "Icons/.hidden"})
             fs::create_directories(root / dir);
-        for (const char* file : {"Icons/Face.ico", "Icons/b.ICO", "Icons/README", "Icons/a.txt",
-                                 "Icons/.secret.ico", "dup/a.txt", "dup/A.TXT", "bin/morvane"})
+        for (const char* file : {"Icons/Face.ico", "Icons/b.ICO", "Icons/README", "Icons/a.txt", "Icons/.secret.ico",
+                 "dup/a.txt", "dup/A.TXT", "bin/morvane"})
             std::ofstream(root / file) << "x";
         KernelStartup((root / "bin/morvane").c_str(), (root / "Icons").c_str());
         ASSERT_TRUE(KernelMapDrive('C', root.string()));
         ASSERT_TRUE(KernelSetCurrentDirectory("C:\\Icons"));
         ASSERT_TRUE(KernelSetCurrentDrive('C'));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (savedHome) setenv("HOME", savedHome->c_str(), 1);
         KernelStartup(nullptr, nullptr);
         fs::remove_all(root);
@@ -43,23 +45,27 @@ protected:
     std::optional<std::string> savedHome;
 };
 
-TEST_F(KernelDriveView, DosPathsMapOntoTheHost) {
-    struct Case { const char* dos; const char* host; };
+TEST_F(KernelDriveView, DosPathsMapOntoTheHost)
+{
+    struct Case {
+        const char* dos;
+        const char* host;
+    };
     const Case cases[] = {
         {"C:\\Icons\\Face.ico", "Icons/Face.ico"},
-        {"C:\\ICONS\\FACE.ICO", "Icons/Face.ico"},       // a unique match without case
-        {"c:\\icons\\new.ico", "Icons/new.ico"},         // not there: the case as given
-        {"C:\\dup\\a.txt", "dup/a.txt"},                 // exact case first
-        {"C:\\dup\\A.txt", "dup/A.txt"},                 // two matches without case: as given
-        {"Face.ico", "Icons/Face.ico"},                  // the current directory
-        {"C:Face.ico", "Icons/Face.ico"},                // the drive's current directory
+        {"C:\\ICONS\\FACE.ICO", "Icons/Face.ico"},  // a unique match without case
+        {"c:\\icons\\new.ico", "Icons/new.ico"},    // not there: the case as given
+        {"C:\\dup\\a.txt", "dup/a.txt"},            // exact case first
+        {"C:\\dup\\A.txt", "dup/A.txt"},            // two matches without case: as given
+        {"Face.ico", "Icons/Face.ico"},             // the current directory
+        {"C:Face.ico", "Icons/Face.ico"},           // the drive's current directory
         {"..\\dup", "dup"},
         {"C:\\Icons\\.\\Sub\\..\\Face.ico", "Icons/Face.ico"},
-        {"C:/Icons/Face.ico", "Icons/Face.ico"},         // '/' separates too
+        {"C:/Icons/Face.ico", "Icons/Face.ico"},  // '/' separates too
         {"C:\\Icons\\", "Icons"},
         {"C:\\new\\sub\\file", "new/sub/file"},
-        {"C:\\CAF\xC9", "caf\xC3\xA9"},                  // Windows-1252 É found as é
-        {"C:\\Icons\\Face.ico.", "Icons/Face.ico"},    // DOS drops trailing dots and blanks
+        {"C:\\CAF\xC9", "caf\xC3\xA9"},              // Windows-1252 É found as é
+        {"C:\\Icons\\Face.ico.", "Icons/Face.ico"},  // DOS drops trailing dots and blanks
         {"C:\\Icons. \\README", "Icons/README"},
     };
     for (const Case& c : cases) {
@@ -74,7 +80,8 @@ TEST_F(KernelDriveView, DosPathsMapOntoTheHost) {
     EXPECT_EQ(host, root.string());
 }
 
-TEST_F(KernelDriveView, BadDosPathsAreRefused) {
+TEST_F(KernelDriveView, BadDosPathsAreRefused)
+{
     std::string longName(300, 'n');
     std::string longPath = "C:";
     while (longPath.size() < MAX_PATH_CHARS) longPath += "\\abcdefgh";
@@ -94,14 +101,18 @@ TEST_F(KernelDriveView, BadDosPathsAreRefused) {
     EXPECT_FALSE(DosPathToHost(nullptr, nullptr));
 }
 
-TEST_F(KernelDriveView, HostPathsShowInTheDosView) {
+TEST_F(KernelDriveView, HostPathsShowInTheDosView)
+{
     ASSERT_TRUE(KernelMapDrive('D', Host("Icons")));
-    struct Case { std::string host; const char* dos; };
+    struct Case {
+        std::string host;
+        const char* dos;
+    };
     const Case cases[] = {
         {Host("dup/A.TXT"), "C:\\dup\\A.TXT"},
         {root.string(), "C:\\"},
         {root.string() + "/", "C:\\"},
-        {Host("Icons/Face.ico"), "D:\\Face.ico"},       // the closest drive wins
+        {Host("Icons/Face.ico"), "D:\\Face.ico"},  // the closest drive wins
         {Host("Icons/../dup"), "C:\\dup"},
         {Host("caf\xC3\xA9"), "C:\\caf\xE9"},
         {"/etc/hosts", "Z:\\etc\\hosts"},
@@ -119,14 +130,16 @@ TEST_F(KernelDriveView, HostPathsShowInTheDosView) {
     }
 }
 
-TEST_F(KernelDriveView, UnmappingZLeavesHostPathsOutsideEveryDrive) {
+TEST_F(KernelDriveView, UnmappingZLeavesHostPathsOutsideEveryDrive)
+{
     KernelUnmapDrive('Z');
     std::string dos;
     EXPECT_FALSE(HostPathToDos("/etc/hosts", &dos));
     EXPECT_EQ(KernelDrives(), "C");
 }
 
-TEST_F(KernelDriveView, CurrentDriveAndDirectory) {
+TEST_F(KernelDriveView, CurrentDriveAndDirectory)
+{
     char cwd[MAX_PATH_CHARS];
     ASSERT_TRUE(KernelGetCurrentDirectory(cwd, sizeof cwd));
     EXPECT_STREQ(cwd, "C:\\Icons");
@@ -150,7 +163,8 @@ TEST_F(KernelDriveView, CurrentDriveAndDirectory) {
     EXPECT_EQ(KernelGetCurrentDrive(), 'Z');
 }
 
-TEST_F(KernelDriveView, StartupMakesTheStartFolderCurrentAndNamesTheModule) {
+TEST_F(KernelDriveView, StartupMakesTheStartFolderCurrentAndNamesTheModule)
+{
     KernelStartup(Host("bin/morvane").c_str(), Host("Icons").c_str());
     std::string startDos, programDos;
     ASSERT_TRUE(HostPathToDos(Host("Icons"), &startDos));
@@ -161,8 +175,7 @@ TEST_F(KernelDriveView, StartupMakesTheStartFolderCurrentAndNamesTheModule) {
     EXPECT_EQ(KernelDrives(), "Z") << "start-up forgets other drives";
 
     char name[MAX_PATH_CHARS];
-    EXPECT_EQ(GetModuleFileName(KernelProgramInstance(), name, sizeof name),
-              static_cast<int>(programDos.size()));
+    EXPECT_EQ(GetModuleFileName(KernelProgramInstance(), name, sizeof name), static_cast<int>(programDos.size()));
     EXPECT_EQ(name, programDos);
     EXPECT_EQ(GetModuleHandle("MORVANE"), KernelProgramInstance());
     // A buffer too small gets nothing rather than a cut path.
@@ -172,9 +185,13 @@ TEST_F(KernelDriveView, StartupMakesTheStartFolderCurrentAndNamesTheModule) {
     EXPECT_EQ(GetModuleFileName(nullptr, name, size + 1), size);
 }
 
-TEST_F(KernelDriveView, StartupMapsTheHomeFolderOntoH) {
+TEST_F(KernelDriveView, StartupMapsTheHomeFolderOntoH)
+{
     std::string file = Host("Icons/README"), icons = Host("Icons");
-    struct Case { const char* home; const char* drives; };
+    struct Case {
+        const char* home;
+        const char* drives;
+    };
     // clang-format off
     const Case cases[] = {
         {icons.c_str(), "HZ"}, {nullptr, "Z"}, {"/", "Z"}, {"Icons", "Z"},
@@ -182,7 +199,10 @@ TEST_F(KernelDriveView, StartupMapsTheHomeFolderOntoH) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
         KernelStartup(Host("bin/morvane").c_str(), Host("dup").c_str());
         EXPECT_EQ(KernelDrives(), c.drives) << (c.home ? c.home : "no HOME");
     }
@@ -200,8 +220,13 @@ TEST_F(KernelDriveView, StartupMapsTheHomeFolderOntoH) {
     EXPECT_EQ(dos.substr(0, 2), "Z:") << "outside the home folder, Z: still names it";
 }
 
-TEST(KernelPattern, DosMatchingRules) {
-    struct Case { const char* pattern; const char* name; bool match; };
+TEST(KernelPattern, DosMatchingRules)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
     // clang-format off
     const Case cases[] = {
         {"*.*", "FACE.ICO", true},   {"*.*", "README", true},    {"*.*", "a.b.c", true},
@@ -228,7 +253,8 @@ TEST(KernelPattern, DosMatchingRules) {
     EXPECT_FALSE(KernelMatchPattern(huge.c_str(), "a")) << "a pattern longer than any path";
 }
 
-std::vector<std::string> Names(LPCSTR folder, LPCSTR pattern, UINT kinds) {
+std::vector<std::string> Names(LPCSTR folder, LPCSTR pattern, UINT kinds)
+{
     std::vector<KernelDirEntry> entries;
     EXPECT_TRUE(KernelListDirectory(folder, pattern, kinds, &entries)) << folder;
     std::vector<std::string> names;
@@ -236,12 +262,13 @@ std::vector<std::string> Names(LPCSTR folder, LPCSTR pattern, UINT kinds) {
     return names;
 }
 
-TEST_F(KernelDriveView, ListingsShowMatchingFilesAndSubdirectories) {
+TEST_F(KernelDriveView, ListingsShowMatchingFilesAndSubdirectories)
+{
     using V = std::vector<std::string>;
     EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES), (V{"b.ICO", "Face.ico"}));
     EXPECT_EQ(Names("", "*.*", KERNEL_LIST_FILES), (V{"a.txt", "b.ICO", "Face.ico", "README"}));
-    EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES | KERNEL_LIST_HIDDEN),
-              (V{".secret.ico", "b.ICO", "Face.ico"}));
+    EXPECT_EQ(
+        Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES | KERNEL_LIST_HIDDEN), (V{".secret.ico", "b.ICO", "Face.ico"}));
     EXPECT_EQ(Names("C:\\Icons", "*.*", KERNEL_LIST_DIRECTORIES), (V{"[..", "[Sub"}));
     EXPECT_EQ(Names("C:\\", "*.*", KERNEL_LIST_DIRECTORIES), (V{"[bin", "[caf\xE9", "[dup", "[Icons"}))
         << "no \"..\" at a root, and names in Windows-1252";
@@ -253,15 +280,20 @@ TEST_F(KernelDriveView, ListingsShowMatchingFilesAndSubdirectories) {
     EXPECT_FALSE(KernelListDirectory("C:\\Icons\\Face.ico", "*.*", KERNEL_LIST_FILES, &entries));
 }
 
-TEST_F(KernelDriveView, HostNamesWithoutADosFormAreLeftOutOfListings) {
+TEST_F(KernelDriveView, HostNamesWithoutADosFormAreLeftOutOfListings)
+{
     std::ofstream(root / "Icons/\xE6\x97\xA5.ico") << "x";
     std::ofstream(root / "Icons/back\\slash.ico") << "x";
     std::vector<std::string> expected = {"b.ICO", "Face.ico"};
     EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES), expected);
 }
 
-TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase) {
-    struct Case { const char* given; const char* full; };
+TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase)
+{
+    struct Case {
+        const char* given;
+        const char* full;
+    };
     const Case cases[] = {
         {"face.ico", "C:\\Icons\\Face.ico"},
         {"..\\ICONS\\SUB\\new.ico", "C:\\Icons\\Sub\\new.ico"},
@@ -278,10 +310,11 @@ TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase) {
 // DOS paths made of the characters that matter to the drive view, in random order: every
 // path that maps onto the host comes back from the host as a DOS path that maps onto the
 // same host path, and stays inside its drive's folder.
-TEST_F(KernelDriveView, AnyDosPathThatMapsRoundTrips) {
+TEST_F(KernelDriveView, AnyDosPathThatMapsRoundTrips)
+{
     std::mt19937 random(99);
-    const char* pieces[] = {"\\", "/", ".", "..", "C:", "Z:", "Q:", ":", "icons", "DUP", "A.TXT",
-                            "*", " ", "\xE9", "\x81", "\t", "sub"};
+    const char* pieces[] = {
+        "\\", "/", ".", "..", "C:", "Z:", "Q:", ":", "icons", "DUP", "A.TXT", "*", " ", "\xE9", "\x81", "\t", "sub"};
     int mapped = 0;
     for (int round = 0; round < 500; ++round) {
         std::string dos;
@@ -298,7 +331,8 @@ TEST_F(KernelDriveView, AnyDosPathThatMapsRoundTrips) {
     EXPECT_GT(mapped, 100) << "too few of the paths were valid to show anything";
 }
 
-TEST_F(KernelDriveView, DrivesAreListedInOrder) {
+TEST_F(KernelDriveView, DrivesAreListedInOrder)
+{
     ASSERT_TRUE(KernelMapDrive('a', Host("dup")));
     EXPECT_EQ(KernelDrives(), "ACZ");
     EXPECT_FALSE(KernelMapDrive('1', Host("dup")));

@@ -20,7 +20,8 @@ constexpr UINT kError = static_cast<UINT>(HFILE_ERROR);
 
 class KernelFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         root = MakeTempFolder("kernel-files");
         ASSERT_FALSE(root.empty());
         fs::create_directories(root / "Icons");
@@ -30,14 +31,17 @@ protected:
         ASSERT_TRUE(KernelSetCurrentDrive('C'));
         openAtStart = KernelOpenFiles();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_EQ(KernelOpenFiles(), openAtStart) << "a file was left open";
         fs::remove_all(root);
     }
-    void Put(const char* relative, const std::string& bytes) {
+    void Put(const char* relative, const std::string& bytes)
+    {
         std::ofstream(root / relative, std::ios::binary) << bytes;
     }
-    std::string Get(const char* relative) {
+    std::string Get(const char* relative)
+    {
         std::ifstream in(root / relative, std::ios::binary);
         std::stringstream all;
         all << in.rdbuf();
@@ -47,7 +51,8 @@ protected:
     int openAtStart = 0;
 };
 
-TEST_F(KernelFiles, ReadsAreShortAtTheEndAndNeverAnError) {
+TEST_F(KernelFiles, ReadsAreShortAtTheEndAndNeverAnError)
+{
     OFSTRUCT of;
     HFILE file = OpenFile("C:\\Icons\\Face.ico", &of, OF_READ);
     ASSERT_NE(file, HFILE_ERROR);
@@ -63,7 +68,8 @@ TEST_F(KernelFiles, ReadsAreShortAtTheEndAndNeverAnError) {
     EXPECT_EQ(_lread(file, buffer, 4), kError) << "reading a closed file";
 }
 
-TEST_F(KernelFiles, OpenFileFillsTheFullDosPathInTheHostsCase) {
+TEST_F(KernelFiles, OpenFileFillsTheFullDosPathInTheHostsCase)
+{
     OFSTRUCT of;
     ASSERT_TRUE(KernelSetCurrentDirectory("C:\\icons"));
     HFILE file = OpenFile("FACE.ICO", &of, OF_READ);
@@ -73,10 +79,14 @@ TEST_F(KernelFiles, OpenFileFillsTheFullDosPathInTheHostsCase) {
     _lclose(file);
 }
 
-TEST_F(KernelFiles, BadPathsGetHfileError) {
+TEST_F(KernelFiles, BadPathsGetHfileError)
+{
     fs::create_directories(root / "Dir");
     std::string longName = "C:\\" + std::string(300, 'n');
-    struct Case { std::string path; UINT style; };
+    struct Case {
+        std::string path;
+        UINT style;
+    };
     const Case cases[] = {
         {"C:\\Icons\\Missing.ico", OF_READ},
         {"C:\\Nowhere\\New.ico", OF_CREATE | OF_WRITE},
@@ -86,7 +96,7 @@ TEST_F(KernelFiles, BadPathsGetHfileError) {
         {"C:\\..\\Face.ico", OF_READ},
         {longName, OF_CREATE | OF_WRITE},
         {"C:\\Icons\\F*.ico", OF_READ},
-        {"C:\\Dir", OF_READ},                    // a directory is no file
+        {"C:\\Dir", OF_READ},  // a directory is no file
         {"C:\\Dir", OF_CREATE | OF_WRITE},
         {"C:\\Dir", OF_EXIST},
         {"C:\\Icons\\Missing.ico", OF_EXIST},
@@ -109,7 +119,8 @@ TEST_F(KernelFiles, BadPathsGetHfileError) {
     EXPECT_TRUE(fs::is_directory(root / "Dir"));
 }
 
-TEST_F(KernelFiles, CreateMakesOrEmptiesAndWritesWhatItIsGiven) {
+TEST_F(KernelFiles, CreateMakesOrEmptiesAndWritesWhatItIsGiven)
+{
     OFSTRUCT of;
     HFILE file = OpenFile("C:\\Icons\\Face.ico", &of, OF_CREATE | OF_WRITE);
     ASSERT_NE(file, HFILE_ERROR);
@@ -130,7 +141,8 @@ TEST_F(KernelFiles, CreateMakesOrEmptiesAndWritesWhatItIsGiven) {
     _lclose(file);
 }
 
-TEST_F(KernelFiles, ExistParseAndDelete) {
+TEST_F(KernelFiles, ExistParseAndDelete)
+{
     OFSTRUCT of;
     EXPECT_GT(OpenFile("c:\\icons\\face.ico", &of, OF_EXIST), 0);
     EXPECT_STREQ(of.szPathName, "C:\\Icons\\Face.ico");
@@ -145,7 +157,8 @@ TEST_F(KernelFiles, ExistParseAndDelete) {
     EXPECT_TRUE(fs::exists(root / "Icons/Face.ico"));
 }
 
-TEST_F(KernelFiles, ABareNameIsLookedForInTheProgramsFolderToo) {
+TEST_F(KernelFiles, ABareNameIsLookedForInTheProgramsFolderToo)
+{
     fs::create_directories(root / "bin");
     Put("bin/morvanik.hlp", "help");
     KernelStartup((root / "bin/morvane").c_str(), (root / "Icons").c_str());
@@ -163,10 +176,15 @@ TEST_F(KernelFiles, ABareNameIsLookedForInTheProgramsFolderToo) {
     EXPECT_EQ(Get("bin/morvanik.hlp"), "help");
 }
 
-TEST_F(KernelFiles, SeeksFromEachOriginAndRefusesPositionsBeforeTheStart) {
+TEST_F(KernelFiles, SeeksFromEachOriginAndRefusesPositionsBeforeTheStart)
+{
     HFILE file = _lopen("C:\\Icons\\Face.ico", READ_WRITE);
     ASSERT_NE(file, HFILE_ERROR);
-    struct Case { LONG offset; int origin; LONG result; };
+    struct Case {
+        LONG offset;
+        int origin;
+        LONG result;
+    };
     // clang-format off
     const Case cases[] = {
         {6, 0, 6}, {2, 1, 8}, {-3, 1, 5}, {0, 2, 10}, {-10, 2, 0}, {20, 0, 20},
@@ -188,7 +206,8 @@ TEST_F(KernelFiles, SeeksFromEachOriginAndRefusesPositionsBeforeTheStart) {
     EXPECT_EQ(_llseek(12345, 0, 0), HFILE_ERROR);
 }
 
-TEST_F(KernelFiles, WritingZeroBytesCutsTheFileAtThePosition) {
+TEST_F(KernelFiles, WritingZeroBytesCutsTheFileAtThePosition)
+{
     HFILE file = _lopen("C:\\Icons\\Face.ico", WRITE);
     ASSERT_NE(file, HFILE_ERROR);
     ASSERT_EQ(_llseek(file, 4, 0), 4);
@@ -197,7 +216,8 @@ TEST_F(KernelFiles, WritingZeroBytesCutsTheFileAtThePosition) {
     EXPECT_EQ(Get("Icons/Face.ico"), "0123");
 }
 
-TEST_F(KernelFiles, LcreatCreatesReadWrite) {
+TEST_F(KernelFiles, LcreatCreatesReadWrite)
+{
     HFILE file = _lcreat("C:\\Icons\\Made.ico", 0);
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_EQ(_lwrite(file, "hello", 5), 5u);
@@ -209,7 +229,8 @@ TEST_F(KernelFiles, LcreatCreatesReadWrite) {
 }
 
 // Root writes read-only files, so the writing is tried by an ordinary user in a child.
-TEST_F(KernelFiles, AReadOnlyFileCannotBeOpenedForWriting) {
+TEST_F(KernelFiles, AReadOnlyFileCannotBeOpenedForWriting)
+{
     const fs::perms reach = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
     fs::permissions(root, reach);
     fs::permissions(root / "Icons", reach);
@@ -230,9 +251,9 @@ TEST_F(KernelFiles, AReadOnlyFileCannotBeOpenedForWriting) {
     EXPECT_EQ(Get("Icons/Face.ico"), "0123456789");
 }
 
-TEST_F(KernelFiles, ACommittedReplacementTakesThePlaceAndThePermissionsOfTheOld) {
-    fs::permissions(root / "Icons/Face.ico", fs::perms::owner_read | fs::perms::owner_write |
-                                                 fs::perms::group_read);
+TEST_F(KernelFiles, ACommittedReplacementTakesThePlaceAndThePermissionsOfTheOld)
+{
+    fs::permissions(root / "Icons/Face.ico", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     HFILE file = KernelCreateReplacement("C:\\Icons\\Face.ico");
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_EQ(_lwrite(file, "new", 3), 3u);
@@ -240,25 +261,29 @@ TEST_F(KernelFiles, ACommittedReplacementTakesThePlaceAndThePermissionsOfTheOld)
     EXPECT_TRUE(KernelCommitReplacement(file));
     EXPECT_EQ(Get("Icons/Face.ico"), "new");
     EXPECT_EQ(fs::status(root / "Icons/Face.ico").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(root / "Icons"), fs::directory_iterator()), 1)
         << "a temporary file was left behind";
     EXPECT_FALSE(KernelCommitReplacement(file));
 }
 
-TEST_F(KernelFiles, AnAbandonedOrClosedReplacementLeavesTheOldFile) {
+TEST_F(KernelFiles, AnAbandonedOrClosedReplacementLeavesTheOldFile)
+{
     for (bool viaClose : {false, true}) {
         HFILE file = KernelCreateReplacement("C:\\Icons\\Face.ico");
         ASSERT_NE(file, HFILE_ERROR);
         _lwrite(file, "partial", 7);
-        if (viaClose) EXPECT_EQ(_lclose(file), 0);
-        else EXPECT_TRUE(KernelAbandonReplacement(file));
+        if (viaClose)
+            EXPECT_EQ(_lclose(file), 0);
+        else
+            EXPECT_TRUE(KernelAbandonReplacement(file));
         EXPECT_EQ(Get("Icons/Face.ico"), "0123456789");
         EXPECT_EQ(std::distance(fs::directory_iterator(root / "Icons"), fs::directory_iterator()), 1);
     }
 }
 
-TEST_F(KernelFiles, AReplacementCreatesANewFileAndReplacesTheTargetOfALink) {
+TEST_F(KernelFiles, AReplacementCreatesANewFileAndReplacesTheTargetOfALink)
+{
     HFILE file = KernelCreateReplacement("C:\\Icons\\Fresh.ico");
     ASSERT_NE(file, HFILE_ERROR);
     _lwrite(file, "fresh", 5);

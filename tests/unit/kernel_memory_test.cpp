@@ -10,28 +10,38 @@ namespace {
 
 class KernelMemoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         KernelResetAllocationFailures();
         liveAtStart = KernelLiveBlocks();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         KernelResetAllocationFailures();
         EXPECT_EQ(KernelLiveBlocks(), liveAtStart) << "a block was leaked";
     }
     int liveAtStart = 0;
 };
 
-bool AllBytesAre(const void* data, size_t size, uint8_t value) {
+bool AllBytesAre(const void* data, size_t size, uint8_t value)
+{
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < size; ++i)
         if (bytes[i] != value) return false;
     return true;
 }
 
-TEST_F(KernelMemoryTest, ZeroInitFillsAndPlainBlocksDoNot) {
-    struct Case { UINT flags; bool zeroed; };
+TEST_F(KernelMemoryTest, ZeroInitFillsAndPlainBlocksDoNot)
+{
+    struct Case {
+        UINT flags;
+        bool zeroed;
+    };
     const Case cases[] = {
-        {GMEM_MOVEABLE, false}, {GMEM_FIXED, false}, {GHND, true}, {GPTR, true},
+        {GMEM_MOVEABLE, false},
+        {GMEM_FIXED, false},
+        {GHND, true},
+        {GPTR, true},
         {GMEM_MOVEABLE | GMEM_ZEROINIT, true},
     };
     for (const Case& c : cases) {
@@ -45,7 +55,8 @@ TEST_F(KernelMemoryTest, ZeroInitFillsAndPlainBlocksDoNot) {
     }
 }
 
-TEST_F(KernelMemoryTest, LocalBlocksZeroFillWithLhnd) {
+TEST_F(KernelMemoryTest, LocalBlocksZeroFillWithLhnd)
+{
     HLOCAL block = LocalAlloc(LHND, 128);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(LocalSize(block), 128u);
@@ -56,7 +67,8 @@ TEST_F(KernelMemoryTest, LocalBlocksZeroFillWithLhnd) {
     EXPECT_EQ(LocalFree(block), nullptr);
 }
 
-TEST_F(KernelMemoryTest, LockCountsNestAndALockedBlockCannotBeFreed) {
+TEST_F(KernelMemoryTest, LockCountsNestAndALockedBlockCannotBeFreed)
+{
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 16);
     ASSERT_NE(block, nullptr);
     void* first = GlobalLock(block);
@@ -70,7 +82,8 @@ TEST_F(KernelMemoryTest, LockCountsNestAndALockedBlockCannotBeFreed) {
     EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
-TEST_F(KernelMemoryTest, HandlesAreNeverZeroDistinctAndNotReused) {
+TEST_F(KernelMemoryTest, HandlesAreNeverZeroDistinctAndNotReused)
+{
     HGLOBAL a = GlobalAlloc(GHND, 8);
     HGLOBAL b = GlobalAlloc(GHND, 8);
     ASSERT_NE(a, nullptr);
@@ -84,7 +97,8 @@ TEST_F(KernelMemoryTest, HandlesAreNeverZeroDistinctAndNotReused) {
     GlobalFree(c);
 }
 
-TEST_F(KernelMemoryTest, BadHandlesAreRefusedByEveryCall) {
+TEST_F(KernelMemoryTest, BadHandlesAreRefusedByEveryCall)
+{
     HLOCAL local = LocalAlloc(LHND, 8);
     HGLOBAL wrongFamily = reinterpret_cast<HGLOBAL>(local);
     HGLOBAL bogus = reinterpret_cast<HGLOBAL>(uintptr_t{0x12345});
@@ -98,7 +112,8 @@ TEST_F(KernelMemoryTest, BadHandlesAreRefusedByEveryCall) {
     EXPECT_EQ(LocalFree(local), nullptr);
 }
 
-TEST_F(KernelMemoryTest, ZeroByteBlockIsDiscardedAndLocksToNull) {
+TEST_F(KernelMemoryTest, ZeroByteBlockIsDiscardedAndLocksToNull)
+{
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 0);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(GlobalLock(block), nullptr);
@@ -106,13 +121,15 @@ TEST_F(KernelMemoryTest, ZeroByteBlockIsDiscardedAndLocksToNull) {
     EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
-TEST_F(KernelMemoryTest, SizeLimitsRefuseWildSizes) {
+TEST_F(KernelMemoryTest, SizeLimitsRefuseWildSizes)
+{
     EXPECT_EQ(LocalAlloc(LHND, KERNEL_MAX_LOCAL_BYTES + 1), nullptr);
     EXPECT_EQ(GlobalAlloc(GHND, KERNEL_MAX_GLOBAL_BYTES + 1), nullptr);
     EXPECT_EQ(GlobalAlloc(GHND, 0xFFFFFFFFu), nullptr);
 }
 
-TEST_F(KernelMemoryTest, ReAllocKeepsContentsAndZeroFillsGrowth) {
+TEST_F(KernelMemoryTest, ReAllocKeepsContentsAndZeroFillsGrowth)
+{
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
     std::memcpy(GlobalLock(block), "abcd", 4);
     GlobalUnlock(block);
@@ -127,7 +144,8 @@ TEST_F(KernelMemoryTest, ReAllocKeepsContentsAndZeroFillsGrowth) {
     GlobalFree(block);
 }
 
-TEST_F(KernelMemoryTest, ALockedBlockGrowsOnlyWhenAllowedToMove) {
+TEST_F(KernelMemoryTest, ALockedBlockGrowsOnlyWhenAllowedToMove)
+{
     HGLOBAL block = GlobalAlloc(GHND, 8);
     void* locked = GlobalLock(block);
     EXPECT_EQ(GlobalReAlloc(block, 1 << 16, 0), nullptr);
@@ -138,7 +156,8 @@ TEST_F(KernelMemoryTest, ALockedBlockGrowsOnlyWhenAllowedToMove) {
     GlobalFree(block);
 }
 
-TEST_F(KernelMemoryTest, InjectedFailureByCountHitsExactlyTheNthAllocation) {
+TEST_F(KernelMemoryTest, InjectedFailureByCountHitsExactlyTheNthAllocation)
+{
     KernelFailAllocation(3);
     HGLOBAL first = GlobalAlloc(GHND, 640);
     HLOCAL second = LocalAlloc(LHND, 128);  // local and global count together
@@ -153,7 +172,8 @@ TEST_F(KernelMemoryTest, InjectedFailureByCountHitsExactlyTheNthAllocation) {
     GlobalFree(fourth);
 }
 
-TEST_F(KernelMemoryTest, InjectedFailureBySizeHitsEverySuchAllocationUntilReset) {
+TEST_F(KernelMemoryTest, InjectedFailureBySizeHitsEverySuchAllocationUntilReset)
+{
     KernelFailAllocationsOfSize(104);
     HGLOBAL other = GlobalAlloc(GHND, 640);
     EXPECT_NE(other, nullptr);
@@ -168,7 +188,8 @@ TEST_F(KernelMemoryTest, InjectedFailureBySizeHitsEverySuchAllocationUntilReset)
     GlobalFree(other);
 }
 
-TEST_F(KernelMemoryTest, ModifyChangesFlagsOnlyAndLocalBlocksReallocateToo) {
+TEST_F(KernelMemoryTest, ModifyChangesFlagsOnlyAndLocalBlocksReallocateToo)
+{
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 32);
     long before = KernelAllocationCount();
     ASSERT_EQ(GlobalReAlloc(block, 0, GMEM_MODIFY | GMEM_DISCARDABLE), block);
@@ -192,7 +213,8 @@ TEST_F(KernelMemoryTest, ModifyChangesFlagsOnlyAndLocalBlocksReallocateToo) {
     LocalFree(local);
 }
 
-TEST_F(KernelMemoryTest, AFixedBlocksHandleIsItsAddress) {
+TEST_F(KernelMemoryTest, AFixedBlocksHandleIsItsAddress)
+{
     HLOCAL fixed = LocalAlloc(LPTR, 16);
     ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(LocalLock(fixed), static_cast<void*>(fixed));
@@ -209,7 +231,8 @@ TEST_F(KernelMemoryTest, AFixedBlocksHandleIsItsAddress) {
     EXPECT_EQ(LocalFree(moved), nullptr);
 }
 
-TEST_F(KernelMemoryTest, AllocationCountLetsATestFailEachStepInTurn) {
+TEST_F(KernelMemoryTest, AllocationCountLetsATestFailEachStepInTurn)
+{
     long before = KernelAllocationCount();
     HGLOBAL a = GlobalAlloc(GHND, 1);
     HLOCAL b = LocalAlloc(LHND, 1);

@@ -12,20 +12,23 @@ void CountRefresh() { ++refreshes; }
 
 class KernelModule : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         driver = *HeadlessStart();
         driver.RefreshPointer = CountRefresh;
         SetHost(&driver);
         refreshes = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         KernelSetVersion(0x0A03);
         SetHost(HeadlessStart());
     }
     HostDriver driver{};
 };
 
-TEST_F(KernelModule, VersionIsMajorInTheLowByteAndMinorInTheHigh) {
+TEST_F(KernelModule, VersionIsMajorInTheLowByteAndMinorInTheHigh)
+{
     EXPECT_EQ(LOWORD(GetVersion()), 0x0A03) << "3.10 by default";
     KernelSetVersion(0x0003);
     EXPECT_EQ(LOWORD(GetVersion()), 0x0003);
@@ -34,8 +37,12 @@ TEST_F(KernelModule, VersionIsMajorInTheLowByteAndMinorInTheHigh) {
     EXPECT_GE(HIBYTE(HIWORD(GetVersion())), 3) << "a DOS version in the high word";
 }
 
-TEST_F(KernelModule, CheckCursorExistsOnlyOnWindows30AndRefreshesThePointer) {
-    struct Case { WORD version; bool exported; };
+TEST_F(KernelModule, CheckCursorExistsOnlyOnWindows30AndRefreshesThePointer)
+{
+    struct Case {
+        WORD version;
+        bool exported;
+    };
     const Case cases[] = {{0x0003, true}, {0x0A03, false}, {0x5F03, false}};
     for (const Case& c : cases) {
         KernelSetVersion(c.version);
@@ -49,7 +56,8 @@ TEST_F(KernelModule, CheckCursorExistsOnlyOnWindows30AndRefreshesThePointer) {
     }
 }
 
-TEST_F(KernelModule, UnknownModulesAndRoutinesAreNotFound) {
+TEST_F(KernelModule, UnknownModulesAndRoutinesAreNotFound)
+{
     KernelSetVersion(0x0003);
     HMODULE display = GetModuleHandle("display");
     EXPECT_EQ(display, GetModuleHandle("DISPLAY"));

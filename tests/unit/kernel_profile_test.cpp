@@ -22,7 +22,8 @@ namespace {
 
 class KernelProfile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         root = MakeTempFolder("kernel-profile");
         ASSERT_FALSE(root.empty());
         fs::create_directories(root / "bin");
@@ -31,16 +32,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
     void Put(const std::string& bytes) { std::ofstream(root / "m.ini", std::ios::binary) << bytes; }
-    std::string Get() {
+    std::string Get()
+    {
         std::ifstream in(root / "m.ini", std::ios::binary);
         std::stringstream all;
         all << in.rdbuf();
         return all.str();
     }
-    int Int(const char* key, int fallback = -99, const char* section = "Morvane") {
+    int Int(const char* key, int fallback = -99, const char* section = "Morvane")
+    {
         return static_cast<int>(GetPrivateProfileInt(section, key, fallback, kFile));
     }
-    std::string String(const char* section, const char* key, const char* fallback = "dflt") {
+    std::string String(const char* section, const char* key, const char* fallback = "dflt")
+    {
         char out[256];
         int length = GetPrivateProfileString(section, key, fallback, out, sizeof out, kFile);
         return std::string(out, length);
@@ -49,7 +53,8 @@ protected:
     fs::path root;
 };
 
-TEST_F(KernelProfile, MissingFileSectionOrKeyYieldsTheDefault) {
+TEST_F(KernelProfile, MissingFileSectionOrKeyYieldsTheDefault)
+{
     EXPECT_EQ(Int("XORG", 20), 20);
     EXPECT_EQ(String("Morvane", "XORG"), "dflt");
     Put("");
@@ -62,8 +67,12 @@ TEST_F(KernelProfile, MissingFileSectionOrKeyYieldsTheDefault) {
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Morvane", "XORG", 1, "")), 1);
 }
 
-TEST_F(KernelProfile, NumbersAreReadAsWindowsReadsThem) {
-    struct Case { const char* text; int value; };
+TEST_F(KernelProfile, NumbersAreReadAsWindowsReadsThem)
+{
+    struct Case {
+        const char* text;
+        int value;
+    };
     // clang-format off
     const Case cases[] = {
         {"10", 10}, {"-4", -4}, {"+7", 7}, {"  12  ", 12}, {"12abc", 12}, {"abc", 0},
@@ -77,7 +86,8 @@ TEST_F(KernelProfile, NumbersAreReadAsWindowsReadsThem) {
     }
 }
 
-TEST_F(KernelProfile, NamesMatchWithoutCaseAndBlanksAroundThemAreIgnored) {
+TEST_F(KernelProfile, NamesMatchWithoutCaseAndBlanksAroundThemAreIgnored)
+{
     Put("; XORG=1 is a comment\n"
         "  [ morvane ]  \r\n"
         ";XORG=2\n"
@@ -93,7 +103,8 @@ TEST_F(KernelProfile, NamesMatchWithoutCaseAndBlanksAroundThemAreIgnored) {
     EXPECT_EQ(String("Morvane", "ZORG", "  spaced  "), "spaced");
 }
 
-TEST_F(KernelProfile, OddFilesAreReadWithoutHarm) {
+TEST_F(KernelProfile, OddFilesAreReadWithoutHarm)
+{
     std::string longLine(200000, 'v');
     std::string binary("\x01\xFF\x00\x7F=\x00zz", 8);
     Put("[Morvane]\n" + binary + "\nJUNK=" + longLine + "\nXORG=-7");  // no final newline
@@ -106,8 +117,10 @@ TEST_F(KernelProfile, OddFilesAreReadWithoutHarm) {
     EXPECT_EQ(GetPrivateProfileString("Morvane", "JUNK", "", out, 0, kFile), 0);
 }
 
-TEST_F(KernelProfile, AWriteChangesOnlyItsOwnLine) {
-    std::string before = "; settings\r\n[Other]\r\nXORG=1\r\n\r\n[Morvane]\r\nXORG=5\r\n; keep\r\nYORG=6\r\n\r\n[Last]\r\nA=1\r\n";
+TEST_F(KernelProfile, AWriteChangesOnlyItsOwnLine)
+{
+    std::string before =
+        "; settings\r\n[Other]\r\nXORG=1\r\n\r\n[Morvane]\r\nXORG=5\r\n; keep\r\nYORG=6\r\n\r\n[Last]\r\nA=1\r\n";
     Put(before);
     ASSERT_TRUE(WritePrivateProfileString("morvane", "xorg", "-4", kFile));
     std::string expected = before;
@@ -117,13 +130,15 @@ TEST_F(KernelProfile, AWriteChangesOnlyItsOwnLine) {
     EXPECT_EQ(Int("XORG", 0, "Other"), 1);
 }
 
-TEST_F(KernelProfile, ANewKeyGoesAtTheEndOfItsSectionBeforeTheBlankLines) {
+TEST_F(KernelProfile, ANewKeyGoesAtTheEndOfItsSectionBeforeTheBlankLines)
+{
     Put("[Morvane]\nXORG=5\n; note\n\n[Last]\nA=1\n");
     ASSERT_TRUE(WritePrivateProfileString("Morvane", "XSIZE", "400", kFile));
     EXPECT_EQ(Get(), "[Morvane]\nXORG=5\n; note\nXSIZE=400\n\n[Last]\nA=1\n");
 }
 
-TEST_F(KernelProfile, ANewSectionIsAppendedAndANewFileCreated) {
+TEST_F(KernelProfile, ANewSectionIsAppendedAndANewFileCreated)
+{
     ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "20", kFile));
     ASSERT_TRUE(WritePrivateProfileString("Morvane", "YORG", "10", kFile));
     EXPECT_EQ(Get(), "[Morvane]\r\nXORG=20\r\nYORG=10\r\n");
@@ -135,7 +150,8 @@ TEST_F(KernelProfile, ANewSectionIsAppendedAndANewFileCreated) {
     EXPECT_EQ(Get(), "[Morvane]\r\nXORG=1\r\n");
 }
 
-TEST_F(KernelProfile, NullValueRemovesAKeyAndNullKeyASection) {
+TEST_F(KernelProfile, NullValueRemovesAKeyAndNullKeyASection)
+{
     Put("[A]\nX=1\nY=2\n[B]\nZ=3\n[C]\nW=4\n");
     ASSERT_TRUE(WritePrivateProfileString("A", "X", nullptr, kFile));
     EXPECT_EQ(Get(), "[A]\nY=2\n[B]\nZ=3\n[C]\nW=4\n");
@@ -148,16 +164,20 @@ TEST_F(KernelProfile, NullValueRemovesAKeyAndNullKeyASection) {
     EXPECT_FALSE(fs::exists(root / "m.ini")) << "a removal creates no file";
 }
 
-TEST_F(KernelProfile, BinaryBytesAndLongLinesSurviveAWrite) {
+TEST_F(KernelProfile, BinaryBytesAndLongLinesSurviveAWrite)
+{
     std::string odd = std::string("[Morvane]\n\x01\x02\xFE=\x00\x01\n", 16) + std::string(100000, 'q') + "\nXORG=1";
     Put(odd);
     ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "2", kFile));
     EXPECT_EQ(Get(), odd.substr(0, odd.size() - 1) + "2");
 }
 
-TEST_F(KernelProfile, WritesThatWouldBreakTheFileAreRefused) {
+TEST_F(KernelProfile, WritesThatWouldBreakTheFileAreRefused)
+{
     Put("[Morvane]\nXORG=1\n");
-    struct Case { const char *section, *key, *value; };
+    struct Case {
+        const char *section, *key, *value;
+    };
     // clang-format off
     const Case cases[] = {
         {"Morvane", "XORG", "1\n[Evil]"}, {"Morvane", "X\rY", "1"}, {"Mor\nvane", "X", "1"},
@@ -165,14 +185,14 @@ TEST_F(KernelProfile, WritesThatWouldBreakTheFileAreRefused) {
         {"Morvane", ";X", "1"}, {nullptr, "X", "1"}, {"Mor]vane", "X", "1"}, {"Mor]vane", nullptr, nullptr},
     };
     // clang-format on
-    for (const Case& c : cases)
-        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << c.key;
+    for (const Case& c : cases) EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << c.key;
     EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "1", "Q:\\m.ini"));
     EXPECT_FALSE(WritePrivateProfileString("Morvane", "XORG", "1", "C:\\nowhere\\m.ini"));
     EXPECT_EQ(Get(), "[Morvane]\nXORG=1\n");
 }
 
-TEST_F(KernelProfile, NamesGivenWithBlanksMatchTheNamesInTheFile) {
+TEST_F(KernelProfile, NamesGivenWithBlanksMatchTheNamesInTheFile)
+{
     Put("[Morvane]\nXORG=1\n");
     ASSERT_TRUE(WritePrivateProfileString(" Morvane ", "  XORG\t", "2", kFile));
     EXPECT_EQ(Get(), "[Morvane]\nXORG=2\n");
@@ -189,7 +209,8 @@ TEST_F(KernelProfile, NamesGivenWithBlanksMatchTheNamesInTheFile) {
     EXPECT_EQ(Get(), "[Morvane]\nXORG=2\n\n");
 }
 
-TEST_F(KernelProfile, AFileBeyondTheReadBoundIsLeftAlone) {
+TEST_F(KernelProfile, AFileBeyondTheReadBoundIsLeftAlone)
+{
     const size_t bound = 16u << 20;
     std::string head = "[Morvane]\nXORG=1\n;";
     std::string atBound = head + std::string(bound - head.size() - 1, 'c') + "\n";
@@ -207,7 +228,8 @@ TEST_F(KernelProfile, AFileBeyondTheReadBoundIsLeftAlone) {
 }
 
 // Root reads every file, so the unreadable file is tried by an ordinary user in a child.
-TEST_F(KernelProfile, AFileTheUserCannotReadIsLeftAlone) {
+TEST_F(KernelProfile, AFileTheUserCannotReadIsLeftAlone)
+{
     fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directories(root / "open");
     fs::permissions(root / "open", fs::perms::all);
@@ -224,7 +246,8 @@ TEST_F(KernelProfile, AFileTheUserCannotReadIsLeftAlone) {
         if (GetPrivateProfileInt("Morvane", "XORG", 7, file) != 7) found |= 8;
         return found;
     });
-    if (faults == kNoOrdinaryUser) GTEST_SKIP() << "running as root, with no ordinary user to run as: root reads any file";
+    if (faults == kNoOrdinaryUser)
+        GTEST_SKIP() << "running as root, with no ordinary user to run as: root reads any file";
     EXPECT_NE(faults, kCouldNotSwitch) << "could not run as an ordinary user";
     EXPECT_EQ(faults, 0) << "bits 1, 2, 4: a write reported done; bit 8: a value read from the file";
     fs::permissions(root / "open/m.ini", fs::perms::owner_read | fs::perms::owner_write);
@@ -234,7 +257,8 @@ TEST_F(KernelProfile, AFileTheUserCannotReadIsLeftAlone) {
     EXPECT_EQ(all.str(), before);
 }
 
-TEST_F(KernelProfile, AFileNameWithoutADirectoryLiesBesideTheProgram) {
+TEST_F(KernelProfile, AFileNameWithoutADirectoryLiesBesideTheProgram)
+{
     ASSERT_TRUE(WritePrivateProfileString("Morvane", "XORG", "3", "side.ini"));
     EXPECT_TRUE(fs::exists(root / "bin/side.ini"));
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Morvane", "XORG", 0, "SIDE.INI")), 3);
@@ -242,7 +266,8 @@ TEST_F(KernelProfile, AFileNameWithoutADirectoryLiesBesideTheProgram) {
 
 // Files made of the bytes that matter to the format, in random order: whatever a file holds,
 // a value written can be read back, and reading never goes wrong.
-TEST_F(KernelProfile, AnyFileTakesAWriteThatReadsBack) {
+TEST_F(KernelProfile, AnyFileTakesAWriteThatReadsBack)
+{
     std::mt19937 random(1234);
     const char pieces[] = {'[', ']', '=', ';', ' ', '\t', '\r', '\n', 's', 'S', 'k', 'K', '\0', '\xFF', 'x'};
     for (int round = 0; round < 300; ++round) {
@@ -259,7 +284,8 @@ TEST_F(KernelProfile, AnyFileTakesAWriteThatReadsBack) {
     }
 }
 
-TEST_F(KernelProfile, NullKeyListsTheKeysAndNullSectionTheSections) {
+TEST_F(KernelProfile, NullKeyListsTheKeysAndNullSectionTheSections)
+{
     Put("[A]\nX=1\n;c=2\nY=2\n[B]\nZ=3\n");
     char out[64];
     int length = GetPrivateProfileString("a", nullptr, "", out, sizeof out, kFile);

@@ -8,7 +8,8 @@
 
 namespace {
 
-std::string Format(const char* format, ...) {
+std::string Format(const char* format, ...)
+{
     char out[WSPRINTF_MAX + 16];
     std::memset(out, 'Z', sizeof out);
     va_list args;
@@ -19,8 +20,11 @@ std::string Format(const char* format, ...) {
     return out;
 }
 
-TEST(KernelWsprintf, DirectivesAndFlags) {
-    struct Case { std::string got, expected; };
+TEST(KernelWsprintf, DirectivesAndFlags)
+{
+    struct Case {
+        std::string got, expected;
+    };
     const Case cases[] = {
         {Format("%d", 0), "0"},
         {Format("%d", -4), "-4"},
@@ -42,7 +46,8 @@ TEST(KernelWsprintf, DirectivesAndFlags) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
-TEST(KernelWsprintf, OutputStopsAt1024BytesWithTheTerminator) {
+TEST(KernelWsprintf, OutputStopsAt1024BytesWithTheTerminator)
+{
     std::string big(3000, 'x');
     std::string out = Format("%s%s", big.c_str(), big.c_str());
     EXPECT_EQ(out.size(), size_t{WSPRINTF_MAX - 1});
@@ -50,7 +55,8 @@ TEST(KernelWsprintf, OutputStopsAt1024BytesWithTheTerminator) {
     EXPECT_EQ(wide.size(), size_t{WSPRINTF_MAX - 1});
 }
 
-TEST(KernelLstr, CopiesConcatenatesAndCompares) {
+TEST(KernelLstr, CopiesConcatenatesAndCompares)
+{
     char buffer[32] = "";
     EXPECT_EQ(lstrcpy(buffer, "Morv"), buffer);
     EXPECT_EQ(lstrcat(buffer, "ane"), buffer);
@@ -60,15 +66,18 @@ TEST(KernelLstr, CopiesConcatenatesAndCompares) {
     lstrcpyn(buffer, "abcdef", 4);
     EXPECT_STREQ(buffer, "abc");
 
-    struct Case { const char *a, *b; int exact, noCase; };
+    struct Case {
+        const char *a, *b;
+        int exact, noCase;
+    };
     const Case cases[] = {
         {"abc", "abc", 0, 0},
-        {"abc", "ABC", -1, 0},                // a small letter before its capital
-        {"B", "a", 1, 1},                     // alphabetical, not by byte
+        {"abc", "ABC", -1, 0},  // a small letter before its capital
+        {"B", "a", 1, 1},       // alphabetical, not by byte
         {"aBc", "abC", 1, 0},
         {"abc", "abd", -1, -1},
         {"ab", "abc", -1, -1},
-        {"\xC9T\xC9", "\xE9t\xE9", 1, 0},   // ÉTÉ and été
+        {"\xC9T\xC9", "\xE9t\xE9", 1, 0},  // ÉTÉ and été
         {"", nullptr, 0, 0},
     };
     for (const Case& c : cases) {
@@ -77,18 +86,19 @@ TEST(KernelLstr, CopiesConcatenatesAndCompares) {
     }
 }
 
-TEST(KernelAnsi, CaseMappingCoversWindows1252Letters) {
+TEST(KernelAnsi, CaseMappingCoversWindows1252Letters)
+{
     char text[] = "abz\xE0\xFE\xF7\xDF\x9A\xFF!";
     AnsiUpper(text);
     EXPECT_STREQ(text, "ABZ\xC0\xDE\xF7\xDF\x8A\x9F!");
     AnsiLower(text);
     EXPECT_STREQ(text, "abz\xE0\xFE\xF7\xDF\x9A\xFF!");
     // A character in the low word of the pointer comes back converted the same way.
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t{'q'}))),
-              uintptr_t{'Q'});
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t{'q'}))), uintptr_t{'Q'});
 }
 
-TEST(KernelAnsi, NextAndPrevStepOneByteAndStopAtTheEnds) {
+TEST(KernelAnsi, NextAndPrevStepOneByteAndStopAtTheEnds)
+{
     const char text[] = "A:\\B";
     EXPECT_EQ(AnsiNext(text), text + 1);
     EXPECT_EQ(AnsiNext(text + 4), text + 4);
@@ -96,7 +106,8 @@ TEST(KernelAnsi, NextAndPrevStepOneByteAndStopAtTheEnds) {
     EXPECT_EQ(AnsiPrev(text, text), text);
 }
 
-TEST(KernelCp1252, RoundTripsEveryByte) {
+TEST(KernelCp1252, RoundTripsEveryByte)
+{
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     std::string back;
@@ -104,12 +115,15 @@ TEST(KernelCp1252, RoundTripsEveryByte) {
     EXPECT_EQ(back, all);
 }
 
-TEST(KernelCp1252, ConvertsKnownCharacters) {
-    struct Case { std::string cp1252, utf8; };
+TEST(KernelCp1252, ConvertsKnownCharacters)
+{
+    struct Case {
+        std::string cp1252, utf8;
+    };
     const Case cases[] = {
         {"caf\xE9", "caf\xC3\xA9"},
-        {"\x80", "\xE2\x82\xAC"},   // euro sign
-        {"\x9F", "\xC5\xB8"},       // Ÿ
+        {"\x80", "\xE2\x82\xAC"},  // euro sign
+        {"\x9F", "\xC5\xB8"},      // Ÿ
         {"\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
     };
     for (const Case& c : cases) {
@@ -118,14 +132,19 @@ TEST(KernelCp1252, ConvertsKnownCharacters) {
     }
 }
 
-TEST(KernelCp1252, UnwritableOrMalformedUtf8) {
-    struct Case { std::string utf8, replaced; };
+TEST(KernelCp1252, UnwritableOrMalformedUtf8)
+{
+    struct Case {
+        std::string utf8, replaced;
+    };
     const Case cases[] = {
-        {"\xE6\x97\xA5", "?"},             // a CJK character
-        {"a\xF0\x9F\x98\x80" "b", "a?b"},  // an emoji
-        {"\xC3", "?"},                     // cut short
-        {"\xC0\xAF", "?"},                 // overlong
-        {"\xED\xA0\x80", "?"},             // a surrogate
+        {"\xE6\x97\xA5", "?"},  // a CJK character
+        {"a\xF0\x9F\x98\x80"
+         "b",
+            "a?b"},             // an emoji
+        {"\xC3", "?"},          // cut short
+        {"\xC0\xAF", "?"},      // overlong
+        {"\xED\xA0\x80", "?"},  // a surrogate
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.replaced);

@@ -30,8 +30,7 @@ TEST(ComputeLayout, WorkedExample)
         {"BorderX kept", m.BorderX, 1},
     };
     // clang-format on
-    for (auto& f : fields)
-        EXPECT_EQ(f.got, f.want) << f.name;
+    for (auto& f : fields) EXPECT_EQ(f.got, f.want) << f.name;
 }
 
 TEST(ChildRect, WorkedExampleRectangles)
@@ -66,8 +65,7 @@ TEST(ChildRect, ControlIds)
         {CHILD_COLOR0 + 15, 1039}, {CHILD_TOOL0, 1280}, {CHILD_TOOL0 + 15, 1295},
     };
     // clang-format on
-    for (auto& c : ids)
-        EXPECT_EQ(ChildControlId(c.child), c.id) << c.child;
+    for (auto& c : ids) EXPECT_EQ(ChildControlId(c.child), c.id) << c.child;
     EXPECT_EQ(CHILD_COUNT, 38);
 }
 
@@ -101,10 +99,10 @@ TEST(ComputeLayout, SmallestClientWithTheExampleMetrics)
 
 TEST(ComputeLayout, MarginBelowEightyEight)
 {
-    struct { int w, margin; } cases[] = {{80, 4}, {87, 5}, {88, 6}, {64, 0}, {67, 0}, {68, 1},
-                                          {60, -1}, {0, -16}, {-3, -16}};
-    for (auto& c : cases)
-        EXPECT_EQ(Layout(c.w, 300).Margin, c.margin) << c.w;
+    struct {
+        int w, margin;
+    } cases[] = {{80, 4}, {87, 5}, {88, 6}, {64, 0}, {67, 0}, {68, 1}, {60, -1}, {0, -16}, {-3, -16}};
+    for (auto& c : cases) EXPECT_EQ(Layout(c.w, 300).Margin, c.margin) << c.w;
 }
 
 // Below a width of 64 or a height of 0 the products are negative and truncate toward zero.

@@ -76,14 +76,15 @@ TEST(RasterFigures, SmallFiguresHaveTheirPixels)
         // A pen as wide as half the box covers the whole figure; run round the inset ellipse
         // from pixel to pixel, it leans to the right where it turns at the top and bottom.
         {Kind::Ellipse, {0, 0, 6, 6}, 3, 0, {"..####", "#####.", "######", "######", "#####.", "..####"}},
-        {Kind::Ellipse, {0, 0, 8, 8}, 2, 0, {"..####..", ".######.", "########", "###oo###", "##oooo##", "###oo###",
-                                             "########", ".######."}},
+        {Kind::Ellipse, {0, 0, 8, 8}, 2, 0,
+            {"..####..", ".######.", "########", "###oo###", "##oooo##", "###oo###", "########", ".######."}},
         {Kind::RoundRect, {0, 0, 5, 3}, 1, 2, {"#####", "#ooo#", "#####"}},
         {Kind::RoundRect, {0, 0, 8, 6}, 1, 4, {".######.", "#oooooo#", "#oooooo#", "#oooooo#", "#oooooo#", ".######."}},
-        {Kind::RoundRect, {0, 0, 9, 7}, 1, 6, {"..#####..", ".#ooooo#.", "#ooooooo#", "#ooooooo#", "#ooooooo#",
-                                                ".#ooooo#.", "..#####.."}},
-        {Kind::RoundRect, {0, 0, 10, 10}, 3, 3, {"..########", "#########.", "##########", "####ooo###", "###oooo###",
-                                                 "###oooo###", "####ooo###", "##########", "#########.", "..########"}},
+        {Kind::RoundRect, {0, 0, 9, 7}, 1, 6,
+            {"..#####..", ".#ooooo#.", "#ooooooo#", "#ooooooo#", "#ooooooo#", ".#ooooo#.", "..#####.."}},
+        {Kind::RoundRect, {0, 0, 10, 10}, 3, 3,
+            {"..########", "#########.", "##########", "####ooo###", "###oooo###", "###oooo###", "####ooo###",
+                "##########", "#########.", "..########"}},
     };
     for (const PictureCase& c : cases) {
         std::vector<std::string> got = Picture(Draw(c.kind, c.box, c.width, c.d), c.box);
@@ -138,8 +139,10 @@ TEST_P(RasterFigureRules, HoldForEverySmallBox)
                     auto [y, x] = p;
                     ASSERT_TRUE(x >= box.left && x < box.right && y >= box.top && y < box.bottom);
                     auto it = extent.find(y);
-                    if (it == extent.end()) extent[y] = {x, x};
-                    else it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+                    if (it == extent.end())
+                        extent[y] = {x, x};
+                    else
+                        it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
                 }
                 for (auto& [p, n] : g.interior) {
                     auto [y, x] = p;

@@ -42,10 +42,10 @@ TEST(RasterThinLine, PaintsFromTheStartAndOmitsTheEnd)
         {{4, 0}, {0, 0}, "4,0 3,0 2,0 1,0"},
         {{0, 0}, {0, -3}, "0,0 0,-1 0,-2"},
         {{0, 0}, {3, 3}, "0,0 1,1 2,2"},
-        {{0, 0}, {3, 1}, "0,0 1,0 2,1"},        // y = 1/3, 2/3 round to 0 and 1
-        {{0, 0}, {2, 1}, "0,0 1,0"},            // y = 1/2 exactly: the half goes up
-        {{2, 1}, {0, 0}, "2,1 1,0"},            // and the same pixel from the other end
-        {{0, 0}, {1, 2}, "0,0 0,1"},            // x = 1/2 exactly: the half goes left
+        {{0, 0}, {3, 1}, "0,0 1,0 2,1"},  // y = 1/3, 2/3 round to 0 and 1
+        {{0, 0}, {2, 1}, "0,0 1,0"},      // y = 1/2 exactly: the half goes up
+        {{2, 1}, {0, 0}, "2,1 1,0"},      // and the same pixel from the other end
+        {{0, 0}, {1, 2}, "0,0 0,1"},      // x = 1/2 exactly: the half goes left
         {{0, 0}, {5, 2}, "0,0 1,0 2,1 3,1 4,2"},
         {{0, 0}, {-5, -2}, "0,0 -1,0 -2,-1 -3,-1 -4,-2"},
         {{10, 10}, {7, 12}, "10,10 9,11 8,11"},
@@ -202,9 +202,11 @@ TEST(RasterWideLine, TheBodyHasWholePixelCorners)
 {
     const WideCase cases[] = {
         {3, {2, 2}, {7, 3}, 0, 0, {"..........", "..######..", ".#######..", "..#######.", ".......#..", ".........."}},
-        {3, {14, 5}, {12, 10}, 10, 4, {"....#..", "...###.", "...###.", "..####.", "..####.", ".####..", ".####..", "..#...."}},
-        {2, {12, 5}, {19, 12}, 10, 4, {".##........", ".###.......", ".####......", "..####.....", "...####....",
-                                        "....####...", ".....####..", "......####.", ".......###."}},
+        {3, {14, 5}, {12, 10}, 10, 4,
+            {"....#..", "...###.", "...###.", "..####.", "..####.", ".####..", ".####..", "..#...."}},
+        {2, {12, 5}, {19, 12}, 10, 4,
+            {".##........", ".###.......", ".####......", "..####.....", "...####....", "....####...", ".....####..",
+                "......####.", ".......###."}},
     };
     for (const WideCase& c : cases)
         for (bool reversed : {false, true}) {
@@ -214,10 +216,12 @@ TEST(RasterWideLine, TheBodyHasWholePixelCorners)
             std::vector<std::string> got;
             for (int y = c.top; y < c.top + static_cast<int>(c.rows.size()); ++y) {
                 std::string row;
-                for (int x = c.left; x < c.left + static_cast<int>(c.rows[0].size()); ++x) row += cover.count({x, y}) ? '#' : '.';
+                for (int x = c.left; x < c.left + static_cast<int>(c.rows[0].size()); ++x)
+                    row += cover.count({x, y}) ? '#' : '.';
                 got.push_back(row);
             }
-            EXPECT_EQ(got, c.rows) << "width " << c.width << " from " << c.a.x << "," << c.a.y << (reversed ? " reversed" : "");
+            EXPECT_EQ(got, c.rows) << "width " << c.width << " from " << c.a.x << "," << c.a.y
+                                   << (reversed ? " reversed" : "");
         }
 }
 

@@ -42,8 +42,7 @@ TEST(RasterStretch, MapsMatchGdiRounding)
         {4, 3, StretchAxis::Columns, "0,2,3"},
         {4, 3, StretchAxis::Rows, "0,1,3"},
     };
-    for (const MapCase& c : cases)
-        EXPECT_EQ(Map(c.s, c.d, c.axis), c.expected) << c.s << " -> " << c.d;
+    for (const MapCase& c : cases) EXPECT_EQ(Map(c.s, c.d, c.axis), c.expected) << c.s << " -> " << c.d;
 }
 
 TEST(RasterStretch, EveryMapIsOrderedAndInsideTheSource)

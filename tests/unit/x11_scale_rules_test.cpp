@@ -16,7 +16,7 @@ TEST(X11Scale, DpiRoundsDownToWholeScales)
     const struct {
         double dpi;
         int scale;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {96, 1},    {0, 1},     {-192, 1},  {72, 1},    {95.9, 1},  {120, 1},   {144, 1},   {191.9, 1},
         {192, 2},   {200, 2},   {287, 2},   {288, 3},   {384, 4},   {767, 7},   {768, 8},   {5000, 8},
@@ -33,7 +33,7 @@ TEST(X11Scale, TheVariableWinsAndABadOneIsIgnoredWithAWarning)
         const char* dpi;
         int scale;
         bool warns;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {nullptr, nullptr, 1, false}, {nullptr, "96", 1, false},   {nullptr, "192", 2, false},
         {nullptr, "192.0", 2, false}, {nullptr, "288 ", 3, false}, {nullptr, "", 1, false},
@@ -61,7 +61,7 @@ TEST(X11Scale, ScreenPixelsDivideTowardMinusInfinity)
 {
     const struct {
         int v, n, down, up;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {0, 1, 0, 0},   {7, 1, 7, 7},     {-7, 1, -7, -7}, {0, 2, 0, 0},    {1, 2, 0, 1},    {2, 2, 1, 1},
         {3, 2, 1, 2},   {-1, 2, -1, 0},   {-2, 2, -1, -1}, {-3, 2, -2, -1}, {5, 3, 1, 2},    {-5, 3, -2, -1},
@@ -78,8 +78,8 @@ TEST(X11Scale, WindowsBetweenBlocksKeepTheirPixelsUnderThePointerAndTheirReads)
 {
     const struct {
         int at, n, position, phase;
-    } cases[] = {{42, 2, 21, 0}, {43, 2, 22, 1}, {0, 2, 0, 0}, {-1, 2, 0, 1}, {-2, 2, -1, 0}, {7, 3, 3, 2}, {9, 3, 3, 0},
-                 {5, 1, 5, 0}, {-5, 1, -5, 0}};
+    } cases[] = {{42, 2, 21, 0}, {43, 2, 22, 1}, {0, 2, 0, 0}, {-1, 2, 0, 1}, {-2, 2, -1, 0}, {7, 3, 3, 2},
+        {9, 3, 3, 0}, {5, 1, 5, 0}, {-5, 1, -5, 0}};
     for (const auto& c : cases) {
         int phase = -1;
         EXPECT_EQ(X11ProgramPosition(c.at, c.n, &phase), c.position) << c.at << " at " << c.n;
@@ -94,7 +94,8 @@ TEST(X11Scale, WindowsBetweenBlocksKeepTheirPixelsUnderThePointerAndTheirReads)
             ASSERT_GE(phase, 0);
             ASSERT_LT(phase, n);
             for (int k = 0; k < 5 * n; ++k) {
-                ASSERT_EQ(X11DivDown(at + k + phase, n), p + k / n) << "pointer at " << k << " of " << at << ", n " << n;
+                ASSERT_EQ(X11DivDown(at + k + phase, n), p + k / n)
+                    << "pointer at " << k << " of " << at << ", n " << n;
                 int read = (p + k / n) * n - at;  // the window's screen pixel that the read takes
                 ASSERT_EQ(read / n, k / n) << "read of " << k << " of " << at << ", n " << n;
             }
@@ -108,13 +109,16 @@ TEST(X11Scale, ExposedScreenAreasCoverTheirProgramPixels)
         int n;
         HostRect program;
     } cases[] = {
-        {{0, 0, 10, 10}, 1, {0, 0, 10, 10}}, {{0, 0, 10, 10}, 2, {0, 0, 5, 5}}, {{1, 1, 3, 5}, 2, {0, 0, 2, 3}},
-        {{5, 7, 6, 8}, 3, {1, 2, 2, 3}},     {{-3, -1, 1, 2}, 2, {-2, -1, 1, 1}},
+        {{0, 0, 10, 10}, 1, {0, 0, 10, 10}},
+        {{0, 0, 10, 10}, 2, {0, 0, 5, 5}},
+        {{1, 1, 3, 5}, 2, {0, 0, 2, 3}},
+        {{5, 7, 6, 8}, 3, {1, 2, 2, 3}},
+        {{-3, -1, 1, 2}, 2, {-2, -1, 1, 1}},
     };
     for (const auto& c : cases) {
         HostRect r = X11ProgramArea(c.screen, c.n);
         EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
-                  (std::vector<int>{c.program.left, c.program.top, c.program.right, c.program.bottom}))
+            (std::vector<int>{c.program.left, c.program.top, c.program.right, c.program.bottom}))
             << c.screen.left << "," << c.screen.top << " at " << c.n;
     }
 }
@@ -145,7 +149,9 @@ TEST(X11Scale, CursorPlanesScaleBitForBit)
         ASSERT_EQ(s.height, 2 * n);
         int stride = (s.width + 7) / 8;
         ASSERT_EQ(s.mask.size(), (size_t)stride * s.height);
-        auto bit = [&](const std::vector<uint8_t>& plane, int x, int y) { return plane[y * stride + x / 8] >> (x % 8) & 1; };
+        auto bit = [&](const std::vector<uint8_t>& plane, int x, int y) {
+            return plane[y * stride + x / 8] >> (x % 8) & 1;
+        };
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) {
                 int px = x / n, py = y / n;

@@ -26,8 +26,8 @@ std::vector<HostPixel> Pattern()
     std::vector<HostPixel> pixels(kSide * kSide);
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
-            pixels[y * kSide + x] = static_cast<HostPixel>(((x * 7 + y * 3) & 0xff) << 16 | ((x ^ (y * 5)) & 0xff) << 8 |
-                                                           (((x + y) * 11) & 0xff));
+            pixels[y * kSide + x] = static_cast<HostPixel>(
+                ((x * 7 + y * 3) & 0xff) << 16 | ((x ^ (y * 5)) & 0xff) << 8 | (((x + y) * 11) & 0xff));
     return pixels;
 }
 
@@ -75,8 +75,10 @@ struct Changes {
 
 void AddRun(std::string& runs, int y, int x0, int x1, bool firstOfRow)
 {
-    if (runs.empty() || firstOfRow) runs += (runs.empty() ? "" : ";") + std::to_string(y) + ":";
-    else runs += ",";
+    if (runs.empty() || firstOfRow)
+        runs += (runs.empty() ? "" : ";") + std::to_string(y) + ":";
+    else
+        runs += ",";
     runs += std::to_string(x0);
     if (x1 > x0) runs += "-" + std::to_string(x1);
 }
@@ -134,7 +136,7 @@ std::string ProbePreview(const std::vector<std::string>& words)
     if (dotted) DeleteObject((HGDIOBJ)dotted);
     if (!drawn) return "";
     char head[96];
-    std::snprintf(head, sizeof head, "n=%d inv=%s twice=%s hash=%016" PRIx64 " runs=", c.count, c.inverted ? "ok" : "bad",
-                  twice ? "ok" : "bad", c.hash);
+    std::snprintf(head, sizeof head, "n=%d inv=%s twice=%s hash=%016" PRIx64 " runs=", c.count,
+        c.inverted ? "ok" : "bad", twice ? "ok" : "bad", c.hash);
     return head + (c.runs.empty() ? std::string("-") : c.runs);
 }

@@ -36,8 +36,7 @@ std::string ToDos(const char* hostPath)
         absolute = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + absolute;
     }
     std::string dos;
-    if (!HostPathToDos(absolute, &dos))
-        dos = hostPath;  // the reader then refuses it with its own message
+    if (!HostPathToDos(absolute, &dos)) dos = hostPath;  // the reader then refuses it with its own message
     return dos;
 }
 
@@ -61,8 +60,7 @@ void PrintImage(const char* file)
         std::printf("%s\n", row);
     }
     std::printf("palette");
-    for (COLORREF c : ColorTable)
-        std::printf(" %06X", (unsigned)c);
+    for (COLORREF c : ColorTable) std::printf(" %06X", (unsigned)c);
     std::printf("\n");
 }
 
@@ -100,10 +98,8 @@ int main(int argc, char** argv)
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     self[length > 0 ? length : 0] = '\0';
     KernelStartup(length > 0 ? self : argv[0], getcwd(cwd, sizeof cwd) ? cwd : "/");
-    if (resave)
-        return Probe(argv[2], argv[3]) ? 0 : 1;
+    if (resave) return Probe(argv[2], argv[3]) ? 0 : 1;
     bool all = true;
-    for (int i = 1; i < argc; ++i)
-        all = Probe(argv[i], nullptr) && all;
+    for (int i = 1; i < argc; ++i) all = Probe(argv[i], nullptr) && all;
     return all ? 0 : 1;
 }

@@ -47,7 +47,8 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show)
     HMENU file = CreatePopupMenu();
     AppendMenu(file, MF_STRING, 100, "E&xit");
     AppendMenu(menu, MF_POPUP, (UINT)(uintptr_t)file, "&File");
-    HWND hwnd = CreateWindow("Sample", "Sample", WS_OVERLAPPEDWINDOW, 20, 10, 400, 350, nullptr, menu, instance, nullptr);
+    HWND hwnd =
+        CreateWindow("Sample", "Sample", WS_OVERLAPPEDWINDOW, 20, 10, 400, 350, nullptr, menu, instance, nullptr);
     if (!hwnd) return 0;
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);

@@ -31,7 +31,8 @@ HostImage CopyPicture()
     // Quadrants of the 16 colours a 16-colour icon uses, so a paste can check every pixel.
     HostImage image{32, 32, std::vector<HostPixel>(32 * 32)};
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) image.pixels[y * 32 + x] = kQuadrants[(y / 16) * 2 + x / 16] ^ (x == y ? 0xffffff : 0);
+        for (int x = 0; x < 32; ++x)
+            image.pixels[y * 32 + x] = kQuadrants[(y / 16) * 2 + x / 16] ^ (x == y ? 0xffffff : 0);
     return image;
 }
 
@@ -52,7 +53,7 @@ void Resize(Demo& d, const HostRect& outer)
     d.fb.pixels.assign((size_t)d.fb.width * d.fb.height, 0);
     d.host->AttachFramebuffer(d.surface, &d.fb);
     std::printf("configured %d %d %d %d extents %d %d %d %d client %dx%d\n", outer.left, outer.top, outer.right,
-                outer.bottom, e.left, e.top, e.right, e.bottom, d.fb.width, d.fb.height);
+        outer.bottom, e.left, e.top, e.right, e.bottom, d.fb.width, d.fb.height);
     Paint(d);
 }
 
@@ -89,8 +90,8 @@ void MakeCursor(Demo& d)
     d.cursor.xorMask.assign(32 * 32, 0);
     for (int i = 0; i < 32; ++i)
         for (int k : {i, 31 * 32 + i, i * 32, i * 32 + 31}) d.cursor.xorMask[k] = 1;  // and 1 xor 1: invert
-    d.cursor.andMask[16 * 32 + 16] = 0;                                                 // black
-    d.cursor.andMask[5 * 32 + 5] = 0, d.cursor.xorMask[5 * 32 + 5] = 1;                 // white
+    d.cursor.andMask[16 * 32 + 16] = 0;                                               // black
+    d.cursor.andMask[5 * 32 + 5] = 0, d.cursor.xorMask[5 * 32 + 5] = 1;               // white
 }
 
 // A fixed-size dialog owned by the window at (200, 200), or a menu-like popup at (150, 300).
@@ -121,12 +122,28 @@ void OpenSurface(Demo& d, HostSurfaceKind kind)
 void Key(Demo& d, const HostEvent& e)
 {
     switch (e.ch) {
-    case 'c': d.host->OfferImage(CopyPicture()); std::printf("copied\n"); break;
-    case 't': d.host->OfferText("Morvane probe \xc3\xa9t\xc3\xa9"); std::printf("copied text\n"); break;
+    case 'c':
+        d.host->OfferImage(CopyPicture());
+        std::printf("copied\n");
+        break;
+    case 't':
+        d.host->OfferText("Morvane probe \xc3\xa9t\xc3\xa9");
+        std::printf("copied text\n");
+        break;
     case 'v': Paste(d); break;
-    case 'g': d.grabbed = d.host->GrabPointer(d.surface); std::printf("grab %d\n", d.grabbed ? 1 : 0); break;
-    case 'x': MakeCursor(d); d.host->SetCursorImage(&d.cursor); std::printf("cursor set\n"); break;
-    case 'n': d.host->SetCursorImage(nullptr); std::printf("cursor none\n"); break;
+    case 'g':
+        d.grabbed = d.host->GrabPointer(d.surface);
+        std::printf("grab %d\n", d.grabbed ? 1 : 0);
+        break;
+    case 'x':
+        MakeCursor(d);
+        d.host->SetCursorImage(&d.cursor);
+        std::printf("cursor set\n");
+        break;
+    case 'n':
+        d.host->SetCursorImage(nullptr);
+        std::printf("cursor none\n");
+        break;
     case 'm': d.host->SetShowState(d.surface, HostShowState::Maximized); break;
     case 'i': d.host->SetShowState(d.surface, HostShowState::Minimized); break;
     case 'd': OpenSurface(d, HostSurfaceKind::Dialog); break;
@@ -134,15 +151,15 @@ void Key(Demo& d, const HostEvent& e)
     }
 }
 
-const char* const kTypeNames[] = {"none", "move", "down", "up", "keydown", "keyup", "close", "configured",
-                                  "state", "activated", "deactivated", "clipboard", "quit"};
+const char* const kTypeNames[] = {"none", "move", "down", "up", "keydown", "keyup", "close", "configured", "state",
+    "activated", "deactivated", "clipboard", "quit"};
 const char* const kStateNames[] = {"hidden", "normal", "minimized", "maximized"};
 
 void Log(const HostEvent& e)
 {
     std::printf("event %s x %d y %d button %d time %u vk %02x ch %02x mods %u buttons %u state %s\n",
-                kTypeNames[(int)e.type], e.x, e.y, e.button, (unsigned)e.time, e.vk, e.ch, e.modifiers, e.buttons,
-                kStateNames[(int)e.state]);
+        kTypeNames[(int)e.type], e.x, e.y, e.button, (unsigned)e.time, e.vk, e.ch, e.modifiers, e.buttons,
+        kStateNames[(int)e.state]);
 }
 
 }  // namespace

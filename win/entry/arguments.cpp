@@ -47,7 +47,8 @@ bool ParseLoaderArguments(const std::vector<std::string>& args, LoaderOptions* o
         if (a == "--version") {
             // Alone: a value after it is the old spelling of --windows-version, which would
             // otherwise end the run early and silently.
-            if (args.size() != 1) return *error = "--version takes nothing else (the Windows version is --windows-version 3.0)", false;
+            if (args.size() != 1)
+                return *error = "--version takes nothing else (the Windows version is --windows-version 3.0)", false;
             out->printVersion = true;
             return true;
         }
@@ -55,12 +56,14 @@ bool ParseLoaderArguments(const std::vector<std::string>& args, LoaderOptions* o
             out->printHelp = true;
             return true;
         }
-        bool takesValue = a == "--session" || a == "--screen" || a == "--frames" || a == "--windows-version" || a == "--fail";
+        bool takesValue =
+            a == "--session" || a == "--screen" || a == "--frames" || a == "--windows-version" || a == "--fail";
         if (!takesValue) {
             // A file whose name begins with '-' follows "--".
             if (a.size() > 1 && a[0] == '-')
                 return *error = "unknown option " + (a.size() > 80 ? a.substr(0, 80) + "..." : a) +
-                                "; --help lists the options", false;
+                                "; --help lists the options",
+                       false;
             break;
         }
         if (i + 1 >= args.size()) return *error = a + " needs a value", false;
@@ -73,7 +76,8 @@ bool ParseLoaderArguments(const std::vector<std::string>& args, LoaderOptions* o
                 out->screen.screenHeight > 16384)
                 return *error = "--screen takes WIDTHxHEIGHT, for example 1024x768", false;
         } else if (a == "--frames") {
-            if (!Frames(v, &out->screen)) return *error = "--frames takes BORDER,FRAME,CAPTION,MENU, for example 1,4,20,18", false;
+            if (!Frames(v, &out->screen))
+                return *error = "--frames takes BORDER,FRAME,CAPTION,MENU, for example 1,4,20,18", false;
         } else if (a == "--fail") {
             KernelFailure failure;
             std::string why;

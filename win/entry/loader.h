@@ -10,13 +10,13 @@
 
 struct LoaderOptions {
     bool headless = false;
-    bool printVersion = false;         // --version: print the program's version and end
-    bool printHelp = false;            // --help: print the options and end
-    std::string sessionPath;           // --session SCRIPT: the headless host, driven by the script
-    HeadlessOptions screen;            // --screen WxH, --frames BORDER,FRAME,CAPTION,MENU
-    int windowsVersion = 0;            // --windows-version 3.0 / 3.1: KernelSetVersion's word; 0 keeps the default
+    bool printVersion = false;            // --version: print the program's version and end
+    bool printHelp = false;               // --help: print the options and end
+    std::string sessionPath;              // --session SCRIPT: the headless host, driven by the script
+    HeadlessOptions screen;               // --screen WxH, --frames BORDER,FRAME,CAPTION,MENU
+    int windowsVersion = 0;               // --windows-version 3.0 / 3.1: KernelSetVersion's word; 0 keeps the default
     std::vector<KernelFailure> failures;  // --fail "KIND [ARG]", each planned just before WinMain
-    std::string commandLine;           // the remaining arguments, joined by spaces
+    std::string commandLine;              // the remaining arguments, joined by spaces
 };
 
 // False with a message for the user when an option is not understood.

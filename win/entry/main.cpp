@@ -48,18 +48,19 @@ void PrintVersion(const char* argv0)
 void PrintHelp(const char* argv0)
 {
     const char* slash = std::strrchr(argv0, '/');
-    std::printf("Usage: %s [OPTION]... [FILE.ICO]\n"
-                "Opens FILE.ICO, or a new icon, in a window of the X display that DISPLAY names.\n"
-                "\n"
-                "  --help                   print this help and end\n"
-                "  --version                print the program's version and end\n"
-                "  --windows-version V      the Windows version the program sees: 3.0 or 3.1\n"
-                "  --session FILE           run the session script FILE on the headless host\n"
-                "  --screen WxH             the headless screen's size, for example 1024x768\n"
-                "  --frames B,F,C,M         the headless frames: border, frame, caption, menu\n"
-                "  --fail PLAN              make planned allocations fail (for tests)\n"
-                "  --                       what follows is the file, even if it begins with '-'\n",
-                slash ? slash + 1 : argv0);
+    std::printf(
+        "Usage: %s [OPTION]... [FILE.ICO]\n"
+        "Opens FILE.ICO, or a new icon, in a window of the X display that DISPLAY names.\n"
+        "\n"
+        "  --help                   print this help and end\n"
+        "  --version                print the program's version and end\n"
+        "  --windows-version V      the Windows version the program sees: 3.0 or 3.1\n"
+        "  --session FILE           run the session script FILE on the headless host\n"
+        "  --screen WxH             the headless screen's size, for example 1024x768\n"
+        "  --frames B,F,C,M         the headless frames: border, frame, caption, menu\n"
+        "  --fail PLAN              make planned allocations fail (for tests)\n"
+        "  --                       what follows is the file, even if it begins with '-'\n",
+        slash ? slash + 1 : argv0);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ std::vector<uint8_t> Pack(const GdiObject& b)
 void Unpack(const std::vector<uint8_t>& bytes, GdiObject* b)
 {
     size_t stride = (size_t)WidthBytes(b->width, b->mono);
-    for (int y = 0; y < b->height; ++y) UnpackRow(&bytes[y * stride], b->width, b->mono, &b->pixels[(size_t)y * b->width]);
+    for (int y = 0; y < b->height; ++y)
+        UnpackRow(&bytes[y * stride], b->width, b->mono, &b->pixels[(size_t)y * b->width]);
 }
 
 HBITMAP NewBitmap(int width, int height, bool mono)
@@ -110,7 +111,8 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits)
     size_t stride = (size_t)WidthBytes(b->width, b->mono), total = stride * b->height;
     if ((size_t)count >= total) {  // the whole bitmap: packed straight into the caller's buffer
         uint8_t* out = static_cast<uint8_t*>(bits);
-        for (int y = 0; y < b->height; ++y) PackRow(&b->pixels[(size_t)y * b->width], b->width, b->mono, out + y * stride);
+        for (int y = 0; y < b->height; ++y)
+            PackRow(&b->pixels[(size_t)y * b->width], b->width, b->mono, out + y * stride);
         return (LONG)total;
     }
     std::vector<uint8_t> bytes = Pack(*b);
@@ -133,7 +135,8 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits)
 
 HBITMAP GdiCreateBitmapFromImage(const HostImage& image)
 {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < (size_t)image.width * image.height) return nullptr;
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < (size_t)image.width * image.height)
+        return nullptr;
     HBITMAP h = NewBitmap(image.width, image.height, false);
     if (GdiObject* b = Bitmap(h))
         for (size_t i = 0; i < b->pixels.size(); ++i) b->pixels[i] = image.pixels[i] & 0xffffff;
@@ -143,8 +146,7 @@ HBITMAP GdiCreateBitmapFromImage(const HostImage& image)
 HBITMAP GdiCreateBitmapFromImage(HostImage&& image)
 {
     size_t count = (size_t)std::max(image.width, 0) * std::max(image.height, 0);
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != count ||
-        (long long)count > kMaxBitmapPixels)
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != count || (long long)count > kMaxBitmapPixels)
         return GdiCreateBitmapFromImage(static_cast<const HostImage&>(image));
     auto o = std::make_unique<GdiObject>();
     o->type = GdiType::Bitmap;

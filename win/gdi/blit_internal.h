@@ -34,7 +34,7 @@ struct BlitMap {
 
 // Builds the axis map for a destination extent and a source extent (negative: mirrored).
 void BlitAxis(int dst, int dstExtent, int src, int srcExtent, int mode, bool rows, int* dstStart,
-              std::vector<int>* index, std::vector<int>* count);
+    std::vector<int>* index, std::vector<int>* count);
 
 // Runs the operation over the map; src may be null for operations that do not read one.
 void BlitRun(DeviceContext* dc, const BlitMap& map, const BlitSource* src, DWORD rop);

@@ -102,7 +102,7 @@ bool RopUsesSource(DWORD rop)
 }
 
 void BlitAxis(int dst, int dstExtent, int src, int srcExtent, int mode, bool rows, int* dstStart,
-              std::vector<int>* index, std::vector<int>* count)
+    std::vector<int>* index, std::vector<int>* count)
 {
     int d = std::abs(dstExtent), s = std::abs(srcExtent);
     *dstStart = dstExtent < 0 ? dst + dstExtent : dst;
@@ -118,7 +118,9 @@ void BlitAxis(int dst, int dstExtent, int src, int srcExtent, int mode, bool row
             first = (int)((long long)k * s / d);
             n = std::max(1, (int)((long long)(k + 1) * s / d) - first);
         } else {
-            first = s == d ? k : raster::StretchSourceIndex(k, s, d, rows ? raster::StretchAxis::Rows : raster::StretchAxis::Columns);
+            first = s == d ? k
+                           : raster::StretchSourceIndex(
+                                 k, s, d, rows ? raster::StretchAxis::Rows : raster::StretchAxis::Columns);
         }
         (*index)[i] = srcStart + first;
         (*count)[i] = n;
@@ -180,7 +182,7 @@ static Conversion ConversionFor(const BlitSource& src, const DeviceContext* dc, 
 // The converted source pixels of destination row ri, columns [c0, c1) of the map, where has[]
 // says a column has a source pixel.
 static void GatherRow(const BlitSource& src, const BlitMap& m, int ri, int c0, int c1, const Conversion& conv,
-                      bool merging, const uint8_t* has, HostPixel* line)
+    bool merging, const uint8_t* has, HostPixel* line)
 {
     const HostPixel* srcRow = src.pixels + (size_t)m.row[ri] * src.width;
     if (!merging && conv.how == Conversion::Same) {
@@ -331,7 +333,7 @@ static void ReadScreenPart(const RECT& area, HostPixel* out)
     Host().ReadScreen({on.left, on.top, on.right, on.bottom}, part.data());
     for (int y = on.top; y < on.bottom; ++y)
         std::copy_n(&part[(size_t)(y - on.top) * w], w,
-                    out + (size_t)(y - area.top) * (area.right - area.left) + (on.left - area.left));
+            out + (size_t)(y - area.top) * (area.right - area.left) + (on.left - area.left));
 }
 
 // Reads only the screen area a blit needs: the screen can be large. An area beyond what any
@@ -356,7 +358,7 @@ static bool CropToMap(BlitSource* src, BlitMap* m)
 }
 
 static bool MakeMap(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, int xs, int ys, int ws, int hs,
-                    int mode, BlitMap* m)
+    int mode, BlitMap* m)
 {
     if (w == 0 || h == 0) return false;
     int left, top;

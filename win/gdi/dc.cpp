@@ -54,7 +54,8 @@ void HoldDefaults(DeviceContext* dc)
 // Every object a state holds counts once, for it and for each saved copy.
 void RefState(const DeviceContext& s, bool in)
 {
-    for (HGDIOBJ h : {HandleAs<HGDIOBJ>(s.penHandle), HandleAs<HGDIOBJ>(s.brushHandle), HandleAs<HGDIOBJ>(s.fontHandle)})
+    for (HGDIOBJ h :
+        {HandleAs<HGDIOBJ>(s.penHandle), HandleAs<HGDIOBJ>(s.brushHandle), HandleAs<HGDIOBJ>(s.fontHandle)})
         in ? GdiAddRef(h) : GdiRelease(h);
 }
 
@@ -215,8 +216,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
     case GdiType::Brush: dc->brush = o->brush; return Swap(dc->brushHandle, object);
     case GdiType::Font: return Swap(dc->fontHandle, object);
     case GdiType::Bitmap: return SelectBitmap(hdc, dc, object, o);
-    case GdiType::Region:
-        return reinterpret_cast<HGDIOBJ>((uintptr_t)SelectClipRgn(hdc, HandleAs<HRGN>(object)));
+    case GdiType::Region: return reinterpret_cast<HGDIOBJ>((uintptr_t)SelectClipRgn(hdc, HandleAs<HRGN>(object)));
     }
     return nullptr;
 }
@@ -283,7 +283,10 @@ int SetROP2(HDC hdc, int rop2)
     return SetField(hdc, &DeviceContext::rop2, rop2, 0);
 }
 int GetROP2(HDC hdc) { return GetField(hdc, &DeviceContext::rop2, 0); }
-COLORREF SetTextColor(HDC hdc, COLORREF c) { return SetField(hdc, &DeviceContext::textColor, c & 0xffffff, CLR_INVALID); }
+COLORREF SetTextColor(HDC hdc, COLORREF c)
+{
+    return SetField(hdc, &DeviceContext::textColor, c & 0xffffff, CLR_INVALID);
+}
 COLORREF GetTextColor(HDC hdc) { return GetField(hdc, &DeviceContext::textColor, CLR_INVALID); }
 COLORREF SetBkColor(HDC hdc, COLORREF c) { return SetField(hdc, &DeviceContext::bkColor, c & 0xffffff, CLR_INVALID); }
 COLORREF GetBkColor(HDC hdc) { return GetField(hdc, &DeviceContext::bkColor, CLR_INVALID); }
@@ -336,9 +339,11 @@ int GetDeviceCaps(HDC hdc, int index)
     case NUMCOLORS: return mono ? 2 : -1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;
-    case ASPECTX: case ASPECTY: return 10;
+    case ASPECTX:
+    case ASPECTY: return 10;
     case ASPECTXY: return 14;
-    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
     case SIZEPALETTE: return 0;
     }
     return 0;

@@ -24,14 +24,8 @@ struct GdiSurface {
 };
 
 // COLORREF (0x00BBGGRR) and host pixels (0x00RRGGBB) in both directions.
-inline HostPixel PixelFromColor(COLORREF c)
-{
-    return (HostPixel)((c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff));
-}
-inline COLORREF ColorFromPixel(HostPixel p)
-{
-    return (COLORREF)((p >> 16 & 0xff) | (p & 0xff00) | (p & 0xff) << 16);
-}
+inline HostPixel PixelFromColor(COLORREF c) { return (HostPixel)((c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff)); }
+inline COLORREF ColorFromPixel(HostPixel p) { return (COLORREF)((p >> 16 & 0xff) | (p & 0xff00) | (p & 0xff) << 16); }
 // A colour on a monochrome surface: white when nearer white than black.
 HostPixel MonoPixel(HostPixel p);
 
@@ -40,7 +34,7 @@ enum class DcKind { Memory, Framebuffer, Display };
 
 struct DcPen {
     int style = PS_SOLID;
-    int width = 1;        // 0 is drawn as 1
+    int width = 1;  // 0 is drawn as 1
     COLORREF color = 0;
 };
 
@@ -55,26 +49,26 @@ struct DcBrush {
 
 struct DeviceContext {
     DcKind kind = DcKind::Memory;
-    HBITMAP bitmap = nullptr;               // memory contexts: the selected bitmap
-    GdiObject* bitmapRecord = nullptr;      // its record, held alive by the selection
-    HostFramebuffer* framebuffer = nullptr; // framebuffer contexts
-    POINT origin{};                         // device position of logical (0, 0)
+    HBITMAP bitmap = nullptr;                // memory contexts: the selected bitmap
+    GdiObject* bitmapRecord = nullptr;       // its record, held alive by the selection
+    HostFramebuffer* framebuffer = nullptr;  // framebuffer contexts
+    POINT origin{};                          // device position of logical (0, 0)
     // The visible area in device coordinates, as disjoint rectangles (USER's visible region);
     // `clip` is the same narrowed by the program's clipping calls. Both are kept disjoint so
     // that an inverting operation touches each pixel once.
     std::vector<RECT> visible;
     std::vector<RECT> clip;
-    bool hasUserClip = false;   // the program's clip (SelectClipRgn, IntersectClipRect, ...)
-    std::vector<RECT> userClip; // device coordinates
+    bool hasUserClip = false;    // the program's clip (SelectClipRgn, IntersectClipRect, ...)
+    std::vector<RECT> userClip;  // device coordinates
 
     HPEN penHandle = nullptr;
     HBRUSH brushHandle = nullptr;
     HFONT fontHandle = nullptr;
-    DcPen pen;          // the selected pen's attributes
-    DcBrush brush;      // the selected brush's attributes
+    DcPen pen;      // the selected pen's attributes
+    DcBrush brush;  // the selected brush's attributes
     int rop2 = R2_COPYPEN;
-    POINT position{};   // the current position (logical)
-    int dotCount = 0;   // the styled pen's pixel counter, continued from one LineTo to the next
+    POINT position{};  // the current position (logical)
+    int dotCount = 0;  // the styled pen's pixel counter, continued from one LineTo to the next
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
@@ -116,11 +110,11 @@ bool GdiTakeDamage(HDC hdc, RECT* bounds);
 HDC GdiCreateFramebufferDC(HostFramebuffer* fb, POINT origin, const RECT* clip, int count);
 
 // ---- Bitmaps as host images, for USER's clipboard, cursors and icons -------------------
-HBITMAP GdiCreateBitmapFromImage(const HostImage& image);     // a colour bitmap
+HBITMAP GdiCreateBitmapFromImage(const HostImage& image);  // a colour bitmap
 // The same, taking the image's pixels as the bitmap's own without a copy (a picture fetched
 // from the host for a paste is large); the image is left empty.
 HBITMAP GdiCreateBitmapFromImage(HostImage&& image);
-bool GdiBitmapToImage(HBITMAP bitmap, HostImage* image);      // monochrome: black and white
+bool GdiBitmapToImage(HBITMAP bitmap, HostImage* image);  // monochrome: black and white
 bool GdiBitmapSize(HBITMAP bitmap, int* width, int* height, bool* mono);
 
 // The number of live objects (pens, brushes, fonts, bitmaps, regions) and contexts; tests use

@@ -71,8 +71,8 @@ size_t DibInfoSize(const BITMAPINFO* info)
 
 // Rows [first, first + count) of the image, counted from its top, as a blit source. The
 // bits hold `rows` scan lines starting at scan line `scan0` (scan lines count from the bottom).
-static void DecodeRows(const DibLayout& d, const uint8_t* bits, int scan0, int rows, int first, int count,
-                       BlitSource* out)
+static void DecodeRows(
+    const DibLayout& d, const uint8_t* bits, int scan0, int rows, int first, int count, BlitSource* out)
 {
     out->width = d.width;
     out->height = count;
@@ -89,8 +89,7 @@ static void DecodeRows(const DibLayout& d, const uint8_t* bits, int scan0, int r
 }
 
 int StretchDIBitsChecked(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
-                         const void* bits, size_t bitsSize, const BITMAPINFO* info, size_t infoSize, UINT usage,
-                         DWORD rop)
+    const void* bits, size_t bitsSize, const BITMAPINFO* info, size_t infoSize, UINT usage, DWORD rop)
 {
     DeviceContext* dc = DcFromHandle(hdc);
     DibLayout d;
@@ -114,8 +113,7 @@ int StretchDIBitsChecked(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xS
 }
 
 int SetDIBitsToDeviceChecked(HDC hdc, int xDst, int yDst, int w, int h, int xSrc, int ySrc, UINT startScan,
-                             UINT numScans, const void* bits, size_t bitsSize, const BITMAPINFO* info,
-                             size_t infoSize, UINT usage)
+    UINT numScans, const void* bits, size_t bitsSize, const BITMAPINFO* info, size_t infoSize, UINT usage)
 {
     DeviceContext* dc = DcFromHandle(hdc);
     DibLayout d;
@@ -156,22 +154,22 @@ static size_t ImpliedBits(const BITMAPINFO* info, size_t infoSize, size_t rows)
 }
 
 int StretchDIBits(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
-                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+    const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
     size_t infoSize = DibInfoSize(info);
     if (!info || info->bmiHeader.biHeight <= 0) return 0;
     size_t bitsSize = ImpliedBits(info, infoSize, (size_t)info->bmiHeader.biHeight);
-    return StretchDIBitsChecked(hdc, xDst, yDst, wDst, hDst, xSrc, ySrc, wSrc, hSrc, bits, bitsSize, info, infoSize,
-                                usage, rop);
+    return StretchDIBitsChecked(
+        hdc, xDst, yDst, wDst, hDst, xSrc, ySrc, wSrc, hSrc, bits, bitsSize, info, infoSize, usage, rop);
 }
 
 int SetDIBitsToDevice(HDC hdc, int xDst, int yDst, int w, int h, int xSrc, int ySrc, UINT startScan, UINT numScans,
-                      const void* bits, const BITMAPINFO* info, UINT usage)
+    const void* bits, const BITMAPINFO* info, UINT usage)
 {
     size_t infoSize = DibInfoSize(info);
     if (!info || info->bmiHeader.biHeight <= 0 || startScan >= (UINT)info->bmiHeader.biHeight) return 0;
     UINT scans = std::min<UINT>(numScans, (UINT)info->bmiHeader.biHeight - startScan);
     size_t bitsSize = ImpliedBits(info, infoSize, scans);
-    return SetDIBitsToDeviceChecked(hdc, xDst, yDst, w, h, xSrc, ySrc, startScan, numScans, bits, bitsSize, info,
-                                    infoSize, usage);
+    return SetDIBitsToDeviceChecked(
+        hdc, xDst, yDst, w, h, xSrc, ySrc, startScan, numScans, bits, bitsSize, info, infoSize, usage);
 }

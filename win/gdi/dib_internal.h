@@ -9,8 +9,8 @@
 
 struct DibLayout {
     int width = 0, height = 0, bpp = 0;
-    size_t stride = 0;       // bytes per scan line: a whole number of 32-bit words
-    size_t sizeImage = 0;    // biSizeImage as given (0: not given)
+    size_t stride = 0;     // bytes per scan line: a whole number of 32-bit words
+    size_t sizeImage = 0;  // biSizeImage as given (0: not given)
     std::vector<HostPixel> palette;
 };
 
@@ -20,8 +20,6 @@ bool DibDescribe(const BITMAPINFO* info, size_t infoSize, UINT usage, DibLayout*
 size_t DibInfoSize(const BITMAPINFO* info);
 
 int StretchDIBitsChecked(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
-                         const void* bits, size_t bitsSize, const BITMAPINFO* info, size_t infoSize, UINT usage,
-                         DWORD rop);
+    const void* bits, size_t bitsSize, const BITMAPINFO* info, size_t infoSize, UINT usage, DWORD rop);
 int SetDIBitsToDeviceChecked(HDC hdc, int xDst, int yDst, int w, int h, int xSrc, int ySrc, UINT startScan,
-                             UINT numScans, const void* bits, size_t bitsSize, const BITMAPINFO* info,
-                             size_t infoSize, UINT usage);
+    UINT numScans, const void* bits, size_t bitsSize, const BITMAPINFO* info, size_t infoSize, UINT usage);

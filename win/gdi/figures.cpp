@@ -55,10 +55,7 @@ bool StyleOn(int style, long k)
     return false;
 }
 
-bool Styled(const DcPen& pen)
-{
-    return pen.width <= 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT;
-}
+bool Styled(const DcPen& pen) { return pen.width <= 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT; }
 
 // ---- Lines -------------------------------------------------------------------------------
 // One segment with the context's pen; `count` is the styled pen's pixel counter, carried on.
@@ -139,16 +136,20 @@ void StyledFrame(DeviceContext* dc, raster::Box box)
 void StyledCurve(DeviceContext* dc, const ShapeCall& call)
 {
     const raster::Box& box = call.box;
-    if (call.shape == Shape::RoundRect && (std::min(call.ew, box.right - box.left) <= 2 ||
-                                           std::min(call.eh, box.bottom - box.top) <= 2))
+    if (call.shape == Shape::RoundRect &&
+        (std::min(call.ew, box.right - box.left) <= 2 || std::min(call.eh, box.bottom - box.top) <= 2))
         return StyledFrame(dc, box);
     std::vector<raster::Point> path;
-    if (call.shape == Shape::Ellipse) raster::EllipsePath(box, path);
-    else raster::RoundRectPath(box, call.ew, call.eh, path);
+    if (call.shape == Shape::Ellipse)
+        raster::EllipsePath(box, path);
+    else
+        raster::RoundRectPath(box, call.ew, call.eh, path);
     long count = 0;
     for (const raster::Point& p : path) {
-        if (StyleOn(dc->pen.style, count)) DcPaintPixel(dc, p.x, p.y, dc->pen.color);
-        else if (dc->bkMode == OPAQUE) DcPaintPixel(dc, p.x, p.y, dc->bkColor);  // the gaps
+        if (StyleOn(dc->pen.style, count))
+            DcPaintPixel(dc, p.x, p.y, dc->pen.color);
+        else if (dc->bkMode == OPAQUE)
+            DcPaintPixel(dc, p.x, p.y, dc->bkColor);  // the gaps
         ++count;
     }
 }
@@ -215,7 +216,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
-    return DrawShape(hdc, {Shape::RoundRect, CallBox(left, top, right, bottom), std::abs(Coord(width)), std::abs(Coord(height))});
+    return DrawShape(
+        hdc, {Shape::RoundRect, CallBox(left, top, right, bottom), std::abs(Coord(width)), std::abs(Coord(height))});
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)

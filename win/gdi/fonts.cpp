@@ -47,11 +47,11 @@ HFONT CreateFontIndirect(const LOGFONT* font)
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                 BYTE pitchAndFamily, LPCSTR faceName)
+    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+    LPCSTR faceName)
 {
-    LOGFONT log{height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
+    LOGFONT log{height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet, outPrecision,
+        clipPrecision, quality, pitchAndFamily, {}};
     if (faceName) std::strncpy(log.lfFaceName, faceName, LF_FACESIZE - 1);
     return CreateFontIndirect(&log);
 }

@@ -21,7 +21,7 @@ const char kAcceptWindowsBitmapFonts[] =
 
 struct Lookups {
     bool loaded = false;
-    FcConfig* config = nullptr;  // null when fontconfig has no usable configuration
+    FcConfig* config = nullptr;                             // null when fontconfig has no usable configuration
     std::map<std::string, std::vector<std::string>> files;  // by family and format
     // Given back at the end: fontconfig keeps part of what it holds where a leak check
     // cannot follow it.

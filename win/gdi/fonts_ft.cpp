@@ -80,8 +80,7 @@ const FaceRow& RowForFace(const LOGFONT& lf)
     for (const FaceRow& row : kFaces)
         if (lstrcmpi(lf.lfFaceName, row.name) == 0) return row;
     // Unknown or empty names: a fixed-pitch request gets the fixed system font.
-    return (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xf0) == FF_MODERN ? kFixedRow
-                                                                                                   : kSansRow;
+    return (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xf0) == FF_MODERN ? kFixedRow : kSansRow;
 }
 
 // A family's bitmap font files come in sets: one per character set and one per screen
@@ -275,10 +274,9 @@ std::shared_ptr<GdiFontFace> Realise(const LOGFONT& lf)
 }
 
 // Windows-1252 codes 0x80..0x9F and the Unicode characters they stand for.
-const uint16_t kCp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                  0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+const uint16_t kCp1252High[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+    0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
 
 unsigned CharCode(const GdiFontFace* font, unsigned char c)
 {

@@ -112,7 +112,7 @@ struct LOGBRUSH {
 
 // ---- Bitmaps ---------------------------------------------------------------------------
 struct BITMAP {
-    int bmType;        // 0
+    int bmType;  // 0
     int bmWidth;
     int bmHeight;
     int bmWidthBytes;  // bytes per row of GetBitmapBits: word-aligned
@@ -323,13 +323,19 @@ int GetObject(HGDIOBJ object, int size, void* out);
 // Pens, brushes, fonts, bitmaps and regions pass where an HGDIOBJ is asked for, as in Windows.
 template <class H>
 concept GdiObjectHandle = std::is_same_v<H, HPEN> || std::is_same_v<H, HBRUSH> || std::is_same_v<H, HFONT> ||
-                          std::is_same_v<H, HBITMAP> || std::is_same_v<H, HRGN>;
-template <GdiObjectHandle H> inline HGDIOBJ SelectObject(HDC hdc, H object)
+    std::is_same_v<H, HBITMAP> || std::is_same_v<H, HRGN>;
+template <GdiObjectHandle H>
+inline HGDIOBJ SelectObject(HDC hdc, H object)
 {
     return SelectObject(hdc, reinterpret_cast<HGDIOBJ>(object));
 }
-template <GdiObjectHandle H> inline BOOL DeleteObject(H object) { return DeleteObject(reinterpret_cast<HGDIOBJ>(object)); }
-template <GdiObjectHandle H> inline int GetObject(H object, int size, void* out)
+template <GdiObjectHandle H>
+inline BOOL DeleteObject(H object)
+{
+    return DeleteObject(reinterpret_cast<HGDIOBJ>(object));
+}
+template <GdiObjectHandle H>
+inline int GetObject(H object, int size, void* out)
 {
     return GetObject(reinterpret_cast<HGDIOBJ>(object), size, out);
 }
@@ -390,15 +396,15 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 void InvertRect(HDC hdc, const RECT* rect);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
-                int heightSrc, DWORD rop);
+BOOL StretchBlt(
+    HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc, int heightSrc, DWORD rop);
 
 // Bottom-up DIBs of 1, 4, 8 or 24 bits per pixel. A header that does not describe sane bits
 // (size, planes, depth, compression, colour count, dimensions) is refused: the call returns 0.
 int StretchDIBits(HDC hdc, int xDst, int yDst, int widthDst, int heightDst, int xSrc, int ySrc, int widthSrc,
-                  int heightSrc, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+    int heightSrc, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC hdc, int xDst, int yDst, int width, int height, int xSrc, int ySrc, UINT startScan,
-                      UINT numScans, const void* bits, const BITMAPINFO* info, UINT usage);
+    UINT numScans, const void* bits, const BITMAPINFO* info, UINT usage);
 
 // ---- Figures ---------------------------------------------------------------------------
 DWORD MoveTo(HDC hdc, int x, int y);  // returns the previous position, x low, y high
@@ -410,13 +416,13 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 
 // ---- Fonts and text --------------------------------------------------------------------
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                 BYTE pitchAndFamily, LPCSTR faceName);
+    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+    LPCSTR faceName);
 HFONT CreateFontIndirect(const LOGFONT* font);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 int GetTextFace(HDC hdc, int count, LPSTR face);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);  // cx low, cy high
-UINT SetTextAlign(HDC hdc, UINT align);  // returns the previous alignment
+UINT SetTextAlign(HDC hdc, UINT align);                // returns the previous alignment
 UINT GetTextAlign(HDC hdc);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx);

@@ -16,8 +16,8 @@ struct GdiFontFace;  // the realised font (text.cpp)
 struct GdiObject {
     GdiType type = GdiType::Pen;
     bool stock = false;
-    int refs = 0;               // selections in live contexts, saved states included
-    bool deletePending = false; // DeleteObject came while selected: freed at the last deselection
+    int refs = 0;                // selections in live contexts, saved states included
+    bool deletePending = false;  // DeleteObject came while selected: freed at the last deselection
 
     LOGPEN logPen{};
     DcPen pen;
@@ -27,7 +27,7 @@ struct GdiObject {
     int width = 0, height = 0;
     bool mono = true;
     std::vector<HostPixel> pixels;
-    HDC selectedIn = nullptr;   // a bitmap lives in one memory context at a time (but the stock one)
+    HDC selectedIn = nullptr;  // a bitmap lives in one memory context at a time (but the stock one)
     // Fonts.
     LOGFONT logFont{};
     std::shared_ptr<GdiFontFace> face;  // realised on first use
@@ -49,7 +49,11 @@ void GdiRelease(HGDIOBJ handle);
 // The stock 1 × 1 monochrome bitmap that every memory context starts with.
 HBITMAP GdiStockBitmap();
 
-template <class T, class U> T HandleAs(U h) { return reinterpret_cast<T>(h); }
+template <class T, class U>
+T HandleAs(U h)
+{
+    return reinterpret_cast<T>(h);
+}
 
 // ---- Regions (regions.cpp) -------------------------------------------------------------
 int RegionKind(const std::vector<RECT>& rects);  // NULLREGION, SIMPLEREGION or COMPLEXREGION

@@ -31,10 +31,8 @@ static void SubtractOne(const RECT& r, const RECT& cut, std::vector<RECT>* out)
         out->push_back(r);
         return;
     }
-    const RECT parts[4] = {{r.left, r.top, r.right, i.top},
-                           {r.left, i.bottom, r.right, r.bottom},
-                           {r.left, i.top, i.left, i.bottom},
-                           {i.right, i.top, r.right, i.bottom}};
+    const RECT parts[4] = {{r.left, r.top, r.right, i.top}, {r.left, i.bottom, r.right, r.bottom},
+        {r.left, i.top, i.left, i.bottom}, {i.right, i.top, r.right, i.bottom}};
     for (const RECT& p : parts)
         if (!RectEmpty(p)) out->push_back(p);
 }
@@ -167,7 +165,7 @@ int OffsetRgn(HRGN region, int dx, int dy)
     if (!o) return ERROR;
     for (RECT& r : o->rects)
         r = {DevClamp((long long)r.left + dx), DevClamp((long long)r.top + dy), DevClamp((long long)r.right + dx),
-             DevClamp((long long)r.bottom + dy)};
+            DevClamp((long long)r.bottom + dy)};
     o->rects.erase(std::remove_if(o->rects.begin(), o->rects.end(), RectEmpty), o->rects.end());
     return RegionKind(o->rects);
 }

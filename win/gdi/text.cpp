@@ -73,7 +73,7 @@ struct Run {
     const char* text;
     int count;
     const std::vector<bool>* underline = nullptr;  // per character: drawn underlined
-    const int* dx = nullptr;                        // per character: its advance
+    const int* dx = nullptr;                       // per character: its advance
     bool expandTabs = false;
 };
 
@@ -278,7 +278,7 @@ int LineWidth(GdiFontFace* f, const TextLine& l, bool tabs)
 TextLine Slice(const TextLine& l, size_t from, size_t to)
 {
     return {l.text.substr(from, to - from),
-            std::vector<bool>(l.underline.begin() + (long)from, l.underline.begin() + (long)to)};
+        std::vector<bool>(l.underline.begin() + (long)from, l.underline.begin() + (long)to)};
 }
 
 // Breaks a line at blanks so that each piece fits `width`; a word wider than the width

@@ -9,7 +9,7 @@
 
 struct GdiGlyph {
     bool loaded = false;
-    int advance = 0;      // pixels to the next character
+    int advance = 0;        // pixels to the next character
     int left = 0, top = 0;  // the picture's offset from the pen position and above the baseline
     int width = 0, height = 0;
     std::vector<uint8_t> bits;  // one byte per pixel, 1 = ink
@@ -20,8 +20,8 @@ struct GdiFontFace {
     std::string face;        // the face name reported (GetTextFace)
     std::string file;        // the font file it was realised from
     TEXTMETRIC tm{};
-    bool byteCodes = true;   // a Windows bitmap font: character codes are Windows-1252 bytes
-    bool emboldened = false; // bold made from a normal strike: each glyph drawn twice, 1 pixel apart
+    bool byteCodes = true;    // a Windows bitmap font: character codes are Windows-1252 bytes
+    bool emboldened = false;  // bold made from a normal strike: each glyph drawn twice, 1 pixel apart
     GdiGlyph glyphs[256];
     ~GdiFontFace();
 };

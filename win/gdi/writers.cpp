@@ -16,23 +16,23 @@ struct Rop2Row {
     Sel andSel, xorSel;
 };
 constexpr Rop2Row kRop2[17] = {
-    {One, Zero},      // (unused 0)
-    {Zero, Zero},     // R2_BLACK         0
-    {NotPen, NotPen}, // R2_NOTMERGEPEN   ~(P | D)
-    {NotPen, Zero},   // R2_MASKNOTPEN    ~P & D
-    {Zero, NotPen},   // R2_NOTCOPYPEN    ~P
-    {Pen, Pen},       // R2_MASKPENNOT    P & ~D
-    {One, One},       // R2_NOT           ~D
-    {One, Pen},       // R2_XORPEN        P ^ D
-    {Pen, One},       // R2_NOTMASKPEN    ~(P & D)
-    {Pen, Zero},      // R2_MASKPEN       P & D
-    {One, NotPen},    // R2_NOTXORPEN     ~(P ^ D)
-    {One, Zero},      // R2_NOP           D
-    {Pen, NotPen},    // R2_MERGENOTPEN   ~P | D
-    {Zero, Pen},      // R2_COPYPEN       P
-    {NotPen, One},    // R2_MERGEPENNOT   P | ~D
-    {NotPen, Pen},    // R2_MERGEPEN      P | D
-    {Zero, One},      // R2_WHITE         1
+    {One, Zero},       // (unused 0)
+    {Zero, Zero},      // R2_BLACK         0
+    {NotPen, NotPen},  // R2_NOTMERGEPEN   ~(P | D)
+    {NotPen, Zero},    // R2_MASKNOTPEN    ~P & D
+    {Zero, NotPen},    // R2_NOTCOPYPEN    ~P
+    {Pen, Pen},        // R2_MASKPENNOT    P & ~D
+    {One, One},        // R2_NOT           ~D
+    {One, Pen},        // R2_XORPEN        P ^ D
+    {Pen, One},        // R2_NOTMASKPEN    ~(P & D)
+    {Pen, Zero},       // R2_MASKPEN       P & D
+    {One, NotPen},     // R2_NOTXORPEN     ~(P ^ D)
+    {One, Zero},       // R2_NOP           D
+    {Pen, NotPen},     // R2_MERGENOTPEN   ~P | D
+    {Zero, Pen},       // R2_COPYPEN       P
+    {NotPen, One},     // R2_MERGEPENNOT   P | ~D
+    {NotPen, Pen},     // R2_MERGEPEN      P | D
+    {Zero, One},       // R2_WHITE         1
 };
 
 HostPixel Select(Sel s, HostPixel pen)
@@ -79,8 +79,9 @@ void DcAddDamage(DeviceContext* dc, const RECT& r)
 {
     if (RectEmpty(r)) return;
     RECT& d = dc->damage;
-    d = RectEmpty(d) ? r : RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
-                                 std::max(d.bottom, r.bottom)};
+    d = RectEmpty(d) ? r
+                     : RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
+                           std::max(d.bottom, r.bottom)};
 }
 
 bool GdiTakeDamage(HDC hdc, RECT* bounds)

@@ -50,14 +50,14 @@ enum class HostShowState { Hidden, Normal, Minimized, Maximized };
 
 struct HostSurfaceDesc {
     HostSurfaceKind kind = HostSurfaceKind::Main;
-    HostSurface owner = 0;      // dialogs and message boxes are transient for it
-    HostRect outer;             // the whole window on the screen, frame included
-    std::string title;          // UTF-8
+    HostSurface owner = 0;            // dialogs and message boxes are transient for it
+    HostRect outer;                   // the whole window on the screen, frame included
+    std::string title;                // UTF-8
     int minWidth = 0, minHeight = 0;  // outer size limits from WM_GETMINMAXINFO; 0: none
     int maxWidth = 0, maxHeight = 0;
     bool resizable = true;
-    bool placed = true;   // the program chose its position (false: created at the default one)
-    bool modal = false;   // a modal dialog or message box: its owner takes no input meanwhile
+    bool placed = true;  // the program chose its position (false: created at the default one)
+    bool modal = false;  // a modal dialog or message box: its owner takes no input meanwhile
     // The program's icon for the window manager's task bar and switcher: 0xAARRGGBB here
     // (alpha 0 where the screen shows through, 255 elsewhere); empty when there is none.
     HostImage icon;
@@ -76,7 +76,7 @@ enum class HostEventType {
     Activated,     // the surface got the input focus
     Deactivated,
     ClipboardChanged,
-    Quit,          // the host ends the session (display lost, script finished)
+    Quit,  // the host ends the session (display lost, script finished)
 };
 
 enum HostModifier : unsigned { HostShift = 1, HostControl = 2, HostAlt = 4 };

@@ -16,8 +16,7 @@ namespace {
 // G, R and a spare byte, written as BGRA with the alpha forced opaque.
 bool OpaqueCopy(const HostImage& image, std::vector<HostPixel>* opaque, png_image* png)
 {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < (size_t)image.width * image.height)
-        return false;
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < (size_t)image.width * image.height) return false;
     opaque->assign(image.pixels.begin(), image.pixels.begin() + (size_t)image.width * image.height);
     for (HostPixel& p : *opaque) p |= 0xff000000u;
     *png = {};
@@ -77,8 +76,8 @@ struct Reading {
 
 // Reads the header and asks for rows of B, G, R and a fourth byte: the alpha of a picture
 // that has any, else 0, which makes each pixel 0x00RRGGBB as it stands.
-bool ReadHeader(png_structp png, png_infop info, long long maxPixels, uint32_t* width, uint32_t* height, bool* alpha,
-                int* passes)
+bool ReadHeader(
+    png_structp png, png_infop info, long long maxPixels, uint32_t* width, uint32_t* height, bool* alpha, int* passes)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);

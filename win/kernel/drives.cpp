@@ -17,12 +17,13 @@ constexpr int kDrives = 26;
 constexpr size_t kHostNameMax = 255;  // bytes in one host name
 
 struct DriveView {
-    std::string folders[kDrives];                 // host folders; empty: not mapped
+    std::string folders[kDrives];                   // host folders; empty: not mapped
     std::vector<std::string> directories[kDrives];  // each drive's current directory
     int current = 'Z' - 'A';
 };
 
-DriveView DefaultView() {
+DriveView DefaultView()
+{
     DriveView fresh;
     fresh.folders['Z' - 'A'].assign(1, '/');
     return fresh;
@@ -30,7 +31,8 @@ DriveView DefaultView() {
 
 DriveView view = DefaultView();
 
-int DriveIndex(char letter) {
+int DriveIndex(char letter)
+{
     uint8_t up = Cp1252Upper(static_cast<uint8_t>(letter));
     return (up >= 'A' && up <= 'Z') ? up - 'A' : -1;
 }
@@ -41,7 +43,8 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Applies the names of a relative or absolute DOS path to names; false for ".." past the
 // root or a name DOS cannot hold.
-bool ApplyNames(std::string_view rest, std::vector<std::string>* names) {
+bool ApplyNames(std::string_view rest, std::vector<std::string>* names)
+{
     size_t start = 0;
     while (start <= rest.size()) {
         size_t end = start;
@@ -60,17 +63,20 @@ bool ApplyNames(std::string_view rest, std::vector<std::string>* names) {
     return true;
 }
 
-std::string JoinHost(const std::string& folder, const std::string& name) {
+std::string JoinHost(const std::string& folder, const std::string& name)
+{
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-bool Exists(const std::string& host) {
+bool Exists(const std::string& host)
+{
     struct stat info;
     return lstat(host.c_str(), &info) == 0;
 }
 
 // The single entry of folder whose name equals wanted without regard to case, if any.
-bool UniqueCaseMatch(const std::string& folder, const std::string& wanted, std::string* found) {
+bool UniqueCaseMatch(const std::string& folder, const std::string& wanted, std::string* found)
+{
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (!dir) return false;
     int matches = 0;
@@ -85,7 +91,8 @@ bool UniqueCaseMatch(const std::string& folder, const std::string& wanted, std::
 
 // Finds each name on the host, adopting the host's case; names past the first missing one
 // stay as given.
-bool FindOnHost(ResolvedPath* path) {
+bool FindOnHost(ResolvedPath* path)
+{
     std::string host = view.folders[path->drive];
     bool present = true;
     for (std::string& name : path->names) {
@@ -107,7 +114,8 @@ bool FindOnHost(ResolvedPath* path) {
 }
 
 // The host path made absolute and free of "." and "..", as names.
-bool HostNames(const std::string& host, std::vector<std::string>* names) {
+bool HostNames(const std::string& host, std::vector<std::string>* names)
+{
     std::string absolute = host;
     if (absolute.empty()) return false;
     if (absolute[0] != '/') {
@@ -131,7 +139,8 @@ bool HostNames(const std::string& host, std::vector<std::string>* names) {
 }
 
 // How many leading names of hostNames the drive's folder covers, or -1 if it does not.
-int FolderCovers(int drive, const std::vector<std::string>& hostNames) {
+int FolderCovers(int drive, const std::vector<std::string>& hostNames)
+{
     std::vector<std::string> folder;
     HostNames(view.folders[drive], &folder);
     if (folder.size() > hostNames.size()) return -1;
@@ -140,7 +149,8 @@ int FolderCovers(int drive, const std::vector<std::string>& hostNames) {
     return static_cast<int>(folder.size());
 }
 
-bool IsHostDirectory(const std::string& host) {
+bool IsHostDirectory(const std::string& host)
+{
     struct stat info;
     return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -149,7 +159,8 @@ bool IsHostDirectory(const std::string& host) {
 
 // ---- internal ------------------------------------------------------------------------
 
-bool ValidDosName(std::string_view name) {
+bool ValidDosName(std::string_view name)
+{
     if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
     for (char c : name) {
         uint8_t u = static_cast<uint8_t>(c);
@@ -158,7 +169,8 @@ bool ValidDosName(std::string_view name) {
     return true;
 }
 
-bool DosForm(int drive, const std::vector<std::string>& names, std::string* out) {
+bool DosForm(int drive, const std::vector<std::string>& names, std::string* out)
+{
     std::string dos = std::string(1, static_cast<char>('A' + drive)) + ":";
     if (names.empty()) dos += "\\";
     for (const std::string& name : names) dos += "\\" + name;
@@ -167,7 +179,8 @@ bool DosForm(int drive, const std::vector<std::string>& names, std::string* out)
     return true;
 }
 
-bool ResolveDosPath(LPCSTR dosPath, ResolvedPath* out) {
+bool ResolveDosPath(LPCSTR dosPath, ResolvedPath* out)
+{
     if (!dosPath || !*dosPath || std::strlen(dosPath) > MAX_PATH_CHARS - 1) return false;
     std::string_view rest = dosPath;
     ResolvedPath path;
@@ -187,7 +200,8 @@ bool ResolveDosPath(LPCSTR dosPath, ResolvedPath* out) {
 
 // ---- public --------------------------------------------------------------------------
 
-BOOL KernelMapDrive(char letter, const std::string& hostFolder) {
+BOOL KernelMapDrive(char letter, const std::string& hostFolder)
+{
     int drive = DriveIndex(letter);
     std::vector<std::string> names;
     if (drive < 0 || !HostNames(hostFolder, &names)) return FALSE;
@@ -200,21 +214,24 @@ BOOL KernelMapDrive(char letter, const std::string& hostFolder) {
     return TRUE;
 }
 
-void KernelUnmapDrive(char letter) {
+void KernelUnmapDrive(char letter)
+{
     int drive = DriveIndex(letter);
     if (drive < 0) return;
     view.folders[drive].clear();
     view.directories[drive].clear();
 }
 
-BOOL DosPathToHost(LPCSTR dosPath, std::string* host) {
+BOOL DosPathToHost(LPCSTR dosPath, std::string* host)
+{
     ResolvedPath path;
     if (!ResolveDosPath(dosPath, &path)) return FALSE;
     *host = path.host;
     return TRUE;
 }
 
-BOOL HostPathToDos(const std::string& host, std::string* dos) {
+BOOL HostPathToDos(const std::string& host, std::string* dos)
+{
     std::vector<std::string> hostNames;
     if (!HostNames(host, &hostNames)) return FALSE;
     int best = -1, bestCovered = -1;
@@ -232,36 +249,40 @@ BOOL HostPathToDos(const std::string& host, std::string* dos) {
     return DosForm(best, names, dos);
 }
 
-BOOL KernelFullDosPath(LPCSTR dosPath, std::string* full) {
+BOOL KernelFullDosPath(LPCSTR dosPath, std::string* full)
+{
     ResolvedPath path;
     return ResolveDosPath(dosPath, &path) && DosForm(path.drive, path.names, full);
 }
 
 char KernelGetCurrentDrive() { return static_cast<char>('A' + view.current); }
 
-BOOL KernelSetCurrentDrive(char letter) {
+BOOL KernelSetCurrentDrive(char letter)
+{
     int drive = DriveIndex(letter);
     if (!Mapped(drive)) return FALSE;
     view.current = drive;
     return TRUE;
 }
 
-BOOL KernelGetCurrentDirectory(LPSTR out, UINT size) {
+BOOL KernelGetCurrentDirectory(LPSTR out, UINT size)
+{
     std::string dos;
-    if (!out || !DosForm(view.current, view.directories[view.current], &dos) || dos.size() >= size)
-        return FALSE;
+    if (!out || !DosForm(view.current, view.directories[view.current], &dos) || dos.size() >= size) return FALSE;
     std::memcpy(out, dos.c_str(), dos.size() + 1);
     return TRUE;
 }
 
-BOOL KernelSetCurrentDirectory(LPCSTR dosPath) {
+BOOL KernelSetCurrentDirectory(LPCSTR dosPath)
+{
     ResolvedPath path;
     if (!ResolveDosPath(dosPath, &path) || !IsHostDirectory(path.host)) return FALSE;
     view.directories[path.drive] = path.names;
     return TRUE;
 }
 
-std::string KernelDrives() {
+std::string KernelDrives()
+{
     std::string letters;
     for (int drive = 0; drive < kDrives; ++drive)
         if (Mapped(drive)) letters.push_back(static_cast<char>('A' + drive));

@@ -3,7 +3,6 @@
 // call it matches, then is gone.
 #include "win/kernel/kernel.h"
 
-
 #include <vector>
 
 namespace {

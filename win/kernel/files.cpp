@@ -21,42 +21,50 @@ constexpr int kMaxOpenFiles = 255;
 struct OpenedFile {
     int fd = -1;
     bool canRead = false, canWrite = false;
-    std::string replaces;     // a replacement file: the host path it will take the place of
-    std::string temporary;    // … and its own host path
+    std::string replaces;   // a replacement file: the host path it will take the place of
+    std::string temporary;  // … and its own host path
 };
 
 std::map<HFILE, OpenedFile> files;
 
-OpenedFile* Find(HFILE file) {
+OpenedFile* Find(HFILE file)
+{
     auto found = files.find(file);
     return found == files.end() ? nullptr : &found->second;
 }
 
-HFILE Register(const OpenedFile& opened) {
+HFILE Register(const OpenedFile& opened)
+{
     HFILE handle = kFirstHandle;
     while (files.count(handle)) ++handle;
     files[handle] = opened;
     return handle;
 }
 
-WORD DosError(int error) {
+WORD DosError(int error)
+{
     switch (error) {
     case ENOENT: return DOSERR_FILE_NOT_FOUND;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return DOSERR_PATH_NOT_FOUND;
-    case EMFILE: case ENFILE: return DOSERR_TOO_MANY_OPEN_FILES;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return DOSERR_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE: return DOSERR_TOO_MANY_OPEN_FILES;
     case EEXIST: return DOSERR_FILE_EXISTS;
     default: return DOSERR_ACCESS_DENIED;
     }
 }
 
 // What kind of thing the host path names: 0 nothing, 1 a regular file, 2 anything else.
-int Kind(const std::string& host) {
+int Kind(const std::string& host)
+{
     struct stat info;
     if (stat(host.c_str(), &info) != 0) return 0;
     return S_ISREG(info.st_mode) ? 1 : 2;
 }
 
-bool ParentExists(const std::string& host) {
+bool ParentExists(const std::string& host)
+{
     struct stat info;
     std::string parent = host.substr(0, host.find_last_of('/') + 1);
     return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -67,7 +75,8 @@ struct Access {
     bool canRead, canWrite;
 };
 
-Access AccessOf(UINT style) {
+Access AccessOf(UINT style)
+{
     bool create = style & OF_CREATE;
     switch (style & 3) {
     case OF_WRITE: return {O_WRONLY, false, true};
@@ -77,7 +86,8 @@ Access AccessOf(UINT style) {
 }
 
 // Opens the host file as style asks; the error code or 0.
-WORD OpenHost(const std::string& host, UINT style, HFILE* handle) {
+WORD OpenHost(const std::string& host, UINT style, HFILE* handle)
+{
     if (Kind(host) == 2) return DOSERR_ACCESS_DENIED;  // directories and devices are no files
     if (files.size() >= kMaxOpenFiles) return DOSERR_TOO_MANY_OPEN_FILES;
     Access access = AccessOf(style);
@@ -93,7 +103,8 @@ WORD OpenHost(const std::string& host, UINT style, HFILE* handle) {
 }
 
 // Why a DOS path could not be resolved: its drive, or anything else in it.
-WORD ResolveError(const std::string& dosPath) {
+WORD ResolveError(const std::string& dosPath)
+{
     bool unmappedDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
                          KernelDrives().find(static_cast<char>(Cp1252Upper(dosPath[0]))) == std::string::npos;
     return unmappedDrive ? DOSERR_INVALID_DRIVE : DOSERR_PATH_NOT_FOUND;
@@ -101,25 +112,29 @@ WORD ResolveError(const std::string& dosPath) {
 
 // A bare name that the current directory does not hold is looked for, as Windows looks in
 // its own directory, in the program's folder.
-void SearchProgramFolder(const std::string& given, ResolvedPath* resolved) {
+void SearchProgramFolder(const std::string& given, ResolvedPath* resolved)
+{
     if (given.find_first_of("\\/:") != std::string::npos || Kind(resolved->host) != 0) return;
     ResolvedPath beside;
     std::string candidate = ProgramDosFolder() + given;
     if (ResolveDosPath(candidate.c_str(), &beside) && Kind(beside.host) != 0) *resolved = beside;
 }
 
-HFILE Fail(OFSTRUCT* info, WORD error) {
+HFILE Fail(OFSTRUCT* info, WORD error)
+{
     info->nErrCode = error;
     return HFILE_ERROR;
 }
 
-void SetPathName(OFSTRUCT* info, const ResolvedPath& path) {
+void SetPathName(OFSTRUCT* info, const ResolvedPath& path)
+{
     std::string dos;
     DosForm(path.drive, path.names, &dos);  // ResolveDosPath already checked that it fits
     std::memcpy(info->szPathName, dos.c_str(), dos.size() + 1);
 }
 
-HFILE ExistOrDelete(const ResolvedPath& path, OFSTRUCT* info, UINT style) {
+HFILE ExistOrDelete(const ResolvedPath& path, OFSTRUCT* info, UINT style)
+{
     int kind = Kind(path.host);
     if (kind == 0) return Fail(info, DOSERR_FILE_NOT_FOUND);
     if (kind == 2) return Fail(info, DOSERR_ACCESS_DENIED);
@@ -128,7 +143,8 @@ HFILE ExistOrDelete(const ResolvedPath& path, OFSTRUCT* info, UINT style) {
 }
 
 // Loops over short transfers and interruptions; the bytes moved, or -1 on a host error.
-long long Transfer(int fd, uint8_t* data, size_t count, bool writing) {
+long long Transfer(int fd, uint8_t* data, size_t count, bool writing)
+{
     size_t done = 0;
     while (done < count) {
         ssize_t n = writing ? write(fd, data + done, count - done) : read(fd, data + done, count - done);
@@ -140,21 +156,24 @@ long long Transfer(int fd, uint8_t* data, size_t count, bool writing) {
     return static_cast<long long>(done);
 }
 
-mode_t DefaultMode() {
+mode_t DefaultMode()
+{
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
 // The file a replacement stands in for: the target of a symbolic link, not the link.
-std::string ReplacedPath(const std::string& host) {
+std::string ReplacedPath(const std::string& host)
+{
     struct stat info;
     if (lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return host;
     char real[PATH_MAX];
     return realpath(host.c_str(), real) ? std::string(real) : host;
 }
 
-bool OpenReplacement(const std::string& host, OpenedFile* opened) {
+bool OpenReplacement(const std::string& host, OpenedFile* opened)
+{
     std::string target = ReplacedPath(host);
     if (Kind(target) == 2) return false;
     // A file that may not be written is not replaced either, as DOS refuses to create over
@@ -174,7 +193,8 @@ bool OpenReplacement(const std::string& host, OpenedFile* opened) {
     return true;
 }
 
-bool Commit(const OpenedFile& opened) {
+bool Commit(const OpenedFile& opened)
+{
     struct stat info;
     mode_t mode = stat(opened.replaces.c_str(), &info) == 0 ? (info.st_mode & 07777) : DefaultMode();
     bool ok = fchmod(opened.fd, mode) == 0;
@@ -186,7 +206,8 @@ bool Commit(const OpenedFile& opened) {
 
 }  // namespace
 
-HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style)
+{
     if (!info) return HFILE_ERROR;
     if (style & OF_REOPEN) path = info->szPathName;
     std::string given = path ? path : "";
@@ -205,19 +226,22 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     return error ? Fail(info, error) : handle;
 }
 
-HFILE _lopen(LPCSTR path, int mode) {
+HFILE _lopen(LPCSTR path, int mode)
+{
     OFSTRUCT info;
     return OpenFile(path, &info, static_cast<UINT>(mode) & 3);
 }
 
-HFILE _lcreat(LPCSTR path, int attribute) {
+HFILE _lcreat(LPCSTR path, int attribute)
+{
     OFSTRUCT info;
     HFILE file = OpenFile(path, &info, OF_CREATE | OF_READWRITE);
     if (file != HFILE_ERROR && (attribute & 1)) fchmod(Find(file)->fd, DefaultMode() & 0444);
     return file;
 }
 
-UINT _lread(HFILE file, void FAR* buffer, UINT count) {
+UINT _lread(HFILE file, void FAR* buffer, UINT count)
+{
     OpenedFile* opened = Find(file);
     if (!opened || !opened->canRead || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
     if (KernelFailureStrikes(KernelFailKind::Read, nullptr, (long)count)) return static_cast<UINT>(HFILE_ERROR);
@@ -225,7 +249,8 @@ UINT _lread(HFILE file, void FAR* buffer, UINT count) {
     return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
 }
 
-UINT _lwrite(HFILE file, const void FAR* buffer, UINT count) {
+UINT _lwrite(HFILE file, const void FAR* buffer, UINT count)
+{
     OpenedFile* opened = Find(file);
     if (!opened || !opened->canWrite || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
     if (KernelFailureStrikes(KernelFailKind::Write, nullptr, (long)count)) return static_cast<UINT>(HFILE_ERROR);
@@ -238,7 +263,8 @@ UINT _lwrite(HFILE file, const void FAR* buffer, UINT count) {
     return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
 }
 
-LONG _llseek(HFILE file, LONG offset, int origin) {
+LONG _llseek(HFILE file, LONG offset, int origin)
+{
     OpenedFile* opened = Find(file);
     if (!opened || origin < 0 || origin > 2) return HFILE_ERROR;
     off_t base = 0;
@@ -248,11 +274,11 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     if (base < 0) return HFILE_ERROR;
     long long target = static_cast<long long>(base) + offset;
     if (target < 0 || target > INT32_MAX) return HFILE_ERROR;
-    return lseek(opened->fd, static_cast<off_t>(target), SEEK_SET) < 0 ? HFILE_ERROR
-                                                                       : static_cast<LONG>(target);
+    return lseek(opened->fd, static_cast<off_t>(target), SEEK_SET) < 0 ? HFILE_ERROR : static_cast<LONG>(target);
 }
 
-HFILE _lclose(HFILE file) {
+HFILE _lclose(HFILE file)
+{
     OpenedFile* opened = Find(file);
     if (!opened) return HFILE_ERROR;
     if (!opened->temporary.empty()) return KernelAbandonReplacement(file) ? 0 : HFILE_ERROR;
@@ -261,7 +287,8 @@ HFILE _lclose(HFILE file) {
     return result == 0 ? 0 : HFILE_ERROR;
 }
 
-HFILE KernelCreateReplacement(LPCSTR dosPath) {
+HFILE KernelCreateReplacement(LPCSTR dosPath)
+{
     ResolvedPath resolved;
     OpenedFile opened;
     if (files.size() >= kMaxOpenFiles || !ResolveDosPath(dosPath, &resolved) ||
@@ -270,7 +297,8 @@ HFILE KernelCreateReplacement(LPCSTR dosPath) {
     return Register(opened);
 }
 
-BOOL KernelCommitReplacement(HFILE file) {
+BOOL KernelCommitReplacement(HFILE file)
+{
     OpenedFile* opened = Find(file);
     if (!opened || opened->temporary.empty()) return FALSE;
     bool ok = Commit(*opened);
@@ -278,7 +306,8 @@ BOOL KernelCommitReplacement(HFILE file) {
     return ok;
 }
 
-BOOL KernelAbandonReplacement(HFILE file) {
+BOOL KernelAbandonReplacement(HFILE file)
+{
     OpenedFile* opened = Find(file);
     if (!opened || opened->temporary.empty()) return FALSE;
     close(opened->fd);
@@ -291,7 +320,8 @@ int KernelOpenFiles() { return static_cast<int>(files.size()); }
 
 // ---- host helpers for the profile files ------------------------------------------------
 
-bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents, bool* missing) {
+bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents, bool* missing)
+{
     struct stat info;
     bool found = stat(host.c_str(), &info) == 0;
     if (missing) *missing = !found && errno == ENOENT;
@@ -311,7 +341,8 @@ bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* content
     return true;
 }
 
-bool WriteHostFileReplacing(const std::string& host, std::string_view contents) {
+bool WriteHostFileReplacing(const std::string& host, std::string_view contents)
+{
     OpenedFile opened;
     if (!OpenReplacement(host, &opened)) return false;
     uint8_t* data = reinterpret_cast<uint8_t*>(const_cast<char*>(contents.data()));

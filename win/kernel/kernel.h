@@ -45,8 +45,8 @@
 #define GMEM_LOWER GMEM_NOT_BANKED
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-#define GMEM_DISCARDED 0x4000   // GlobalFlags: the block holds no memory
-#define GMEM_LOCKCOUNT 0x00FF   // GlobalFlags: the lock count
+#define GMEM_DISCARDED 0x4000  // GlobalFlags: the block holds no memory
+#define GMEM_LOCKCOUNT 0x00FF  // GlobalFlags: the lock count
 
 #define LMEM_FIXED 0x0000
 #define LMEM_MOVEABLE 0x0002
@@ -79,8 +79,8 @@ BOOL GlobalUnlock(HGLOBAL block);
 // Returns 0 when freed, the handle itself when it could not be (a bad handle, or a block
 // still locked).
 HGLOBAL GlobalFree(HGLOBAL block);
-DWORD GlobalSize(HGLOBAL block);  // 0 for a bad handle
-UINT GlobalFlags(HGLOBAL block);  // the lock count in the low byte, GMEM_DISCARDED for 0 bytes
+DWORD GlobalSize(HGLOBAL block);                // 0 for a bad handle
+UINT GlobalFlags(HGLOBAL block);                // the lock count in the low byte, GMEM_DISCARDED for 0 bytes
 HGLOBAL GlobalHandle(const void FAR* address);  // the block whose memory starts at address, or 0
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes);
@@ -100,9 +100,9 @@ UINT LocalFlags(HLOCAL block);
 #define OFS_MAXPATHNAME MAX_PATH_CHARS
 
 struct OFSTRUCT {
-    BYTE cBytes;        // the size of the structure, set by OpenFile
-    BYTE fFixedDisk;    // nonzero: the file is on a fixed disk
-    WORD nErrCode;      // the DOS error code when OpenFile fails
+    BYTE cBytes;      // the size of the structure, set by OpenFile
+    BYTE fFixedDisk;  // nonzero: the file is on a fixed disk
+    WORD nErrCode;    // the DOS error code when OpenFile fails
     BYTE reserved[4];
     char szPathName[OFS_MAXPATHNAME];  // the full DOS path of the file
 };
@@ -170,8 +170,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 // gives the default without its surrounding blanks. A null key lists the section's keys, a
 // null section the sections, each zero-terminated, with an extra zero at the end (a list
 // that does not fit is cut and the call returns size - 2).
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, int size,
-                            LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, int size, LPCSTR file);
 // A null value removes the key, a null key the whole section; the file is created when first
 // written. Returns FALSE when the file cannot be written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
@@ -278,31 +277,31 @@ int KernelLiveBlocks();        // blocks allocated and not yet freed, both famil
 // kind; a plan matches a call when its filters (a name matched without case, a size, a
 // width and height) are unset or equal to the call's.
 enum class KernelFailKind {
-    Alloc,         // GlobalAlloc, GlobalReAlloc, LocalAlloc, LocalReAlloc; size: bytes asked
-    Class,         // RegisterClass; name: the class
-    Window,        // CreateWindow; name: the class
-    Font,          // CreateFont, CreateFontIndirect; name: the face
-    Bitmap,        // CreateBitmap, CreateBitmapIndirect, CreateCompatibleBitmap, LoadBitmap; width, height
-    Brush,         // CreateSolidBrush, CreateHatchBrush, CreatePatternBrush, CreateBrushIndirect
-    Pen,           // CreatePen, CreatePenIndirect
-    Dc,            // CreateCompatibleDC, CreateDC (GetDC of the screen included)
-    Accelerators,  // LoadAccelerators
-    Read,          // _lread; size: bytes asked
-    Write,         // _lwrite; size: bytes given
-    ClipboardOpen, // OpenClipboard (as when another program holds the clipboard open)
-    ClipboardData, // SetClipboardData (as when the clipboard has no memory for the data)
+    Alloc,          // GlobalAlloc, GlobalReAlloc, LocalAlloc, LocalReAlloc; size: bytes asked
+    Class,          // RegisterClass; name: the class
+    Window,         // CreateWindow; name: the class
+    Font,           // CreateFont, CreateFontIndirect; name: the face
+    Bitmap,         // CreateBitmap, CreateBitmapIndirect, CreateCompatibleBitmap, LoadBitmap; width, height
+    Brush,          // CreateSolidBrush, CreateHatchBrush, CreatePatternBrush, CreateBrushIndirect
+    Pen,            // CreatePen, CreatePenIndirect
+    Dc,             // CreateCompatibleDC, CreateDC (GetDC of the screen included)
+    Accelerators,   // LoadAccelerators
+    Read,           // _lread; size: bytes asked
+    Write,          // _lwrite; size: bytes given
+    ClipboardOpen,  // OpenClipboard (as when another program holds the clipboard open)
+    ClipboardData,  // SetClipboardData (as when the clipboard has no memory for the data)
 };
 struct KernelFailure {
     KernelFailKind kind = KernelFailKind::Alloc;
-    std::string name;         // empty: any
-    long size = -1;           // -1: any
+    std::string name;  // empty: any
+    long size = -1;    // -1: any
     int width = -1, height = -1;
-    long nth = 1;             // 1: the next matching call
+    long nth = 1;  // 1: the next matching call
 };
 void KernelPlanFailure(const KernelFailure& failure);
 // Counts this call against every plan of its kind that it matches; true when it must fail.
-bool KernelFailureStrikes(KernelFailKind kind, const char* name = nullptr, long size = -1, int width = -1,
-                          int height = -1);
+bool KernelFailureStrikes(
+    KernelFailKind kind, const char* name = nullptr, long size = -1, int width = -1, int height = -1);
 int KernelPlannedFailures();  // plans not yet struck
 void KernelResetFailures();
 // The system's own use of these calls (a frame drawn, a menu measured, a box laid out) is
@@ -332,8 +331,8 @@ BOOL HostPathToDos(const std::string& host, std::string* dos);
 BOOL KernelFullDosPath(LPCSTR dosPath, std::string* full);
 
 // The current drive and, per drive, the current directory (as DOS keeps them).
-char KernelGetCurrentDrive();               // 'A' … 'Z'
-BOOL KernelSetCurrentDrive(char letter);    // fails for an unmapped drive
+char KernelGetCurrentDrive();             // 'A' … 'Z'
+BOOL KernelSetCurrentDrive(char letter);  // fails for an unmapped drive
 // The full current directory, "Z:\HOME\ICONS" ("Z:\" at a root); FALSE if it does not fit.
 BOOL KernelGetCurrentDirectory(LPSTR out, UINT size);
 // Like _chdir: a path with a drive sets that drive's directory without making it current.
@@ -353,8 +352,7 @@ BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name);
 // The entries of a DOS folder (empty: the current directory) that match pattern (empty:
 // "*.*"), sorted without regard to case, ".." first. Names that a DOS path cannot hold are
 // left out. Other kinds of host files (devices, sockets) are never listed.
-BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds,
-                         std::vector<KernelDirEntry>* out);
+BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds, std::vector<KernelDirEntry>* out);
 std::string KernelDrives();  // the mapped drive letters, in order, e.g. "CZ"
 
 // Windows-1252 and UTF-8. The five unassigned bytes map onto U+0081 … U+009D so that every

@@ -21,18 +21,19 @@ struct Matcher {
     bool nameHasDot = false;
     std::vector<uint8_t> memo;  // 0: not decided yet, 1: no match, 2: match
 
-    bool At(size_t p, size_t n) {
+    bool At(size_t p, size_t n)
+    {
         uint8_t& known = memo[p * (name.size() + 1) + n];
         if (!known) known = Decide(p, n) ? 2 : 1;
         return known == 2;
     }
 
-    bool Decide(size_t p, size_t n) {
+    bool Decide(size_t p, size_t n)
+    {
         bool end = n == name.size();
         if (p == pattern.size()) return end;
         switch (pattern[p]) {
-        case '*':
-            return At(p + 1, n) || (!end && At(p, n + 1));
+        case '*': return At(p + 1, n) || (!end && At(p, n + 1));
         case '?':
             if (!end && name[n] != '.' && At(p + 1, n + 1)) return true;
             return (end || name[n] == '.') && At(p + 1, n);
@@ -40,8 +41,9 @@ struct Matcher {
             if (!end && name[n] == '.' && At(p + 1, n + 1)) return true;
             return end && !nameHasDot && OnlyWildcards(pattern.substr(p + 1));
         default:
-            return !end && Cp1252Lower(static_cast<uint8_t>(pattern[p])) ==
-                               Cp1252Lower(static_cast<uint8_t>(name[n])) && At(p + 1, n + 1);
+            return !end &&
+                   Cp1252Lower(static_cast<uint8_t>(pattern[p])) == Cp1252Lower(static_cast<uint8_t>(name[n])) &&
+                   At(p + 1, n + 1);
         }
     }
 };
@@ -50,7 +52,8 @@ struct Matcher {
 // so that a folder of many files is listed without asking the host about each; links and
 // entries of unknown kind are followed. 0: neither file nor folder (or gone).
 enum { kOther, kFile, kFolder };
-int KindOf(int folder, const dirent* found) {
+int KindOf(int folder, const dirent* found)
+{
     if (found->d_type == DT_REG) return kFile;
     if (found->d_type == DT_DIR) return kFolder;
     if (found->d_type != DT_LNK && found->d_type != DT_UNKNOWN) return kOther;
@@ -60,7 +63,8 @@ int KindOf(int folder, const dirent* found) {
 }
 
 // A directory entry as the listing shows it, or false when it is not shown.
-bool Entry(int folder, const dirent* found, UINT kinds, KernelDirEntry* entry) {
+bool Entry(int folder, const dirent* found, UINT kinds, KernelDirEntry* entry)
+{
     const char* hostName = found->d_name;
     if (std::strcmp(hostName, ".") == 0) return false;
     bool dotDot = std::strcmp(hostName, "..") == 0;
@@ -74,7 +78,8 @@ bool Entry(int folder, const dirent* found, UINT kinds, KernelDirEntry* entry) {
     return kind == kFile && (kinds & KERNEL_LIST_FILES);
 }
 
-bool ListOrder(const KernelDirEntry& a, const KernelDirEntry& b) {
+bool ListOrder(const KernelDirEntry& a, const KernelDirEntry& b)
+{
     if ((a.name == "..") != (b.name == "..")) return a.name == "..";
     int order = lstrcmpi(a.name.c_str(), b.name.c_str());
     return order != 0 ? order < 0 : a.name < b.name;
@@ -82,7 +87,8 @@ bool ListOrder(const KernelDirEntry& a, const KernelDirEntry& b) {
 
 }  // namespace
 
-BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name) {
+BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name)
+{
     if (!pattern || !name || std::strlen(pattern) >= MAX_PATH_CHARS || std::strlen(name) >= MAX_PATH_CHARS)
         return FALSE;  // longer than any path: never a name, and the depth of At stays bounded
     Matcher matcher{pattern, name, std::strchr(name, '.') != nullptr, {}};
@@ -90,8 +96,8 @@ BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name) {
     return matcher.At(0, 0);
 }
 
-BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds,
-                         std::vector<KernelDirEntry>* out) {
+BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds, std::vector<KernelDirEntry>* out)
+{
     ResolvedPath folder;
     if (!out || !ResolveDosPath(dosFolder && *dosFolder ? dosFolder : ".", &folder)) return FALSE;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.host.c_str()), closedir);
@@ -101,8 +107,7 @@ BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds,
     while (dirent* found = readdir(dir.get())) {
         KernelDirEntry entry;
         if (!Entry(dirfd(dir.get()), found, kinds, &entry)) continue;
-        if (entry.name == ".." ? folder.names.empty() : !KernelMatchPattern(wanted, entry.name.c_str()))
-            continue;
+        if (entry.name == ".." ? folder.names.empty() : !KernelMatchPattern(wanted, entry.name.c_str())) continue;
         entries.push_back(entry);
     }
     std::sort(entries.begin(), entries.end(), ListOrder);

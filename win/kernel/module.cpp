@@ -13,8 +13,8 @@
 namespace {
 
 struct ModuleState {
-    std::string dosPath;     // the program's file, "Z:\...\morvane"; empty before start-up
-    WORD version = 0x0A03;   // 3.10
+    std::string dosPath;    // the program's file, "Z:\...\morvane"; empty before start-up
+    WORD version = 0x0A03;  // 3.10
 };
 
 ModuleState module;
@@ -27,13 +27,15 @@ constexpr WORD kDosVersion = 0x0500;  // DOS 5.0, major in the high byte
 
 // The display driver's CHECKCURSOR: the pointer may have been drawn over, so the host
 // shows it again.
-intptr_t CALLBACK CheckCursor() {
+intptr_t CALLBACK CheckCursor()
+{
     if (HasHost() && Host().RefreshPointer) Host().RefreshPointer();
     return 0;
 }
 
 // The module name Windows would give the program: its file name without extension.
-std::string ProgramModuleName() {
+std::string ProgramModuleName()
+{
     size_t slash = module.dosPath.find_last_of('\\');
     std::string name = module.dosPath.substr(slash == std::string::npos ? 0 : slash + 1);
     return name.substr(0, name.find('.'));
@@ -41,7 +43,8 @@ std::string ProgramModuleName() {
 
 // The user's home folder is drive H:, the place users keep their files; Z: is the whole
 // file system. A home that is no absolute folder, or is the root itself, adds no drive.
-void MapHomeDrive() {
+void MapHomeDrive()
+{
     const char* home = std::getenv("HOME");
     struct stat info;
     if (!home || home[0] != '/' || stat(home, &info) != 0 || !S_ISDIR(info.st_mode)) return;
@@ -51,7 +54,8 @@ void MapHomeDrive() {
 
 }  // namespace
 
-void KernelStartup(const char* hostProgramPath, const char* hostStartDir) {
+void KernelStartup(const char* hostProgramPath, const char* hostStartDir)
+{
     ResetDriveView();
     MapHomeDrive();
     module.dosPath.clear();
@@ -69,13 +73,15 @@ void KernelSetVersion(WORD version) { module.version = version; }
 
 DWORD GetVersion() { return (DWORD{kDosVersion} << 16) | module.version; }
 
-std::string ProgramDosFolder() {
+std::string ProgramDosFolder()
+{
     size_t slash = module.dosPath.find_last_of('\\');
     if (slash == std::string::npos) return "";
     return module.dosPath.substr(0, slash + 1);
 }
 
-int GetModuleFileName(HINSTANCE instance, LPSTR out, int size) {
+int GetModuleFileName(HINSTANCE instance, LPSTR out, int size)
+{
     if (!out || size <= 0) return 0;
     out[0] = '\0';
     if (instance == kDisplayModule) return 0;  // every other instance is the one program's
@@ -84,7 +90,8 @@ int GetModuleFileName(HINSTANCE instance, LPSTR out, int size) {
     return static_cast<int>(module.dosPath.size());
 }
 
-HMODULE GetModuleHandle(LPCSTR name) {
+HMODULE GetModuleHandle(LPCSTR name)
+{
     if (!name || IS_INTRESOURCE(name)) return nullptr;
     if (lstrcmpi(name, "DISPLAY") == 0) return kDisplayModule;
     std::string own = ProgramModuleName();
@@ -92,7 +99,8 @@ HMODULE GetModuleHandle(LPCSTR name) {
     return nullptr;
 }
 
-FARPROC GetProcAddress(HMODULE handle, LPCSTR name) {
+FARPROC GetProcAddress(HMODULE handle, LPCSTR name)
+{
     if (handle != kDisplayModule || !name || IS_INTRESOURCE(name)) return nullptr;
     bool windows30 = HIBYTE(module.version) == 0;
     if (windows30 && lstrcmpi(name, "CHECKCURSOR") == 0) return CheckCursor;
@@ -107,7 +115,8 @@ void Yield() {}
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
 void FreeProcInstance(FARPROC) {}
 
-BOOL KernelSettingsFolder(LPSTR out, UINT size) {
+BOOL KernelSettingsFolder(LPSTR out, UINT size)
+{
     if (!out || size == 0) return FALSE;
     out[0] = '\0';
     std::string folder = ProgramDosFolder(), host;
@@ -116,9 +125,12 @@ BOOL KernelSettingsFolder(LPSTR out, UINT size) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
         std::string base;
-        if (config && config[0] == '/') base = config;
-        else if (home && home[0] == '/') base = std::string(home) + "/.config";
-        else return FALSE;
+        if (config && config[0] == '/')
+            base = config;
+        else if (home && home[0] == '/')
+            base = std::string(home) + "/.config";
+        else
+            return FALSE;
         std::string name = ProgramModuleName();
         if (name.empty()) return FALSE;
         std::string target = base + "/" + name;

@@ -20,14 +20,16 @@ struct Line {
     std::string_view name, value;  // the section or key name, the value; blanks trimmed
 };
 
-std::string_view Trim(std::string_view text) {
+std::string_view Trim(std::string_view text)
+{
     const char* blanks = " \t\r\f\v";
     size_t first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-Line Classify(std::string_view text, size_t begin, size_t end) {
+Line Classify(std::string_view text, size_t begin, size_t end)
+{
     Line line;
     line.begin = begin;
     line.end = end;
@@ -36,8 +38,7 @@ Line Classify(std::string_view text, size_t begin, size_t end) {
     line.blank = body.empty();
     if (!body.empty() && body[0] == '[') {
         line.kind = LineKind::Section;
-        line.name = Trim(body.substr(1, body.find(']') == std::string_view::npos ? body.npos
-                                                                                 : body.find(']') - 1));
+        line.name = Trim(body.substr(1, body.find(']') == std::string_view::npos ? body.npos : body.find(']') - 1));
     } else if (!body.empty() && body[0] != ';' && body.find('=') != std::string_view::npos) {
         line.kind = LineKind::Key;
         line.name = Trim(body.substr(0, body.find('=')));
@@ -46,7 +47,8 @@ Line Classify(std::string_view text, size_t begin, size_t end) {
     return line;
 }
 
-std::vector<Line> SplitLines(std::string_view text) {
+std::vector<Line> SplitLines(std::string_view text)
+{
     std::vector<Line> lines;
     for (size_t begin = 0; begin < text.size();) {
         size_t end = text.find('\n', begin);
@@ -58,17 +60,21 @@ std::vector<Line> SplitLines(std::string_view text) {
 }
 
 struct SectionSpan {
-    int header = -1;     // the section's header line, -1 when missing
-    int lastKey = -1;    // its last line that is not blank (the header at least)
-    int end = 0;         // the first line after it
+    int header = -1;   // the section's header line, -1 when missing
+    int lastKey = -1;  // its last line that is not blank (the header at least)
+    int end = 0;       // the first line after it
 };
 
-SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section) {
+SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section)
+{
     SectionSpan span;
     span.end = static_cast<int>(lines.size());
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         if (lines[i].kind != LineKind::Section) continue;
-        if (span.header >= 0) { span.end = i; break; }
+        if (span.header >= 0) {
+            span.end = i;
+            break;
+        }
         if (Cp1252EqualNoCase(lines[i].name, Trim(section))) span.header = span.lastKey = i;
     }
     if (span.header < 0) return span;
@@ -77,26 +83,30 @@ SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section
     return span;
 }
 
-int FindKey(const std::vector<Line>& lines, const SectionSpan& span, std::string_view key) {
+int FindKey(const std::vector<Line>& lines, const SectionSpan& span, std::string_view key)
+{
     for (int i = span.header + 1; span.header >= 0 && i < span.end; ++i)
         if (lines[i].kind == LineKind::Key && Cp1252EqualNoCase(lines[i].name, Trim(key))) return i;
     return -1;
 }
 
 // The profile's host path: a name without a directory lies in the program's folder.
-bool ProfileHost(LPCSTR file, std::string* host) {
+bool ProfileHost(LPCSTR file, std::string* host)
+{
     if (!file || !*file) return false;
     std::string dos = file;
     if (!std::strpbrk(file, "\\/:")) dos = ProgramDosFolder() + dos;
     return DosPathToHost(dos.c_str(), host);
 }
 
-bool LoadProfile(LPCSTR file, std::string* text) {
+bool LoadProfile(LPCSTR file, std::string* text)
+{
     std::string host;
     return ProfileHost(file, &host) && ReadHostFile(host, kMaxProfileBytes, text);
 }
 
-bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string* value) {
+bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string* value)
+{
     std::string text;
     if (!section || !key || !LoadProfile(file, &text)) return false;
     std::vector<Line> lines = SplitLines(text);
@@ -106,7 +116,8 @@ bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string* value) {
     return true;
 }
 
-int CopyOut(std::string_view value, LPSTR out, int size) {
+int CopyOut(std::string_view value, LPSTR out, int size)
+{
     size_t length = value.size() < static_cast<size_t>(size - 1) ? value.size() : static_cast<size_t>(size - 1);
     std::memcpy(out, value.data(), length);
     out[length] = '\0';
@@ -115,7 +126,8 @@ int CopyOut(std::string_view value, LPSTR out, int size) {
 
 // Names, each zero-terminated, then one more zero; returns the length without the last
 // zero. A list that does not fit is cut to size - 2 characters, as Windows cuts it.
-int CopyList(const std::vector<std::string_view>& names, LPSTR out, int size) {
+int CopyList(const std::vector<std::string_view>& names, LPSTR out, int size)
+{
     std::string list;
     for (std::string_view name : names) list.append(name).push_back('\0');
     if (list.size() + 1 <= static_cast<size_t>(size)) {
@@ -130,7 +142,8 @@ int CopyList(const std::vector<std::string_view>& names, LPSTR out, int size) {
 }
 
 // The key names of a section, or with no section the section names.
-std::vector<std::string_view> ListNames(const std::vector<Line>& lines, LPCSTR section) {
+std::vector<std::string_view> ListNames(const std::vector<Line>& lines, LPCSTR section)
+{
     std::vector<std::string_view> names;
     int from = 0, to = static_cast<int>(lines.size());
     if (section) {
@@ -145,21 +158,24 @@ std::vector<std::string_view> ListNames(const std::vector<Line>& lines, LPCSTR s
     return names;
 }
 
-std::string LineEnding(std::string_view text) {
+std::string LineEnding(std::string_view text)
+{
     if (text.find("\r\n") != std::string_view::npos) return "\r\n";
     return text.find('\n') != std::string_view::npos ? "\n" : "\r\n";
 }
 
 // Text between lines[from] and lines[to] (exclusive) taken out.
-void EraseLines(std::string* text, const std::vector<Line>& lines, int from, int to) {
+void EraseLines(std::string* text, const std::vector<Line>& lines, int from, int to)
+{
     size_t begin = lines[from].begin;
     size_t end = to < static_cast<int>(lines.size()) ? lines[to].begin : text->size();
     text->erase(begin, end - begin);
 }
 
 // Puts line (without its end of line) after lines[after], or at the end when after is last.
-void InsertAfter(std::string* text, const std::vector<Line>& lines, int after, const std::string& line,
-                 const std::string& eol) {
+void InsertAfter(
+    std::string* text, const std::vector<Line>& lines, int after, const std::string& line, const std::string& eol)
+{
     size_t at = lines[after].end;
     if (at >= text->size()) {
         text->append(eol + line + eol);
@@ -168,7 +184,8 @@ void InsertAfter(std::string* text, const std::vector<Line>& lines, int after, c
     text->insert(at + 1, line + eol);
 }
 
-void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
+void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value)
+{
     std::vector<Line> lines = SplitLines(*text);
     SectionSpan span = FindSection(lines, section);
     int found = FindKey(lines, span, key);
@@ -189,7 +206,8 @@ void ChangeKey(std::string* text, LPCSTR section, LPCSTR key, LPCSTR value) {
     text->append(1, '[').append(Trim(section)).append(1, ']').append(eol).append(line).append(eol);
 }
 
-void RemoveSection(std::string* text, LPCSTR section) {
+void RemoveSection(std::string* text, LPCSTR section)
+{
     std::vector<Line> lines = SplitLines(*text);
     SectionSpan span = FindSection(lines, section);
     if (span.header >= 0) EraseLines(text, lines, span.header, span.end);
@@ -202,7 +220,8 @@ bool Writable(LPCSTR text) { return !text || !std::strpbrk(text, "\r\n"); }
 // never be found again.
 bool ValidSectionName(LPCSTR section) { return section && Writable(section) && !std::strchr(section, ']'); }
 
-bool ValidKeyName(LPCSTR key) {
+bool ValidKeyName(LPCSTR key)
+{
     if (!key) return true;
     std::string_view trimmed = Trim(key);
     return !trimmed.empty() && trimmed[0] != '[' && trimmed[0] != ';' && !std::strchr(key, '=');
@@ -210,7 +229,8 @@ bool ValidKeyName(LPCSTR key) {
 
 }  // namespace
 
-UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file)
+{
     std::string value;
     if (!LookUp(section, key, file, &value)) return static_cast<UINT>(defaultValue);
     size_t at = 0;
@@ -225,8 +245,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
     return static_cast<UINT>(static_cast<int>(number));
 }
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, int size,
-                            LPCSTR file) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, int size, LPCSTR file)
+{
     if (!out || size <= 0) return 0;
     if (!key || !section) {
         std::string text;
@@ -238,7 +258,8 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     return CopyOut(value, out, size);
 }
 
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
     std::string host;
     if (!ValidSectionName(section) || !Writable(key) || !Writable(value) || !ValidKeyName(key) ||
         !ProfileHost(file, &host))
@@ -249,8 +270,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     bool missing = false;
     if (!ReadHostFile(host, kMaxProfileBytes, &text, &missing) && !missing) return FALSE;
     std::string before = text;
-    if (key) ChangeKey(&text, section, key, value);
-    else RemoveSection(&text, section);
+    if (key)
+        ChangeKey(&text, section, key, value);
+    else
+        RemoveSection(&text, section);
     if (text == before) return TRUE;  // nothing changes: a removal creates no file
     return WriteHostFileReplacing(host, text);
 }

@@ -17,20 +17,23 @@ constexpr char16_t kHighControls[32] = {
 };
 // clang-format on
 
-char32_t CodePointOf(uint8_t byte) {
+char32_t CodePointOf(uint8_t byte)
+{
     if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
     return byte;
 }
 
 // The byte for a code point, or -1 when Windows-1252 has none.
-int ByteOf(char32_t code) {
+int ByteOf(char32_t code)
+{
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
     for (int i = 0; i < 32; ++i)
         if (kHighControls[i] == code) return 0x80 + i;
     return -1;
 }
 
-void AppendUtf8(std::string* out, char32_t code) {
+void AppendUtf8(std::string* out, char32_t code)
+{
     if (code < 0x80) {
         out->push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -44,7 +47,8 @@ void AppendUtf8(std::string* out, char32_t code) {
 }
 
 // Decodes one UTF-8 sequence at text[*at]; -1 (and one byte consumed) when malformed.
-long NextCodePoint(std::string_view text, size_t* at) {
+long NextCodePoint(std::string_view text, size_t* at)
+{
     uint8_t lead = static_cast<uint8_t>(text[(*at)++]);
     if (lead < 0x80) return lead;
     int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
@@ -62,7 +66,8 @@ long NextCodePoint(std::string_view text, size_t* at) {
 }
 
 // Converts; unwritable characters become replacement, or fail when replacement is 0.
-bool ConvertToCp1252(std::string_view utf8, char replacement, std::string* out) {
+bool ConvertToCp1252(std::string_view utf8, char replacement, std::string* out)
+{
     out->clear();
     for (size_t at = 0; at < utf8.size();) {
         long code = NextCodePoint(utf8, &at);
@@ -75,15 +80,14 @@ bool ConvertToCp1252(std::string_view utf8, char replacement, std::string* out) 
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
-bool CarriesOneCharacter(const char* pointer) {
-    return (reinterpret_cast<uintptr_t>(pointer) >> 16) == 0;
-}
+bool CarriesOneCharacter(const char* pointer) { return (reinterpret_cast<uintptr_t>(pointer) >> 16) == 0; }
 
 }  // namespace
 
 // ---- case mapping --------------------------------------------------------------------
 
-uint8_t Cp1252Upper(uint8_t c) {
+uint8_t Cp1252Upper(uint8_t c)
+{
     if (c >= 'a' && c <= 'z') return c - 32;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
     switch (c) {
@@ -95,7 +99,8 @@ uint8_t Cp1252Upper(uint8_t c) {
     }
 }
 
-uint8_t Cp1252Lower(uint8_t c) {
+uint8_t Cp1252Lower(uint8_t c)
+{
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     switch (c) {
@@ -107,30 +112,33 @@ uint8_t Cp1252Lower(uint8_t c) {
     }
 }
 
-bool Cp1252EqualNoCase(std::string_view a, std::string_view b) {
+bool Cp1252EqualNoCase(std::string_view a, std::string_view b)
+{
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Cp1252Lower(static_cast<uint8_t>(a[i])) != Cp1252Lower(static_cast<uint8_t>(b[i])))
-            return false;
+        if (Cp1252Lower(static_cast<uint8_t>(a[i])) != Cp1252Lower(static_cast<uint8_t>(b[i]))) return false;
     return true;
 }
 
 // ---- conversion ----------------------------------------------------------------------
 
-std::string Cp1252ToUtf8(std::string_view text) {
+std::string Cp1252ToUtf8(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (char c : text) AppendUtf8(&out, CodePointOf(static_cast<uint8_t>(c)));
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
+std::string Utf8ToCp1252(std::string_view utf8, char replacement)
+{
     std::string out;
     ConvertToCp1252(utf8, replacement ? replacement : '?', &out);
     return out;
 }
 
-BOOL Utf8ToCp1252Exact(std::string_view utf8, std::string* out) {
+BOOL Utf8ToCp1252Exact(std::string_view utf8, std::string* out)
+{
     std::string converted;
     if (!ConvertToCp1252(utf8, 0, &converted)) return FALSE;
     *out = std::move(converted);
@@ -141,13 +149,15 @@ BOOL Utf8ToCp1252Exact(std::string_view utf8, std::string* out) {
 
 int lstrlen(LPCSTR text) { return static_cast<int>(std::strlen(OrEmpty(text))); }
 
-LPSTR lstrcpy(LPSTR out, LPCSTR text) {
+LPSTR lstrcpy(LPSTR out, LPCSTR text)
+{
     if (!out) return nullptr;
     std::memmove(out, OrEmpty(text), std::strlen(OrEmpty(text)) + 1);
     return out;
 }
 
-LPSTR lstrcpyn(LPSTR out, LPCSTR text, int size) {
+LPSTR lstrcpyn(LPSTR out, LPCSTR text, int size)
+{
     if (!out || size <= 0) return out;
     size_t length = std::strlen(OrEmpty(text));
     if (length > static_cast<size_t>(size - 1)) length = static_cast<size_t>(size - 1);
@@ -156,7 +166,8 @@ LPSTR lstrcpyn(LPSTR out, LPCSTR text, int size) {
     return out;
 }
 
-LPSTR lstrcat(LPSTR out, LPCSTR text) {
+LPSTR lstrcat(LPSTR out, LPCSTR text)
+{
     if (!out) return nullptr;
     lstrcpy(out + std::strlen(out), text);
     return out;
@@ -164,7 +175,8 @@ LPSTR lstrcat(LPSTR out, LPCSTR text) {
 
 // Alphabetical as Windows' language driver sorts: letters without regard to case first;
 // of two texts that differ only in case, the one with the small letter first comes first.
-int lstrcmp(LPCSTR a, LPCSTR b) {
+int lstrcmp(LPCSTR a, LPCSTR b)
+{
     int folded = lstrcmpi(a, b);
     if (folded != 0) return folded;
     const uint8_t* x = reinterpret_cast<const uint8_t*>(OrEmpty(a));
@@ -174,7 +186,8 @@ int lstrcmp(LPCSTR a, LPCSTR b) {
     return Cp1252Lower(*x) == *x ? -1 : 1;
 }
 
-int lstrcmpi(LPCSTR a, LPCSTR b) {
+int lstrcmpi(LPCSTR a, LPCSTR b)
+{
     const uint8_t* x = reinterpret_cast<const uint8_t*>(OrEmpty(a));
     const uint8_t* y = reinterpret_cast<const uint8_t*>(OrEmpty(b));
     for (;; ++x, ++y) {
@@ -186,7 +199,8 @@ int lstrcmpi(LPCSTR a, LPCSTR b) {
 
 // ---- Ansi* ---------------------------------------------------------------------------
 
-static LPSTR MapCase(LPSTR text, uint8_t (*map)(uint8_t)) {
+static LPSTR MapCase(LPSTR text, uint8_t (*map)(uint8_t))
+{
     if (CarriesOneCharacter(text)) {
         uintptr_t value = reinterpret_cast<uintptr_t>(text);
         return reinterpret_cast<LPSTR>((value & ~uintptr_t{0xFF}) | map(value & 0xFF));
@@ -198,7 +212,8 @@ static LPSTR MapCase(LPSTR text, uint8_t (*map)(uint8_t)) {
 LPSTR AnsiUpper(LPSTR text) { return MapCase(text, Cp1252Upper); }
 LPSTR AnsiLower(LPSTR text) { return MapCase(text, Cp1252Lower); }
 
-static UINT MapCaseBuffer(LPSTR text, UINT length, uint8_t (*map)(uint8_t)) {
+static UINT MapCaseBuffer(LPSTR text, UINT length, uint8_t (*map)(uint8_t))
+{
     if (!text) return 0;
     for (UINT i = 0; i < length; ++i) text[i] = static_cast<char>(map(static_cast<uint8_t>(text[i])));
     return length;
@@ -208,12 +223,14 @@ UINT AnsiUpperBuff(LPSTR text, UINT length) { return MapCaseBuffer(text, length,
 UINT AnsiLowerBuff(LPSTR text, UINT length) { return MapCaseBuffer(text, length, Cp1252Lower); }
 
 // Windows-1252 has no double-byte characters: every character is one byte.
-LPSTR AnsiNext(LPCSTR current) {
+LPSTR AnsiNext(LPCSTR current)
+{
     if (!current) return nullptr;
     return const_cast<LPSTR>(*current ? current + 1 : current);
 }
 
-LPSTR AnsiPrev(LPCSTR start, LPCSTR current) {
+LPSTR AnsiPrev(LPCSTR start, LPCSTR current)
+{
     if (!current) return nullptr;
     return const_cast<LPSTR>(current > start ? current - 1 : current);
 }

@@ -15,12 +15,17 @@ struct Directive {
 };
 
 // Reads flags, width, precision, size and type after a '%'; returns the position after it.
-const char* ParseDirective(const char* p, Directive* d) {
+const char* ParseDirective(const char* p, Directive* d)
+{
     for (;; ++p) {
-        if (*p == '-') d->left = true;
-        else if (*p == '0') d->zero = true;
-        else if (*p == '#') d->alternate = true;
-        else break;
+        if (*p == '-')
+            d->left = true;
+        else if (*p == '0')
+            d->zero = true;
+        else if (*p == '#')
+            d->alternate = true;
+        else
+            break;
     }
     for (; *p >= '0' && *p <= '9'; ++p) d->width = d->width < 10000 ? d->width * 10 + (*p - '0') : d->width;
     if (*p == '.') {
@@ -28,13 +33,17 @@ const char* ParseDirective(const char* p, Directive* d) {
         for (++p; *p >= '0' && *p <= '9'; ++p)
             d->precision = d->precision < 10000 ? d->precision * 10 + (*p - '0') : d->precision;
     }
-    if (*p == 'l' || *p == 'L') { d->isLong = true; ++p; }
-    else if (*p == 'h') ++p;
+    if (*p == 'l' || *p == 'L') {
+        d->isLong = true;
+        ++p;
+    } else if (*p == 'h')
+        ++p;
     d->type = *p;
     return *p ? p + 1 : p;
 }
 
-std::string Digits(uint32_t value, unsigned base, bool upper) {
+std::string Digits(uint32_t value, unsigned base, bool upper)
+{
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string out;
     do {
@@ -45,7 +54,8 @@ std::string Digits(uint32_t value, unsigned base, bool upper) {
 }
 
 // A number: sign or prefix, precision zeros, then the digits; width pads it.
-std::string FormatNumber(const Directive& d, va_list* args) {
+std::string FormatNumber(const Directive& d, va_list* args)
+{
     bool isSigned = d.type == 'd' || d.type == 'i';
     // LONG and int are both 32 bits here, so "l" reads the same argument size.
     int32_t raw = va_arg(*args, int32_t);
@@ -62,7 +72,8 @@ std::string FormatNumber(const Directive& d, va_list* args) {
     return prefix + digits;
 }
 
-std::string FormatText(const Directive& d, va_list* args) {
+std::string FormatText(const Directive& d, va_list* args)
+{
     if (d.type == 'c') return std::string(1, static_cast<char>(va_arg(*args, int)));
     const char* text = va_arg(*args, const char*);
     if (!text) text = "(null)";
@@ -71,7 +82,8 @@ std::string FormatText(const Directive& d, va_list* args) {
     return std::string(text, length);
 }
 
-void Pad(std::string* out, const Directive& d, const std::string& body) {
+void Pad(std::string* out, const Directive& d, const std::string& body)
+{
     int pad = d.width - static_cast<int>(body.size());
     char fill = (d.zero && !d.left && (d.type == 'c' || d.type == 's')) ? '0' : ' ';
     if (pad > 0 && !d.left) out->append(pad, fill);
@@ -79,25 +91,25 @@ void Pad(std::string* out, const Directive& d, const std::string& body) {
     if (pad > 0 && d.left) out->append(pad, ' ');
 }
 
-bool FormatDirective(std::string* out, const Directive& d, va_list* args) {
+bool FormatDirective(std::string* out, const Directive& d, va_list* args)
+{
     switch (d.type) {
-    case 'd': case 'i': case 'u': case 'x': case 'X':
-        Pad(out, d, FormatNumber(d, args));
-        return true;
-    case 'c': case 's':
-        Pad(out, d, FormatText(d, args));
-        return true;
-    case '%':
-        out->push_back('%');
-        return true;
-    default:
-        return false;
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X': Pad(out, d, FormatNumber(d, args)); return true;
+    case 'c':
+    case 's': Pad(out, d, FormatText(d, args)); return true;
+    case '%': out->push_back('%'); return true;
+    default: return false;
     }
 }
 
 }  // namespace
 
-int wvsprintf(LPSTR out, LPCSTR format, va_list arguments) {
+int wvsprintf(LPSTR out, LPCSTR format, va_list arguments)
+{
     if (!out) return 0;
     std::string text;
     va_list args;
@@ -118,7 +130,8 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list arguments) {
     return static_cast<int>(text.size());
 }
 
-int wsprintf(LPSTR out, LPCSTR format, ...) {
+int wsprintf(LPSTR out, LPCSTR format, ...)
+{
     va_list args;
     va_start(args, format);
     int length = wvsprintf(out, format, args);

@@ -78,7 +78,8 @@ void CheckFile(const SessionLine& line)
     long n = 0;
     if (w[3] == "size") {
         ReadNumber(w[4], &n);
-        if ((long)bytes.size() != n) SessionFail(line, Quoted(w[2]) + " of " + w[4] + " bytes", std::to_string(bytes.size()));
+        if ((long)bytes.size() != n)
+            SessionFail(line, Quoted(w[2]) + " of " + w[4] + " bytes", std::to_string(bytes.size()));
     } else if (w[3] == "bytes") {
         ReadNumber(w[4], &n);  // from 0, as the script was read
         size_t at = (size_t)n;
@@ -86,7 +87,8 @@ void CheckFile(const SessionLine& line)
         std::string want = w[5];
         for (char& c : want) c = (char)std::toupper((unsigned char)c);
         if (seen != want)
-            SessionFail(line, Quoted(w[2]) + " at " + w[4] + ": " + Shown(want), seen.empty() ? "nothing" : Shown(seen));
+            SessionFail(
+                line, Quoted(w[2]) + " at " + w[4] + ": " + Shown(want), seen.empty() ? "nothing" : Shown(seen));
     } else {
         std::string other;
         Read otherRead = ReadWhole(w[4], &other, &why);

@@ -18,7 +18,7 @@ void CheckPixel(const SessionLine& line)
     if (!HeadlessOnScreen(p.x, p.y)) {
         const HeadlessOptions& o = HeadlessCurrentOptions();
         return SessionFail(line, where + " " + line.words[after],
-                           "it lies off the " + std::to_string(o.screenWidth) + " x " + std::to_string(o.screenHeight) + " screen");
+            "it lies off the " + std::to_string(o.screenWidth) + " x " + std::to_string(o.screenHeight) + " screen");
     }
     HostPixel seen = HeadlessScreenPixel(p.x, p.y);
     if (seen != want) SessionFail(line, where + " " + line.words[after], ColourText(seen));
@@ -33,13 +33,13 @@ void CheckPointer(const SessionLine& line)
     GetCursorPos(&p);
     if (p.x != x || p.y != y)
         SessionFail(line, "the pointer at (" + line.words[2] + ", " + line.words[3] + ")",
-                    "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+            "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
 }
 
 bool SamePlanes(const HostCursor& a, const HostCursor& b)
 {
-    return a.width == b.width && a.height == b.height && a.hotX == b.hotX && a.hotY == b.hotY && a.andMask == b.andMask &&
-           a.xorMask == b.xorMask;
+    return a.width == b.width && a.height == b.height && a.hotX == b.hotX && a.hotY == b.hotY &&
+           a.andMask == b.andMask && a.xorMask == b.xorMask;
 }
 
 struct SystemCursorName {
@@ -78,7 +78,8 @@ void CheckCursor(const SessionLine& line)
     const std::string& name = line.words[2];
     HCURSOR want = CursorNamed(name);
     const HostCursor* planes = want ? CursorPlanes(want) : nullptr;
-    if (!planes) return SessionFail(line, "the cursor " + Quoted(name), "no system cursor or cursor resource of that name");
+    if (!planes)
+        return SessionFail(line, "the cursor " + Quoted(name), "no system cursor or cursor resource of that name");
     const HostCursor* shown = HeadlessCursor();
     if (!shown || !SamePlanes(*shown, *planes)) SessionFail(line, "the cursor " + Quoted(name), NameOfShown(shown));
 }
@@ -88,7 +89,8 @@ void CheckClipboard(const SessionLine& line)
     const auto& w = line.words;
     const HostImage* image = HeadlessOfferedImage();
     std::string offered = image ? "a picture of " + std::to_string(image->width) + " x " + std::to_string(image->height)
-                                : HeadlessOfferedText() ? "only text" : "nothing";
+                          : HeadlessOfferedText() ? "only text"
+                                                  : "nothing";
     if (w[2] == "empty") {
         if (image) SessionFail(line, "no picture on the clipboard", offered);
         return;
@@ -116,7 +118,10 @@ struct ScreenCheck {
 };
 
 const ScreenCheck kScreenChecks[] = {
-    {"pixel", CheckPixel}, {"pointer", CheckPointer}, {"cursor", CheckCursor}, {"clipboard", CheckClipboard},
+    {"pixel", CheckPixel},
+    {"pointer", CheckPointer},
+    {"cursor", CheckCursor},
+    {"clipboard", CheckClipboard},
 };
 
 }  // namespace

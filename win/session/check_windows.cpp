@@ -52,7 +52,8 @@ HMENU MenuOf(const SessionLine& line, const std::string& title)
 {
     HWND hwnd = WindowTitled(title);
     HMENU menu = hwnd ? GetMenu(hwnd) : nullptr;
-    if (!menu) SessionFail(line, "a window titled " + Quoted(title) + " with a menu", hwnd ? "no menu" : "no such window");
+    if (!menu)
+        SessionFail(line, "a window titled " + Quoted(title) + " with a menu", hwnd ? "no menu" : "no such window");
     return menu;
 }
 
@@ -79,10 +80,12 @@ void CheckTitle(const SessionLine& line)
 {
     if (WindowTitled(line.words[2])) return;
     std::vector<std::string> titles;
-    EnumWindows([](HWND h, LPARAM out) {
-        if (IsWindowVisible(h)) ((std::vector<std::string>*)out)->push_back(TextOf(h));
-        return TRUE;
-    }, (LPARAM)&titles);
+    EnumWindows(
+        [](HWND h, LPARAM out) {
+            if (IsWindowVisible(h)) ((std::vector<std::string>*)out)->push_back(TextOf(h));
+            return TRUE;
+        },
+        (LPARAM)&titles);
     SessionFail(line, "a window titled " + Quoted(line.words[2]), titles.empty() ? "no window" : ListOf(titles));
 }
 
@@ -101,8 +104,10 @@ void CheckMenu(const SessionLine& line)
     if (!menu) return;
     UINT state = GetMenuState(menu, (UINT)id, MF_BYCOMMAND);
     if (state == (UINT)-1) return SessionFail(line, "menu item " + line.words[3], "no such item");
-    static const struct { const char* name; UINT mask, value; } states[] = {
-        {"grayed", MF_GRAYED, MF_GRAYED}, {"enabled", MF_GRAYED | MF_DISABLED, 0},
+    static const struct {
+        const char* name;
+        UINT mask, value;
+    } states[] = {{"grayed", MF_GRAYED, MF_GRAYED}, {"enabled", MF_GRAYED | MF_DISABLED, 0},
         {"checked", MF_CHECKED, MF_CHECKED}, {"unchecked", MF_CHECKED, 0}};
     for (const auto& s : states)
         if (line.words[4] == s.name) {
@@ -119,9 +124,11 @@ void CheckMenuText(const SessionLine& line)
     ReadNumber(line.words[3], &id);
     HMENU menu = MenuOf(line, line.words[2]);
     if (!menu) return;
-    if (GetMenuState(menu, (UINT)id, MF_BYCOMMAND) == (UINT)-1) return SessionFail(line, "menu item " + line.words[3], "no such item");
+    if (GetMenuState(menu, (UINT)id, MF_BYCOMMAND) == (UINT)-1)
+        return SessionFail(line, "menu item " + line.words[3], "no such item");
     std::string seen = MenuText(menu, (UINT)id, MF_BYCOMMAND);
-    if (seen != line.words[4]) SessionFail(line, "item " + line.words[3] + " reading " + Quoted(line.words[4]), Quoted(seen));
+    if (seen != line.words[4])
+        SessionFail(line, "item " + line.words[3] + " reading " + Quoted(line.words[4]), Quoted(seen));
 }
 
 void CheckMenuBar(const SessionLine& line)
@@ -155,13 +162,16 @@ void CheckText(const SessionLine& line)
         texts.push_back(t);
     }
     SessionFail(line, std::string(prefix ? "a text beginning " : "a text ") + Quoted(want) + " in " + Quoted(TextOf(a)),
-                ListOf(texts));
+        ListOf(texts));
 }
 
 void CheckIcon(const SessionLine& line)
 {
-    static const struct { const char* name; LPCSTR icon; } icons[] = {
-        {"exclamation", IDI_EXCLAMATION}, {"information", IDI_ASTERISK}, {"stop", IDI_HAND}, {"question", IDI_QUESTION}};
+    static const struct {
+        const char* name;
+        LPCSTR icon;
+    } icons[] = {{"exclamation", IDI_EXCLAMATION}, {"information", IDI_ASTERISK}, {"stop", IDI_HAND},
+        {"question", IDI_QUESTION}};
     HWND a = Top(line, "a message box with the icon " + line.words[2]);
     if (!a) return;
     HICON shown = nullptr;
@@ -188,7 +198,8 @@ void CheckItem(const SessionLine& line)
     HWND c = a ? Control(line, a, line.words[2]) : nullptr;
     if (!c) return;
     std::string seen = TextOf(c);
-    if (seen != line.words[3]) SessionFail(line, "control " + line.words[2] + " showing " + Quoted(line.words[3]), Quoted(seen));
+    if (seen != line.words[3])
+        SessionFail(line, "control " + line.words[2] + " showing " + Quoted(line.words[3]), Quoted(seen));
 }
 
 void CheckButton(const SessionLine& line)
@@ -209,7 +220,9 @@ void CheckFocus(const SessionLine& line)
     if (!c) return;
     HWND focus = GetFocus();
     if (focus == c) return;
-    std::string seen = !focus ? "no focus" : "the focus on control " + std::to_string(GetDlgCtrlID(focus)) + " " + Quoted(TextOf(focus));
+    std::string seen =
+        !focus ? "no focus"
+               : "the focus on control " + std::to_string(GetDlgCtrlID(focus)) + " " + Quoted(TextOf(focus));
     SessionFail(line, "the focus on control " + line.words[2], seen);
 }
 
@@ -220,7 +233,8 @@ void CheckList(const SessionLine& line)
     HWND c = a ? Control(line, a, line.words[2]) : nullptr;
     if (!c) return;
     if (lstrcmpi(ClassOf(c).c_str(), "listbox") != 0)
-        return SessionFail(line, "control " + line.words[2] + " to be a list box", "a control of class " + Quoted(ClassOf(c)));
+        return SessionFail(
+            line, "control " + line.words[2] + " to be a list box", "a control of class " + Quoted(ClassOf(c)));
     LRESULT count = SendMessage(c, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count && i < 100000; ++i) {
         LRESULT length = SendMessage(c, LB_GETTEXTLEN, (WPARAM)i, 0);

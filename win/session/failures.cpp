@@ -65,7 +65,10 @@ bool ReadArguments(const std::string& kind, const std::vector<std::string>& a, K
 
 bool ParseFailureWords(const std::vector<std::string>& words, KernelFailure* out, std::string* error)
 {
-    if (words.empty()) return *error = "fail takes a kind: alloc, alloc-size, class, window, font, bitmap, brush, pen, dc, accelerators, read, write, clipboard-open or clipboard-data", false;
+    if (words.empty())
+        return *error =
+                   "fail takes a kind: alloc, alloc-size, class, window, font, bitmap, brush, pen, dc, accelerators, read, write, clipboard-open or clipboard-data",
+               false;
     for (const FailureKind& k : kKinds) {
         if (words[0] != k.word) continue;
         KernelFailure f;

@@ -40,8 +40,10 @@ const KeyName kKeys[] = {
 
 bool ParseKey(std::string text, unsigned* vk, unsigned* modifiers)
 {
-    static const struct { const char* prefix; unsigned bit; } mods[] = {
-        {"Ctrl+", HostControl}, {"Alt+", HostAlt}, {"Shift+", HostShift}};
+    static const struct {
+        const char* prefix;
+        unsigned bit;
+    } mods[] = {{"Ctrl+", HostControl}, {"Alt+", HostAlt}, {"Shift+", HostShift}};
     *modifiers = 0;
     for (bool again = true; again;) {
         again = false;
@@ -76,8 +78,10 @@ bool Click(const SessionLine& line, bool twice)
     if (!ReadPosition(line, 1, &p, &after)) return false;
     int button = after < line.words.size() ? ButtonNamed(line.words[after]) : HostLeft;
     HeadlessAdvanceClock(kPaceMs);
-    if (twice) HeadlessDoubleClick(p.x, p.y, button);
-    else HeadlessClick(p.x, p.y, button);
+    if (twice)
+        HeadlessDoubleClick(p.x, p.y, button);
+    else
+        HeadlessClick(p.x, p.y, button);
     return true;
 }
 
@@ -95,7 +99,8 @@ bool Wait(const SessionLine& line)
 {
     long ms = 0;
     if (line.words.size() < 2) return false;
-    if (!ReadNumber(line.words[1], &ms) || ms < 0) return SessionFail(line, "a number of milliseconds", Quoted(line.words[1])), false;
+    if (!ReadNumber(line.words[1], &ms) || ms < 0)
+        return SessionFail(line, "a number of milliseconds", Quoted(line.words[1])), false;
     HeadlessAdvanceClock((uint32_t)ms);
     HeadlessWake();
     return true;
@@ -117,14 +122,21 @@ bool WindowCommand(const SessionLine& line)
     const std::string& what = line.words[2];
     long v[4];
     bool placed = what == "place" && line.words.size() == 7;
-    for (int i = 0; placed && i < 4; ++i) placed = ReadNumber(line.words[3 + i], &v[i]) && v[i] > -32768 && v[i] < 32768;
+    for (int i = 0; placed && i < 4; ++i)
+        placed = ReadNumber(line.words[3 + i], &v[i]) && v[i] > -32768 && v[i] < 32768;
     if (what == "place" && !placed) return SessionFail(line, "place X Y WIDTH HEIGHT", "something else"), false;
-    if (placed) HeadlessRequestMove(s, {(int)v[0], (int)v[1], (int)(v[0] + v[2]), (int)(v[1] + v[3])});
-    else if (what == "close") HeadlessRequestClose(s);
-    else if (what == "minimize") HeadlessRequestState(s, HostShowState::Minimized);
-    else if (what == "maximize") HeadlessRequestState(s, HostShowState::Maximized);
-    else if (what == "restore") HeadlessRequestState(s, HostShowState::Normal);
-    else return SessionFail(line, "close, minimize, maximize, restore or place", Quoted(what)), false;
+    if (placed)
+        HeadlessRequestMove(s, {(int)v[0], (int)v[1], (int)(v[0] + v[2]), (int)(v[1] + v[3])});
+    else if (what == "close")
+        HeadlessRequestClose(s);
+    else if (what == "minimize")
+        HeadlessRequestState(s, HostShowState::Minimized);
+    else if (what == "maximize")
+        HeadlessRequestState(s, HostShowState::Maximized);
+    else if (what == "restore")
+        HeadlessRequestState(s, HostShowState::Normal);
+    else
+        return SessionFail(line, "close, minimize, maximize, restore or place", Quoted(what)), false;
     return true;
 }
 
@@ -205,7 +217,8 @@ bool Fail(const SessionLine& line)
 
 bool Screenshot(const SessionLine& line)
 {
-    if (!WritePng(line.words[1], HeadlessScreenshot())) SessionRefuse(line, "cannot write the screenshot " + Quoted(line.words[1]));
+    if (!WritePng(line.words[1], HeadlessScreenshot()))
+        SessionRefuse(line, "cannot write the screenshot " + Quoted(line.words[1]));
     return false;
 }
 

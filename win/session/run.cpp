@@ -26,7 +26,7 @@ void Step()
         if (IsEndedCheck(line)) {
             HWND active = GetActiveWindow();
             SessionFail(line, "the program to have ended",
-                        "it still runs" + (active ? ", with " + Quoted(TextOf(active)) + " active" : std::string()));
+                "it still runs" + (active ? ", with " + Quoted(TextOf(active)) + " active" : std::string()));
             break;
         }
         ++s.next;
@@ -44,7 +44,7 @@ void CheckEnded(const SessionLine& line)
     long want;
     if (line.words.size() == 3 && ReadNumber(line.words[2], &want) && want != Session().programStatus)
         SessionFail(line, "the program to end with status " + line.words[2],
-                    "status " + std::to_string(Session().programStatus));
+            "status " + std::to_string(Session().programStatus));
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ int SessionFinish(int programStatus)
     }
     if (s.next < s.lines.size()) {
         std::fprintf(stderr, "session line %d: expected the program to run the script to its end; saw it end first\n",
-                     s.lines[s.next].number);
+            s.lines[s.next].number);
         return kSessionFailed;
     }
     return kSessionPassed;

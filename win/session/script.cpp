@@ -131,8 +131,7 @@ bool FileCheckWords(const std::vector<std::string>& w, std::string* why)
 {
     if (w.size() == 4 && w[3] == "missing") return true;
     if (w.size() == 5 && w[3] == "same") return true;
-    if (w.size() == 5 && w[3] == "size")
-        return NonNegative(w[4]) || (*why = "a size is a number from 0", false);
+    if (w.size() == 5 && w[3] == "size") return NonNegative(w[4]) || (*why = "a size is a number from 0", false);
     if (w.size() == 6 && w[3] == "bytes") {
         if (!NonNegative(w[4])) return *why = "a byte offset is a number from 0", false;
         return IsHexBytes(w[5]) || (*why = "the bytes are pairs of hexadecimal digits", false);
@@ -181,9 +180,11 @@ bool LineWordsFit(const SessionLine& line, std::string* why)
         return *why = "check button ID takes checked or unchecked", false;
     if (OneOf(what, {"item", "button", "focus", "list"}) && !ReadNumber(w[2], &n))
         return *why = "a control ID is a number", false;
-    if ((what == "menutext" || what == "menu") && !ReadNumber(w[3], &n)) return *why = "a menu item ID is a number", false;
+    if ((what == "menutext" || what == "menu") && !ReadNumber(w[3], &n))
+        return *why = "a menu item ID is a number", false;
     if (what == "ended" && w.size() == 3 && !ReadNumber(w[2], &n)) return *why = "an exit status is a number", false;
-    if (what == "text" && w.size() == 4 && w[2] != "prefix") return *why = "check text takes \"Text\" or prefix \"Text\"", false;
+    if (what == "text" && w.size() == 4 && w[2] != "prefix")
+        return *why = "check text takes \"Text\" or prefix \"Text\"", false;
     return true;
 }
 
@@ -195,7 +196,8 @@ struct Order {
 
 bool LineOrderFits(const SessionLine& line, Order* order, std::string* why)
 {
-    if (line.words[0] == "queue" && order->othersBefore) return *why = "queue lines come before every other line", false;
+    if (line.words[0] == "queue" && order->othersBefore)
+        return *why = "queue lines come before every other line", false;
     bool fileCheck = line.words[0] == "check" && line.words[1] == "file";
     if (order->afterEnded && !fileCheck) return *why = "after check ended only check file lines may follow", false;
     if (line.words[0] != "queue") order->othersBefore = true;
@@ -238,7 +240,8 @@ bool SessionLoad(const std::string& text, std::string* error)
         SessionLine line;
         line.number = number;
         std::string why;
-        if (!SessionSplitWords(text.substr(at, end - at), &line.words, &why)) return *error = LineError(number, why), false;
+        if (!SessionSplitWords(text.substr(at, end - at), &line.words, &why))
+            return *error = LineError(number, why), false;
         at = end + 1;
         if (line.words.empty()) continue;
         if (lines.size() >= kSessionMaxLines) return *error = "the script has more than 100000 lines", false;

@@ -8,7 +8,8 @@
 namespace {
 
 // The bar position of the pop-up that holds a menu, -1 when it is the bar itself or none.
-int PopupPosition(HMENU bar, HMENU holder) {
+int PopupPosition(HMENU bar, HMENU holder)
+{
     MenuRecord* record = MenuFromHandle(bar);
     if (!record) return -1;
     for (size_t i = 0; i < record->items.size(); ++i) {
@@ -18,7 +19,8 @@ int PopupPosition(HMENU bar, HMENU holder) {
 }
 
 // Sends the menu's initialisation for an item and tells whether it may run.
-bool ItemAllows(HWND window, UINT command) {
+bool ItemAllows(HWND window, UINT command)
+{
     HMENU bar = GetMenu(window), holder;
     int index;
     if (!bar || !MenuFindItem(bar, command, MF_BYCOMMAND, &holder, &index)) return true;
@@ -31,7 +33,8 @@ bool ItemAllows(HWND window, UINT command) {
 
 }  // namespace
 
-int TranslateAccelerator(HWND window, HACCEL table, MSG* msg) {
+int TranslateAccelerator(HWND window, HACCEL table, MSG* msg)
+{
     AccelRecord* record = AccelFromHandle(table);
     if (!record || !msg || !IsWindow(window)) return 0;
     UINT m = msg->message;

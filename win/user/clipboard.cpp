@@ -17,8 +17,10 @@ constexpr size_t kMaxTextBytes = 1 << 20;
 void FreeData(const ClipboardEntry& e)
 {
     if (!e.data) return;
-    if (e.format == CF_BITMAP) DeleteObject((HGDIOBJ)e.data);
-    else GlobalFree((HGLOBAL)e.data);
+    if (e.format == CF_BITMAP)
+        DeleteObject((HGDIOBJ)e.data);
+    else
+        GlobalFree((HGLOBAL)e.data);
 }
 
 void FreeAll()

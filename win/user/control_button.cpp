@@ -10,14 +10,15 @@
 namespace {
 
 struct ButtonState {
-    UINT check = 0;     // BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE
+    UINT check = 0;       // BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE
     bool pushed = false;  // shown pressed
     bool focus = false;
     bool tracking = false;  // the mouse is held after a press on it
     bool spaceDown = false;
 };
 
-std::unordered_map<HWND, ButtonState>& States() {
+std::unordered_map<HWND, ButtonState>& States()
+{
     static std::unordered_map<HWND, ButtonState> states;
     return states;
 }
@@ -25,12 +26,16 @@ std::unordered_map<HWND, ButtonState>& States() {
 ButtonState& StateOf(HWND button) { return States()[button]; }
 DWORD Kind(HWND button) { return static_cast<DWORD>(GetWindowLong(button, GWL_STYLE)) & 0x0F; }
 bool IsPush(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
-bool IsCheck(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE; }
+bool IsCheck(DWORD kind)
+{
+    return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+}
 bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 
 // ---- Drawing ---------------------------------------------------------------------------
 
-void DrawLabel(HDC dc, HWND button, RECT r, UINT format, bool focus) {
+void DrawLabel(HDC dc, HWND button, RECT r, UINT format, bool focus)
+{
     std::string text = WindowTextOf(button);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(button) ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
@@ -49,7 +54,8 @@ void DrawLabel(HDC dc, HWND button, RECT r, UINT format, bool focus) {
     }
 }
 
-void DrawPush(HDC dc, HWND button, const ButtonState& state, bool isDefault) {
+void DrawPush(HDC dc, HWND button, const ButtonState& state, bool isDefault)
+{
     RECT r;
     GetClientRect(button, &r);
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
@@ -71,7 +77,8 @@ void DrawPush(HDC dc, HWND button, const ButtonState& state, bool isDefault) {
     DrawLabel(dc, button, text, DT_CENTER | DT_SINGLELINE, state.focus);
 }
 
-void DrawCheckOrRadio(HDC dc, HWND button, const ButtonState& state, bool radio) {
+void DrawCheckOrRadio(HDC dc, HWND button, const ButtonState& state, bool radio)
+{
     RECT r;
     GetClientRect(button, &r);
     FillColor(dc, r, GetSysColor(COLOR_WINDOW));
@@ -83,8 +90,10 @@ void DrawCheckOrRadio(HDC dc, HWND button, const ButtonState& state, bool radio)
     HBRUSH fill = CreateSolidBrush(state.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
     HPEN pen = CreatePen(PS_SOLID, 1, ink);
     HGDIOBJ oldPen = SelectObject(dc, (HGDIOBJ)pen), oldBrush = SelectObject(dc, (HGDIOBJ)fill);
-    if (radio) Ellipse(dc, box.left, box.top, box.right, box.bottom);
-    else Rectangle(dc, box.left, box.top, box.right, box.bottom);
+    if (radio)
+        Ellipse(dc, box.left, box.top, box.right, box.bottom);
+    else
+        Rectangle(dc, box.left, box.top, box.right, box.bottom);
     if (state.check && radio) {
         HBRUSH dot = CreateSolidBrush(ink);
         SelectObject(dc, (HGDIOBJ)dot);
@@ -105,7 +114,8 @@ void DrawCheckOrRadio(HDC dc, HWND button, const ButtonState& state, bool radio)
     DrawLabel(dc, button, text, DT_SINGLELINE, state.focus);
 }
 
-void DrawGroup(HDC dc, HWND button) {
+void DrawGroup(HDC dc, HWND button)
+{
     RECT r;
     GetClientRect(button, &r);
     TEXTMETRIC tm{};
@@ -120,7 +130,8 @@ void DrawGroup(HDC dc, HWND button) {
     DrawText(dc, text.c_str(), -1, &place, DT_SINGLELINE | DT_LEFT);
 }
 
-void SendDrawItem(HWND button, HDC dc, UINT action) {
+void SendDrawItem(HWND button, HDC dc, UINT action)
+{
     const ButtonState& state = StateOf(button);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_BUTTON;
@@ -135,18 +146,25 @@ void SendDrawItem(HWND button, HDC dc, UINT action) {
     if (parent) SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-void Paint(HWND button, HDC dc, UINT action) {
+void Paint(HWND button, HDC dc, UINT action)
+{
     SelectObject(dc, (HGDIOBJ)ControlFont(button));
     const ButtonState& state = StateOf(button);
     DWORD kind = Kind(button);
-    if (kind == BS_OWNERDRAW) SendDrawItem(button, dc, action);
-    else if (IsPush(kind)) DrawPush(dc, button, state, kind == BS_DEFPUSHBUTTON);
-    else if (IsCheck(kind)) DrawCheckOrRadio(dc, button, state, false);
-    else if (IsRadio(kind)) DrawCheckOrRadio(dc, button, state, true);
-    else if (kind == BS_GROUPBOX) DrawGroup(dc, button);
+    if (kind == BS_OWNERDRAW)
+        SendDrawItem(button, dc, action);
+    else if (IsPush(kind))
+        DrawPush(dc, button, state, kind == BS_DEFPUSHBUTTON);
+    else if (IsCheck(kind))
+        DrawCheckOrRadio(dc, button, state, false);
+    else if (IsRadio(kind))
+        DrawCheckOrRadio(dc, button, state, true);
+    else if (kind == BS_GROUPBOX)
+        DrawGroup(dc, button);
 }
 
-void Redraw(HWND button, UINT action) {
+void Redraw(HWND button, UINT action)
+{
     if (!IsWindowVisible(button)) return;
     HDC dc = GetDC(button);
     Paint(button, dc, action);
@@ -155,7 +173,8 @@ void Redraw(HWND button, UINT action) {
 
 // ---- Behaviour -------------------------------------------------------------------------
 
-void SetPushed(HWND button, bool pushed) {
+void SetPushed(HWND button, bool pushed)
+{
     ButtonState& state = StateOf(button);
     if (state.pushed == pushed) return;
     state.pushed = pushed;
@@ -163,7 +182,8 @@ void SetPushed(HWND button, bool pushed) {
 }
 
 // A completed click: automatic kinds change their check first, then the parent hears of it.
-void Click(HWND button) {
+void Click(HWND button)
+{
     DWORD kind = Kind(button);
     ButtonState& state = StateOf(button);
     if (kind == BS_AUTOCHECKBOX) state.check = state.check ? 0 : 1;
@@ -173,14 +193,16 @@ void Click(HWND button) {
     NotifyParent(button, BN_CLICKED);
 }
 
-bool PointInside(HWND button, LPARAM lParam) {
+bool PointInside(HWND button, LPARAM lParam)
+{
     RECT r;
     GetClientRect(button, &r);
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-void ButtonDown(HWND button) {
+void ButtonDown(HWND button)
+{
     if (Kind(button) == BS_GROUPBOX) return;
     SetCapture(button);
     StateOf(button).tracking = true;
@@ -188,7 +210,8 @@ void ButtonDown(HWND button) {
     SetPushed(button, true);
 }
 
-void ButtonUp(HWND button, LPARAM lParam) {
+void ButtonUp(HWND button, LPARAM lParam)
+{
     ButtonState& state = StateOf(button);
     if (!state.tracking) return;
     state.tracking = false;
@@ -198,7 +221,8 @@ void ButtonUp(HWND button, LPARAM lParam) {
     if (inside) Click(button);
 }
 
-void SetCheck(HWND button, WPARAM check) {
+void SetCheck(HWND button, WPARAM check)
+{
     ButtonState& state = StateOf(button);
     UINT value = static_cast<UINT>(check) > 2 ? 1 : static_cast<UINT>(check);
     if (state.check == value) return;
@@ -206,7 +230,8 @@ void SetCheck(HWND button, WPARAM check) {
     Redraw(button, ODA_DRAWENTIRE);
 }
 
-LRESULT DialogCode(HWND button) {
+LRESULT DialogCode(HWND button)
+{
     DWORD kind = Kind(button);
     if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     if (kind == BS_PUSHBUTTON || kind == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
@@ -215,13 +240,15 @@ LRESULT DialogCode(HWND button) {
     return DLGC_BUTTON;
 }
 
-void SetStyle(HWND button, WPARAM style, LPARAM redraw) {
+void SetStyle(HWND button, WPARAM style, LPARAM redraw)
+{
     LONG old = GetWindowLong(button, GWL_STYLE);
     SetWindowLong(button, GWL_STYLE, (old & ~0x0FL) | static_cast<LONG>(style & 0x0F));
     if (LOWORD(redraw)) Redraw(button, ODA_DRAWENTIRE);
 }
 
-void FocusChanged(HWND button, bool focus) {
+void FocusChanged(HWND button, bool focus)
+{
     ButtonState& state = StateOf(button);
     state.focus = focus;
     if (!focus && state.tracking) {
@@ -236,10 +263,14 @@ void FocusChanged(HWND button, bool focus) {
 
 }  // namespace
 
-LRESULT CALLBACK ButtonWndProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ButtonWndProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE: StateOf(button); return 0;
-    case WM_DESTROY: States().erase(button); ForgetControl(button); return 0;
+    case WM_DESTROY:
+        States().erase(button);
+        ForgetControl(button);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(button, &ps);
@@ -272,7 +303,10 @@ LRESULT CALLBACK ButtonWndProc(HWND button, UINT message, WPARAM wParam, LPARAM 
         Redraw(button, ODA_DRAWENTIRE);
         return result;
     }
-    case WM_SETFONT: SetControlFont(button, (HFONT)wParam); if (LOWORD(lParam)) Redraw(button, ODA_DRAWENTIRE); return 0;
+    case WM_SETFONT:
+        SetControlFont(button, (HFONT)wParam);
+        if (LOWORD(lParam)) Redraw(button, ODA_DRAWENTIRE);
+        return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFont(button));
     case WM_GETDLGCODE: return DialogCode(button);
     case BM_GETCHECK: return StateOf(button).check;

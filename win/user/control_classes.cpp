@@ -7,7 +7,8 @@ namespace {
 
 // A small scroll bar control: it draws itself and reports the parts pressed to its parent
 // with WM_VSCROLL; its position is kept by the parent, as programs of this kind do.
-LRESULT CALLBACK ScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -23,7 +24,9 @@ LRESULT CALLBACK ScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPa
         RECT r;
         GetClientRect(bar, &r);
         int part = VScrollHit(LayoutVScroll(r, 0, 0, 0), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        if (part >= 0 && GetParent(bar)) SendMessage(GetParent(bar), WM_VSCROLL, static_cast<WPARAM>(part), MAKELPARAM(0, LOWORD(reinterpret_cast<uintptr_t>(bar))));
+        if (part >= 0 && GetParent(bar))
+            SendMessage(GetParent(bar), WM_VSCROLL, static_cast<WPARAM>(part),
+                MAKELPARAM(0, LOWORD(reinterpret_cast<uintptr_t>(bar))));
         return 0;
     }
     default: return DefWindowProc(bar, message, wParam, lParam);
@@ -40,11 +43,13 @@ struct SystemClass {
 
 }  // namespace
 
-LRESULT CALLBACK ScrollBarWndProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ScrollBarWndProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return ScrollBarProc(bar, message, wParam, lParam);
 }
 
-void RegisterSystemClasses() {
+void RegisterSystemClasses()
+{
     const SystemClass classes[] = {
         {"BUTTON", ButtonWndProc, CS_DBLCLKS, IDC_ARROW, 0},
         {"EDIT", EditWndProc, CS_DBLCLKS, IDC_IBEAM, 0},
@@ -65,7 +70,8 @@ void RegisterSystemClasses() {
     }
 }
 
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
+{
     if (!instance) return SystemCursor(name);
     const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Cursor, name);
     if (!entry) return nullptr;

@@ -8,14 +8,16 @@
 
 namespace {
 
-std::unordered_map<HWND, HFONT>& Fonts() {
+std::unordered_map<HWND, HFONT>& Fonts()
+{
     static std::unordered_map<HWND, HFONT> fonts;
     return fonts;
 }
 
 }  // namespace
 
-HFONT ControlFont(HWND control) {
+HFONT ControlFont(HWND control)
+{
     auto it = Fonts().find(control);
     if (it != Fonts().end() && it->second) return it->second;
     return (HFONT)GetStockObject(SYSTEM_FONT);
@@ -24,7 +26,8 @@ HFONT ControlFont(HWND control) {
 void SetControlFont(HWND control, HFONT font) { Fonts()[control] = font; }
 void ForgetControl(HWND control) { Fonts().erase(control); }
 
-TextMeasure MeasureOf(HDC dc) {
+TextMeasure MeasureOf(HDC dc)
+{
     TextMeasure measure;
     TEXTMETRIC tm{};
     if (GetTextMetrics(dc, &tm)) {
@@ -38,30 +41,36 @@ TextMeasure MeasureOf(HDC dc) {
     return measure;
 }
 
-LPARAM CommandLParam(HWND control, WORD code) {
+LPARAM CommandLParam(HWND control, WORD code)
+{
     return MAKELPARAM(static_cast<WORD>(reinterpret_cast<uintptr_t>(control)), code);
 }
 
-void NotifyParent(HWND control, WORD code) {
+void NotifyParent(HWND control, WORD code)
+{
     HWND parent = GetParent(control);
-    if (parent) SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)), CommandLParam(control, code));
+    if (parent)
+        SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)), CommandLParam(control, code));
 }
 
-void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+void FillColor(HDC dc, const RECT& rect, COLORREF color)
+{
     KernelSystemWork system;
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);
     DeleteObject((HGDIOBJ)brush);
 }
 
-void FrameColor(HDC dc, const RECT& rect, COLORREF color) {
+void FrameColor(HDC dc, const RECT& rect, COLORREF color)
+{
     KernelSystemWork system;
     HBRUSH brush = CreateSolidBrush(color);
     FrameRect(dc, &rect, brush);
     DeleteObject((HGDIOBJ)brush);
 }
 
-void DrawBevel(HDC dc, RECT r, int width, bool pressed) {
+void DrawBevel(HDC dc, RECT r, int width, bool pressed)
+{
     COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
     if (pressed) {
         FillColor(dc, RECT{r.left, r.top, r.right, r.top + 1}, dark);
@@ -76,7 +85,8 @@ void DrawBevel(HDC dc, RECT r, int width, bool pressed) {
     }
 }
 
-void DrawDottedFrame(HDC dc, const RECT& r) {
+void DrawDottedFrame(HDC dc, const RECT& r)
+{
     auto flip = [dc](int x, int y) {
         COLORREF c = GetPixel(dc, x, y);
         if (c != CLR_INVALID) SetPixel(dc, x, y, c ^ 0xFFFFFF);
@@ -85,7 +95,8 @@ void DrawDottedFrame(HDC dc, const RECT& r) {
     for (int y = r.top + 2; y < r.bottom - 1; y += 2) flip(r.left, y), flip(r.right - 1, y);
 }
 
-std::string WindowTextOf(HWND window) {
+std::string WindowTextOf(HWND window)
+{
     int length = GetWindowTextLength(window);
     std::string text(static_cast<size_t>(std::max(0, length)) + 1, '\0');
     int got = GetWindowText(window, text.data(), static_cast<int>(text.size()));
@@ -93,7 +104,8 @@ std::string WindowTextOf(HWND window) {
     return text;
 }
 
-static void DrawArrow(HDC dc, const RECT& r, bool up) {
+static void DrawArrow(HDC dc, const RECT& r, bool up)
+{
     FillColor(dc, r, GetSysColor(COLOR_BTNFACE));
     FrameColor(dc, r, GetSysColor(COLOR_WINDOWFRAME));
     DrawBevel(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 1, false);
@@ -104,9 +116,11 @@ static void DrawArrow(HDC dc, const RECT& r, bool up) {
     }
 }
 
-void DrawVScrollBar(HDC dc, const ScrollGeometry& g) {
+void DrawVScrollBar(HDC dc, const ScrollGeometry& g)
+{
     FillColor(dc, g.track, GetSysColor(COLOR_SCROLLBAR));
-    FrameColor(dc, RECT{g.track.left, g.track.top - 1, g.track.right, g.track.bottom + 1}, GetSysColor(COLOR_WINDOWFRAME));
+    FrameColor(
+        dc, RECT{g.track.left, g.track.top - 1, g.track.right, g.track.bottom + 1}, GetSysColor(COLOR_WINDOWFRAME));
     DrawArrow(dc, g.up, true);
     DrawArrow(dc, g.down, false);
     if (g.thumb.bottom > g.thumb.top) {

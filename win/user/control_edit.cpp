@@ -21,7 +21,8 @@ struct EditState {
     bool tracking = false;
 };
 
-std::unordered_map<HWND, EditState>& States() {
+std::unordered_map<HWND, EditState>& States()
+{
     static std::unordered_map<HWND, EditState> states;
     return states;
 }
@@ -29,7 +30,8 @@ std::unordered_map<HWND, EditState>& States() {
 EditState& StateOf(HWND edit) { return States()[edit]; }
 DWORD Style(HWND edit) { return static_cast<DWORD>(GetWindowLong(edit, GWL_STYLE)); }
 
-int TextWidth(HWND edit) {
+int TextWidth(HWND edit)
+{
     RECT r;
     GetClientRect(edit, &r);
     return std::max(1, static_cast<int>(r.right - r.left) - 2 * kMargin);
@@ -37,7 +39,8 @@ int TextWidth(HWND edit) {
 
 // Runs f with a measure of the control's font.
 template <typename F>
-auto WithMeasure(HWND edit, F f) {
+auto WithMeasure(HWND edit, F f)
+{
     HDC dc = GetDC(edit);
     SelectObject(dc, (HGDIOBJ)ControlFont(edit));
     auto result = f(dc, MeasureOf(dc));
@@ -45,7 +48,8 @@ auto WithMeasure(HWND edit, F f) {
     return result;
 }
 
-void Paint(HWND edit, HDC dc) {
+void Paint(HWND edit, HDC dc)
+{
     EditState& state = StateOf(edit);
     EditModel& m = state.model;
     RECT r;
@@ -71,21 +75,24 @@ void Paint(HWND edit, HDC dc) {
     }
 }
 
-void Redraw(HWND edit) {
+void Redraw(HWND edit)
+{
     if (!IsWindowVisible(edit)) return;
     HDC dc = GetDC(edit);
     Paint(edit, dc);
     ReleaseDC(edit, dc);
 }
 
-void ScrollToCaret(HWND edit) {
+void ScrollToCaret(HWND edit)
+{
     if (!(Style(edit) & ES_AUTOHSCROLL)) return;
     EditModel& m = StateOf(edit).model;
     int width = TextWidth(edit);
     WithMeasure(edit, [&](HDC, const TextMeasure& measure) { return EditScrollToCaret(m, width, measure), 0; });
 }
 
-void Changed(HWND edit) {
+void Changed(HWND edit)
+{
     // The window keeps its text too, for those who read it without asking the control.
     DefWindowProc(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(StateOf(edit).model.text.c_str()));
     ScrollToCaret(edit);
@@ -95,14 +102,16 @@ void Changed(HWND edit) {
 }
 
 // Keeps the field as it was before a change the user makes, for EM_UNDO and Alt+Backspace.
-void Remember(HWND edit, const EditModel& before) {
+void Remember(HWND edit, const EditModel& before)
+{
     EditState& state = StateOf(edit);
     state.undo = before;
     state.canUndo = true;
 }
 
 // Undo swaps the field with what it was, so that a second undo takes the change back again.
-void Undo(HWND edit) {
+void Undo(HWND edit)
+{
     EditState& state = StateOf(edit);
     if (!state.canUndo || (Style(edit) & ES_READONLY)) return;
     std::swap(state.model, state.undo);
@@ -110,7 +119,8 @@ void Undo(HWND edit) {
 }
 
 // Inserts text at the selection, as the user types or pastes it.
-void Insert(HWND edit, std::string text) {
+void Insert(HWND edit, std::string text)
+{
     DWORD style = Style(edit);
     if (style & ES_READONLY) return;
     if (style & ES_UPPERCASE) AnsiUpperBuff(text.data(), static_cast<UINT>(text.size()));
@@ -120,7 +130,8 @@ void Insert(HWND edit, std::string text) {
     bool whole = EditReplaceSel(tried, text);
     if (!(style & ES_AUTOHSCROLL)) {  // a field that does not scroll takes what it can show
         int width = TextWidth(edit);
-        bool fits = WithMeasure(edit, [&](HDC, const TextMeasure& measure) { return measure.width(tried.text) <= width; });
+        bool fits =
+            WithMeasure(edit, [&](HDC, const TextMeasure& measure) { return measure.width(tried.text) <= width; });
         if (!fits) {
             NotifyParent(edit, EN_MAXTEXT);
             return;
@@ -130,11 +141,14 @@ void Insert(HWND edit, std::string text) {
     if (changed) Remember(edit, m);
     m = tried;
     if (!whole) NotifyParent(edit, EN_MAXTEXT);
-    if (changed) Changed(edit);
-    else Redraw(edit);
+    if (changed)
+        Changed(edit);
+    else
+        Redraw(edit);
 }
 
-void CopyToClipboard(HWND edit) {
+void CopyToClipboard(HWND edit)
+{
     std::string text = EditSelectedText(StateOf(edit).model);
     if (text.empty() || (Style(edit) & ES_PASSWORD)) return;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size() + 1);
@@ -151,7 +165,8 @@ void CopyToClipboard(HWND edit) {
     }
 }
 
-void PasteFromClipboard(HWND edit) {
+void PasteFromClipboard(HWND edit)
+{
     if (!OpenClipboard(edit)) return;
     std::string text;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
@@ -167,7 +182,8 @@ void PasteFromClipboard(HWND edit) {
     if (!text.empty()) Insert(edit, text);
 }
 
-void Clear(HWND edit) {
+void Clear(HWND edit)
+{
     EditModel& m = StateOf(edit).model;
     if (EditSelStart(m) == EditSelEnd(m) || (Style(edit) & ES_READONLY)) return;
     Remember(edit, m);
@@ -175,13 +191,15 @@ void Clear(HWND edit) {
     Changed(edit);
 }
 
-void Move(HWND edit, EditMove move, bool extend) {
+void Move(HWND edit, EditMove move, bool extend)
+{
     EditMoveCaret(StateOf(edit).model, move, extend);
     ScrollToCaret(edit);
     Redraw(edit);
 }
 
-void KeyDown(HWND edit, WPARAM vk) {
+void KeyDown(HWND edit, WPARAM vk)
+{
     bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
     EditModel& m = StateOf(edit).model;
     switch (vk) {
@@ -190,22 +208,28 @@ void KeyDown(HWND edit, WPARAM vk) {
     case VK_HOME: Move(edit, EditMove::Home, shift); break;
     case VK_END: Move(edit, EditMove::End, shift); break;
     case VK_DELETE:
-        if (shift) CopyToClipboard(edit), Clear(edit);
-        else if (EditModel before = m; !(Style(edit) & ES_READONLY) && EditDelete(m)) Remember(edit, before), Changed(edit);
+        if (shift)
+            CopyToClipboard(edit), Clear(edit);
+        else if (EditModel before = m; !(Style(edit) & ES_READONLY) && EditDelete(m))
+            Remember(edit, before), Changed(edit);
         break;
     case VK_INSERT:
-        if (control) CopyToClipboard(edit);
-        else if (shift) PasteFromClipboard(edit);
+        if (control)
+            CopyToClipboard(edit);
+        else if (shift)
+            PasteFromClipboard(edit);
         break;
     default: break;
     }
 }
 
-void Char(HWND edit, WPARAM ch) {
+void Char(HWND edit, WPARAM ch)
+{
     EditModel& m = StateOf(edit).model;
     switch (ch) {
     case 8:
-        if (EditModel before = m; !(Style(edit) & ES_READONLY) && EditBackspace(m)) Remember(edit, before), Changed(edit);
+        if (EditModel before = m; !(Style(edit) & ES_READONLY) && EditBackspace(m))
+            Remember(edit, before), Changed(edit);
         return;
     case 3: CopyToClipboard(edit); return;
     case 22: PasteFromClipboard(edit); return;
@@ -216,32 +240,35 @@ void Char(HWND edit, WPARAM ch) {
     }
 }
 
-void MouseAt(HWND edit, LPARAM lParam, bool extend) {
+void MouseAt(HWND edit, LPARAM lParam, bool extend)
+{
     EditModel& m = StateOf(edit).model;
-    int at = WithMeasure(edit, [&](HDC, const TextMeasure& measure) {
-        return EditCharAt(m, GET_X_LPARAM(lParam) - kMargin, measure);
-    });
+    int at = WithMeasure(
+        edit, [&](HDC, const TextMeasure& measure) { return EditCharAt(m, GET_X_LPARAM(lParam) - kMargin, measure); });
     m.caret = at;
     if (!extend) m.anchor = at;
     ScrollToCaret(edit);
     Redraw(edit);
 }
 
-void ButtonDown(HWND edit, LPARAM lParam) {
+void ButtonDown(HWND edit, LPARAM lParam)
+{
     if (GetFocus() != edit) SetFocus(edit);
     SetCapture(edit);
     StateOf(edit).tracking = true;
     MouseAt(edit, lParam, GetKeyState(VK_SHIFT) < 0);
 }
 
-void SelectWord(HWND edit) {
+void SelectWord(HWND edit)
+{
     EditModel& m = StateOf(edit).model;
     EditMoveCaret(m, EditMove::WordLeft, false);
     EditMoveCaret(m, EditMove::WordRight, true);
     Redraw(edit);
 }
 
-void SetSel(HWND edit, LPARAM lParam) {
+void SetSel(HWND edit, LPARAM lParam)
+{
     int start = static_cast<SHORT>(LOWORD(lParam)), end = static_cast<SHORT>(HIWORD(lParam));
     EditModel& m = StateOf(edit).model;
     if (start == -1) {  // removes the selection, keeping the caret
@@ -253,7 +280,8 @@ void SetSel(HWND edit, LPARAM lParam) {
     Redraw(edit);
 }
 
-LRESULT GetText(HWND edit, WPARAM size, LPARAM buffer) {
+LRESULT GetText(HWND edit, WPARAM size, LPARAM buffer)
+{
     const std::string& text = StateOf(edit).model.text;
     char* out = reinterpret_cast<char*>(buffer);
     if (!out || size == 0) return 0;
@@ -263,14 +291,16 @@ LRESULT GetText(HWND edit, WPARAM size, LPARAM buffer) {
     return static_cast<LRESULT>(n);
 }
 
-void SetText(HWND edit, LPARAM lParam) {
+void SetText(HWND edit, LPARAM lParam)
+{
     const char* text = reinterpret_cast<const char*>(lParam);
     EditSetText(StateOf(edit).model, text ? text : "");
     StateOf(edit).canUndo = false;
     Redraw(edit);
 }
 
-void FocusChanged(HWND edit, bool focus) {
+void FocusChanged(HWND edit, bool focus)
+{
     EditState& state = StateOf(edit);
     state.focus = focus;
     if (!focus && state.tracking) state.tracking = false, ReleaseCapture();
@@ -281,14 +311,18 @@ void FocusChanged(HWND edit, bool focus) {
 
 }  // namespace
 
-LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE: {
         const CREATESTRUCT* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
         EditSetText(StateOf(edit).model, create && create->lpszName ? create->lpszName : "");
         return 0;
     }
-    case WM_DESTROY: States().erase(edit); ForgetControl(edit); return 0;
+    case WM_DESTROY:
+        States().erase(edit);
+        ForgetControl(edit);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(edit, &ps);
@@ -297,7 +331,10 @@ LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: SetText(edit, lParam); DefWindowProc(edit, message, wParam, lParam); return TRUE;
+    case WM_SETTEXT:
+        SetText(edit, lParam);
+        DefWindowProc(edit, message, wParam, lParam);
+        return TRUE;
     case WM_GETTEXT: return GetText(edit, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(StateOf(edit).model.text.size());
     case WM_CHAR: Char(edit, wParam); return 0;
@@ -313,11 +350,17 @@ LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFOCUS: FocusChanged(edit, true); return 0;
     case WM_KILLFOCUS: FocusChanged(edit, false); return 0;
     case WM_ENABLE: Redraw(edit); return 0;
-    case WM_SETFONT: SetControlFont(edit, (HFONT)wParam); if (LOWORD(lParam)) Redraw(edit); return 0;
+    case WM_SETFONT:
+        SetControlFont(edit, (HFONT)wParam);
+        if (LOWORD(lParam)) Redraw(edit);
+        return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFont(edit));
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_COPY: CopyToClipboard(edit); return 0;
-    case WM_CUT: CopyToClipboard(edit); Clear(edit); return 0;
+    case WM_CUT:
+        CopyToClipboard(edit);
+        Clear(edit);
+        return 0;
     case WM_CLEAR: Clear(edit); return 0;
     case WM_PASTE: PasteFromClipboard(edit); return 0;
     case EM_GETSEL: {
@@ -326,7 +369,9 @@ LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
     }
     case EM_SETSEL: SetSel(edit, lParam); return 0;
     case EM_REPLACESEL: Insert(edit, lParam ? reinterpret_cast<const char*>(lParam) : ""); return 0;
-    case EM_LIMITTEXT: StateOf(edit).model.limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFE)) : 0x7FFE; return 0;
+    case EM_LIMITTEXT:
+        StateOf(edit).model.limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFE)) : 0x7FFE;
+        return 0;
     case EM_GETMODIFY: return StateOf(edit).model.modified;
     case EM_SETMODIFY: StateOf(edit).model.modified = wParam != 0; return 0;
     case EM_GETLINECOUNT: return 1;
@@ -336,7 +381,7 @@ LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
     case EM_EMPTYUNDOBUFFER: StateOf(edit).canUndo = false; return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_BACK && (lParam & (1L << 29))) Undo(edit);  // Alt+Backspace
-        return DefWindowProc(edit, message, wParam, lParam);  // the system sees the key too
+        return DefWindowProc(edit, message, wParam, lParam);         // the system sees the key too
     case WM_SYSCHAR:
         if (wParam == 8 && (lParam & (1L << 29))) return 0;  // the character of Alt+Backspace
         return DefWindowProc(edit, message, wParam, lParam);

@@ -11,13 +11,15 @@ int Clamp(const EditModel& edit, int at) { return std::clamp(at, 0, static_cast<
 
 bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
 
-int WordLeft(const std::string& text, int at) {
+int WordLeft(const std::string& text, int at)
+{
     while (at > 0 && !IsWordChar(text[at - 1])) --at;
     while (at > 0 && IsWordChar(text[at - 1])) --at;
     return at;
 }
 
-int WordRight(const std::string& text, int at) {
+int WordRight(const std::string& text, int at)
+{
     int n = static_cast<int>(text.size());
     while (at < n && IsWordChar(text[at])) ++at;
     while (at < n && !IsWordChar(text[at])) ++at;
@@ -29,13 +31,15 @@ int WordRight(const std::string& text, int at) {
 int EditSelStart(const EditModel& edit) { return std::min(edit.anchor, edit.caret); }
 int EditSelEnd(const EditModel& edit) { return std::max(edit.anchor, edit.caret); }
 
-void EditSetSel(EditModel& edit, int start, int end) {
+void EditSetSel(EditModel& edit, int start, int end)
+{
     if (end < 0) end = static_cast<int>(edit.text.size());
     edit.anchor = Clamp(edit, start);
     edit.caret = Clamp(edit, end);
 }
 
-bool EditReplaceSel(EditModel& edit, std::string_view text) {
+bool EditReplaceSel(EditModel& edit, std::string_view text)
+{
     int start = EditSelStart(edit), end = EditSelEnd(edit);
     int kept = static_cast<int>(edit.text.size()) - (end - start);
     int room = std::max(0, edit.limit - kept);
@@ -46,14 +50,16 @@ bool EditReplaceSel(EditModel& edit, std::string_view text) {
     return fitting.size() == text.size();
 }
 
-void EditSetText(EditModel& edit, std::string_view text) {
+void EditSetText(EditModel& edit, std::string_view text)
+{
     edit.text.assign(text);
     edit.anchor = edit.caret = 0;
     edit.scroll = 0;
     edit.modified = false;
 }
 
-void EditMoveCaret(EditModel& edit, EditMove move, bool extend) {
+void EditMoveCaret(EditModel& edit, EditMove move, bool extend)
+{
     int start = EditSelStart(edit), end = EditSelEnd(edit);
     bool collapsed = start == end;
     int at = edit.caret;
@@ -69,7 +75,8 @@ void EditMoveCaret(EditModel& edit, EditMove move, bool extend) {
     if (!extend) edit.anchor = edit.caret;
 }
 
-bool EditBackspace(EditModel& edit) {
+bool EditBackspace(EditModel& edit)
+{
     if (EditSelStart(edit) == EditSelEnd(edit)) {
         if (edit.caret == 0) return false;
         edit.anchor = edit.caret - 1;
@@ -77,7 +84,8 @@ bool EditBackspace(EditModel& edit) {
     return EditReplaceSel(edit, ""), true;
 }
 
-bool EditDelete(EditModel& edit) {
+bool EditDelete(EditModel& edit)
+{
     if (EditSelStart(edit) == EditSelEnd(edit)) {
         if (edit.caret >= static_cast<int>(edit.text.size())) return false;
         edit.anchor = edit.caret + 1;
@@ -85,18 +93,21 @@ bool EditDelete(EditModel& edit) {
     return EditReplaceSel(edit, ""), true;
 }
 
-std::string EditSelectedText(const EditModel& edit) {
+std::string EditSelectedText(const EditModel& edit)
+{
     int start = EditSelStart(edit), end = EditSelEnd(edit);
     return edit.text.substr(start, end - start);
 }
 
-int EditCaretX(const EditModel& edit, const TextMeasure& measure) {
+int EditCaretX(const EditModel& edit, const TextMeasure& measure)
+{
     int scroll = Clamp(edit, edit.scroll), caret = Clamp(edit, edit.caret);
     if (caret <= scroll) return 0;
     return measure.width(std::string_view(edit.text).substr(scroll, caret - scroll));
 }
 
-void EditScrollToCaret(EditModel& edit, int width, const TextMeasure& measure) {
+void EditScrollToCaret(EditModel& edit, int width, const TextMeasure& measure)
+{
     edit.scroll = Clamp(edit, edit.scroll);
     int caret = Clamp(edit, edit.caret);
     if (caret < edit.scroll) {
@@ -115,7 +126,8 @@ void EditScrollToCaret(EditModel& edit, int width, const TextMeasure& measure) {
     edit.scroll = at;
 }
 
-int EditCharAt(const EditModel& edit, int x, const TextMeasure& measure) {
+int EditCharAt(const EditModel& edit, int x, const TextMeasure& measure)
+{
     std::string_view text(edit.text);
     int scroll = Clamp(edit, edit.scroll);
     int previous = 0;

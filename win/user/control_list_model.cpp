@@ -11,7 +11,8 @@ constexpr UINT kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24, kUp = 0x2
 
 int Count(const ListModel& list) { return static_cast<int>(list.items.size()); }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
     if (prefix.size() > text.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
         if (Cp1252Lower(text[i]) != Cp1252Lower(prefix[i])) return false;
@@ -20,7 +21,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 // Directory listings sort as their users know them: "[..]" first, then the folders, then
 // the drives "[-x-]", then the names of files.
-int EntryRank(std::string_view text) {
+int EntryRank(std::string_view text)
+{
     if (text == "[..]") return 0;
     if (text.size() == 5 && text[0] == '[' && text[1] == '-' && text[3] == '-' && text[4] == ']') return 2;
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']') return 1;
@@ -29,7 +31,8 @@ int EntryRank(std::string_view text) {
 
 }  // namespace
 
-int ListCompare(std::string_view a, std::string_view b) {
+int ListCompare(std::string_view a, std::string_view b)
+{
     int rankA = EntryRank(a), rankB = EntryRank(b);
     if (rankA != rankB) return rankA < rankB ? -1 : 1;
     size_t n = std::min(a.size(), b.size());
@@ -40,14 +43,16 @@ int ListCompare(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int ListAdd(ListModel& list, std::string_view text) {
+int ListAdd(ListModel& list, std::string_view text)
+{
     if (!list.sorted) return ListInsert(list, -1, text);
     auto at = std::upper_bound(list.items.begin(), list.items.end(), text,
-                               [](std::string_view t, const ListEntry& e) { return ListCompare(t, e.text) < 0; });
+        [](std::string_view t, const ListEntry& e) { return ListCompare(t, e.text) < 0; });
     return ListInsert(list, static_cast<int>(at - list.items.begin()), text);
 }
 
-int ListInsert(ListModel& list, int index, std::string_view text) {
+int ListInsert(ListModel& list, int index, std::string_view text)
+{
     if (index == -1) index = Count(list);
     if (index < 0 || index > Count(list)) return LB_ERR;
     list.items.insert(list.items.begin() + index, ListEntry{std::string(text), 0});
@@ -55,7 +60,8 @@ int ListInsert(ListModel& list, int index, std::string_view text) {
     return index;
 }
 
-int ListDelete(ListModel& list, int index) {
+int ListDelete(ListModel& list, int index)
+{
     if (index < 0 || index >= Count(list)) return LB_ERR;
     list.items.erase(list.items.begin() + index);
     if (list.selection == index)
@@ -66,7 +72,8 @@ int ListDelete(ListModel& list, int index) {
     return Count(list);
 }
 
-int ListSetSelection(ListModel& list, int index) {
+int ListSetSelection(ListModel& list, int index)
+{
     if (index < -1 || index >= Count(list)) {
         list.selection = -1;
         return LB_ERR;
@@ -75,7 +82,8 @@ int ListSetSelection(ListModel& list, int index) {
     return index == -1 ? LB_ERR : index;
 }
 
-int ListFind(const ListModel& list, int start, std::string_view prefix, bool exact) {
+int ListFind(const ListModel& list, int start, std::string_view prefix, bool exact)
+{
     int count = Count(list);
     if (count == 0) return LB_ERR;
     if (start < -1 || start >= count) start = -1;
@@ -88,7 +96,8 @@ int ListFind(const ListModel& list, int start, std::string_view prefix, bool exa
     return LB_ERR;
 }
 
-void ListEnsureVisible(ListModel& list, int index, int visible) {
+void ListEnsureVisible(ListModel& list, int index, int visible)
+{
     visible = std::max(1, visible);
     if (index < 0) return;
     if (index < list.top) list.top = index;
@@ -96,7 +105,8 @@ void ListEnsureVisible(ListModel& list, int index, int visible) {
     list.top = std::clamp(list.top, 0, std::max(0, Count(list) - visible));
 }
 
-int ListKeyTarget(const ListModel& list, UINT vk, int visible) {
+int ListKeyTarget(const ListModel& list, UINT vk, int visible)
+{
     int count = Count(list);
     if (count == 0) return -1;
     int at = list.selection;

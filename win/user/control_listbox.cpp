@@ -14,12 +14,13 @@ constexpr int kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbTrac
 struct ListState {
     ListModel model;
     bool focus = false;
-    bool tracking = false;   // the mouse selects while held
-    int scrollPart = -1;     // the scroll bar part held, or -1
-    int thumbGrab = 0;       // where in the thumb it was taken
+    bool tracking = false;  // the mouse selects while held
+    int scrollPart = -1;    // the scroll bar part held, or -1
+    int thumbGrab = 0;      // where in the thumb it was taken
 };
 
-std::unordered_map<HWND, ListState>& States() {
+std::unordered_map<HWND, ListState>& States()
+{
     static std::unordered_map<HWND, ListState> states;
     return states;
 }
@@ -28,7 +29,8 @@ ListState& StateOf(HWND list) { return States()[list]; }
 DWORD Style(HWND list) { return static_cast<DWORD>(GetWindowLong(list, GWL_STYLE)); }
 int Count(HWND list) { return static_cast<int>(StateOf(list).model.items.size()); }
 
-int ItemHeight(HWND list) {
+int ItemHeight(HWND list)
+{
     HDC dc = GetDC(list);
     SelectObject(dc, (HGDIOBJ)ControlFont(list));
     TEXTMETRIC tm{};
@@ -39,21 +41,24 @@ int ItemHeight(HWND list) {
 
 int ScrollWidth(HWND list) { return (Style(list) & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0; }
 
-RECT ItemsRect(HWND list) {
+RECT ItemsRect(HWND list)
+{
     RECT r;
     GetClientRect(list, &r);
     r.right = std::max(r.left, r.right - ScrollWidth(list));
     return r;
 }
 
-int Visible(HWND list) {
+int Visible(HWND list)
+{
     RECT r = ItemsRect(list);
     return std::max(1, static_cast<int>(r.bottom - r.top) / ItemHeight(list));
 }
 
 int MaxTop(HWND list) { return std::max(0, Count(list) - Visible(list)); }
 
-ScrollGeometry Geometry(HWND list) {
+ScrollGeometry Geometry(HWND list)
+{
     RECT r;
     GetClientRect(list, &r);
     RECT bar{r.right - ScrollWidth(list), r.top, r.right, r.bottom};
@@ -62,11 +67,13 @@ ScrollGeometry Geometry(HWND list) {
 
 // ---- Drawing ---------------------------------------------------------------------------
 
-void DrawScrollBar(HWND list, HDC dc) {
+void DrawScrollBar(HWND list, HDC dc)
+{
     if (ScrollWidth(list)) DrawVScrollBar(dc, Geometry(list));
 }
 
-void DrawItems(HWND list, HDC dc) {
+void DrawItems(HWND list, HDC dc)
+{
     ListState& state = StateOf(list);
     RECT area = ItemsRect(list);
     FillColor(dc, area, GetSysColor(COLOR_WINDOW));
@@ -86,12 +93,14 @@ void DrawItems(HWND list, HDC dc) {
     }
 }
 
-void Paint(HWND list, HDC dc) {
+void Paint(HWND list, HDC dc)
+{
     DrawItems(list, dc);
     DrawScrollBar(list, dc);
 }
 
-void Redraw(HWND list) {
+void Redraw(HWND list)
+{
     if (!IsWindowVisible(list) || (Style(list) & LBS_NOREDRAW)) return;
     HDC dc = GetDC(list);
     Paint(list, dc);
@@ -99,7 +108,8 @@ void Redraw(HWND list) {
 }
 
 // Shortens the window so that it shows whole rows, as list boxes do unless told not to.
-void FitWholeRows(HWND list) {
+void FitWholeRows(HWND list)
+{
     RECT client, outer;
     GetClientRect(list, &client);
     GetWindowRect(list, &outer);
@@ -112,12 +122,14 @@ void FitWholeRows(HWND list) {
 
 // ---- Selection and scrolling ------------------------------------------------------------
 
-void Notify(HWND list, WORD code) {
+void Notify(HWND list, WORD code)
+{
     if (Style(list) & LBS_NOTIFY) NotifyParent(list, code);
 }
 
 // Selects an entry as the user does: shown, and reported when it changed.
-void UserSelect(HWND list, int index) {
+void UserSelect(HWND list, int index)
+{
     ListModel& m = StateOf(list).model;
     if (index < 0 || index >= Count(list)) return;
     ListEnsureVisible(m, index, Visible(list));
@@ -127,7 +139,8 @@ void UserSelect(HWND list, int index) {
     if (changed) Notify(list, LBN_SELCHANGE);
 }
 
-void SetTop(HWND list, int top) {
+void SetTop(HWND list, int top)
+{
     ListModel& m = StateOf(list).model;
     int clamped = std::clamp(top, 0, MaxTop(list));
     if (clamped == m.top) return;
@@ -135,14 +148,16 @@ void SetTop(HWND list, int top) {
     Redraw(list);
 }
 
-int ItemAt(HWND list, int y) {
+int ItemAt(HWND list, int y)
+{
     RECT area = ItemsRect(list);
     int index = StateOf(list).model.top + (y - area.top) / ItemHeight(list);
     if (y < area.top) index = StateOf(list).model.top - 1;
     return std::clamp(index, 0, std::max(0, Count(list) - 1));
 }
 
-void Scroll(HWND list, int part) {
+void Scroll(HWND list, int part)
+{
     int top = StateOf(list).model.top, page = std::max(1, Visible(list) - 1);
     static const int kDelta[] = {-1, 1, 0, 0};
     if (part == kLineUp || part == kLineDown) SetTop(list, top + kDelta[part]);
@@ -152,7 +167,8 @@ void Scroll(HWND list, int part) {
 
 // ---- Mouse and keys ---------------------------------------------------------------------
 
-void ButtonDown(HWND list, LPARAM lParam) {
+void ButtonDown(HWND list, LPARAM lParam)
+{
     if (GetFocus() != list) SetFocus(list);
     ListState& state = StateOf(list);
     POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -169,7 +185,8 @@ void ButtonDown(HWND list, LPARAM lParam) {
     if (Count(list) > 0) UserSelect(list, ItemAt(list, p.y));
 }
 
-void MouseMove(HWND list, LPARAM lParam) {
+void MouseMove(HWND list, LPARAM lParam)
+{
     ListState& state = StateOf(list);
     int y = GET_Y_LPARAM(lParam);
     if (state.scrollPart == kThumbTrack) {
@@ -180,7 +197,8 @@ void MouseMove(HWND list, LPARAM lParam) {
     }
 }
 
-void ButtonUp(HWND list) {
+void ButtonUp(HWND list)
+{
     ListState& state = StateOf(list);
     if (!state.tracking && state.scrollPart < 0) return;
     state.tracking = false;
@@ -188,12 +206,14 @@ void ButtonUp(HWND list) {
     ReleaseCapture();
 }
 
-void KeyDown(HWND list, WPARAM vk) {
+void KeyDown(HWND list, WPARAM vk)
+{
     int target = ListKeyTarget(StateOf(list).model, static_cast<UINT>(vk), Visible(list));
     if (target >= 0) UserSelect(list, target);
 }
 
-void Char(HWND list, WPARAM ch) {
+void Char(HWND list, WPARAM ch)
+{
     if (ch < 0x20) return;
     const ListModel& m = StateOf(list).model;
     char prefix[2] = {static_cast<char>(ch), 0};
@@ -203,7 +223,8 @@ void Char(HWND list, WPARAM ch) {
 
 // ---- Messages --------------------------------------------------------------------------
 
-LRESULT CopyText(HWND list, WPARAM index, LPARAM buffer) {
+LRESULT CopyText(HWND list, WPARAM index, LPARAM buffer)
+{
     const ListModel& m = StateOf(list).model;
     int i = static_cast<int>(static_cast<intptr_t>(index));
     if (i < 0 || i >= Count(list) || !buffer) return LB_ERR;
@@ -212,14 +233,16 @@ LRESULT CopyText(HWND list, WPARAM index, LPARAM buffer) {
     return static_cast<LRESULT>(text.size());
 }
 
-LRESULT Changed(HWND list, LRESULT result) {
+LRESULT Changed(HWND list, LRESULT result)
+{
     ListModel& m = StateOf(list).model;
     m.top = std::clamp(m.top, 0, MaxTop(list));
     Redraw(list);
     return result;
 }
 
-LRESULT Dir(HWND list, WPARAM attributes, LPARAM pattern) {
+LRESULT Dir(HWND list, WPARAM attributes, LPARAM pattern)
+{
     std::vector<std::string> entries;
     if (!DirectoryEntries(reinterpret_cast<LPCSTR>(pattern), static_cast<UINT>(attributes), &entries)) return LB_ERR;
     LRESULT last = LB_ERR;
@@ -229,14 +252,19 @@ LRESULT Dir(HWND list, WPARAM attributes, LPARAM pattern) {
 
 int Index(WPARAM wParam) { return static_cast<int>(static_cast<SHORT>(LOWORD(wParam))); }
 
-LRESULT ListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
+{
     ListModel& m = StateOf(list).model;
     LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
     switch (message) {
     case LB_ADDSTRING: return Changed(list, ListAdd(m, text ? text : ""));
     case LB_INSERTSTRING: return Changed(list, ListInsert(m, Index(wParam), text ? text : ""));
     case LB_DELETESTRING: return Changed(list, ListDelete(m, Index(wParam)));
-    case LB_RESETCONTENT: m.items.clear(); m.selection = -1; m.top = 0; return Changed(list, 0);
+    case LB_RESETCONTENT:
+        m.items.clear();
+        m.selection = -1;
+        m.top = 0;
+        return Changed(list, 0);
     case LB_GETCOUNT: return Count(list);
     case LB_GETCURSEL: return m.selection >= 0 ? m.selection : LB_ERR;
     case LB_SETCURSEL: {
@@ -285,7 +313,8 @@ LRESULT ListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void FocusChanged(HWND list, bool focus) {
+void FocusChanged(HWND list, bool focus)
+{
     ListState& state = StateOf(list);
     state.focus = focus;
     if (!focus && (state.tracking || state.scrollPart >= 0)) ButtonUp(list);
@@ -296,13 +325,17 @@ void FocusChanged(HWND list, bool focus) {
 
 }  // namespace
 
-LRESULT CALLBACK ListBoxWndProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ListBoxWndProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE:
         StateOf(list).model.sorted = (Style(list) & LBS_SORT) != 0;
         if (!(Style(list) & LBS_NOINTEGRALHEIGHT)) FitWholeRows(list);
         return 0;
-    case WM_DESTROY: States().erase(list); ForgetControl(list); return 0;
+    case WM_DESTROY:
+        States().erase(list);
+        ForgetControl(list);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(list, &ps);

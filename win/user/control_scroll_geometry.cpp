@@ -10,7 +10,8 @@ constexpr int kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbTrac
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 }  // namespace
 
-ScrollGeometry LayoutVScroll(const RECT& bar, int minPos, int maxPos, int pos) {
+ScrollGeometry LayoutVScroll(const RECT& bar, int minPos, int maxPos, int pos)
+{
     ScrollGeometry g;
     int width = bar.right - bar.left, height = bar.bottom - bar.top;
     int arrow = std::min(width, height / 2);
@@ -26,7 +27,8 @@ ScrollGeometry LayoutVScroll(const RECT& bar, int minPos, int maxPos, int pos) {
     return g;
 }
 
-int VScrollHit(const ScrollGeometry& g, POINT p) {
+int VScrollHit(const ScrollGeometry& g, POINT p)
+{
     if (Inside(g.up, p)) return kLineUp;
     if (Inside(g.down, p)) return kLineDown;
     if (!Inside(g.track, p)) return -1;
@@ -37,7 +39,8 @@ int VScrollHit(const ScrollGeometry& g, POINT p) {
     return -1;
 }
 
-int VScrollPosAt(const ScrollGeometry& g, int minPos, int maxPos, int thumbTop) {
+int VScrollPosAt(const ScrollGeometry& g, int minPos, int maxPos, int thumbTop)
+{
     int width = g.track.right - g.track.left;
     int span = (g.track.bottom - g.track.top) - width;
     if (span <= 0 || maxPos <= minPos) return minPos;

@@ -9,14 +9,16 @@
 
 namespace {
 
-std::unordered_map<HWND, HICON>& Icons() {
+std::unordered_map<HWND, HICON>& Icons()
+{
     static std::unordered_map<HWND, HICON> icons;
     return icons;
 }
 
 DWORD Kind(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)) & 0x0F; }
 
-void LoadIconFromText(HWND control) {
+void LoadIconFromText(HWND control)
+{
     std::string name = WindowTextOf(control);
     Window* w = WindowFromHandle(control);
     HINSTANCE instance = w ? w->instance : nullptr;
@@ -25,7 +27,8 @@ void LoadIconFromText(HWND control) {
     Icons()[control] = icon;
 }
 
-void PaintText(HWND control, HDC dc, const RECT& r) {
+void PaintText(HWND control, HDC dc, const RECT& r)
+{
     static const UINT kAlign[] = {DT_LEFT | DT_WORDBREAK, DT_CENTER | DT_WORDBREAK, DT_RIGHT | DT_WORDBREAK};
     DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
     DWORD kind = style & 0x0F;
@@ -40,13 +43,15 @@ void PaintText(HWND control, HDC dc, const RECT& r) {
     DrawText(dc, text.c_str(), -1, &place, format);
 }
 
-void PaintShape(HDC dc, DWORD kind, const RECT& r) {
+void PaintShape(HDC dc, DWORD kind, const RECT& r)
+{
     COLORREF colors[] = {GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_WINDOW)};
     if (kind >= SS_BLACKRECT && kind <= SS_WHITERECT) FillColor(dc, r, colors[kind - SS_BLACKRECT]);
     if (kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME) FrameColor(dc, r, colors[kind - SS_BLACKFRAME]);
 }
 
-void Paint(HWND control) {
+void Paint(HWND control)
+{
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(control, &ps);
     RECT r;
@@ -65,12 +70,16 @@ void Paint(HWND control) {
 
 }  // namespace
 
-LRESULT CALLBACK StaticWndProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK StaticWndProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE:
         if (Kind(control) == SS_ICON) LoadIconFromText(control);
         return 0;
-    case WM_DESTROY: Icons().erase(control); ForgetControl(control); return 0;
+    case WM_DESTROY:
+        Icons().erase(control);
+        ForgetControl(control);
+        return 0;
     case WM_PAINT: Paint(control); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: {
@@ -80,7 +89,10 @@ LRESULT CALLBACK StaticWndProc(HWND control, UINT message, WPARAM wParam, LPARAM
         return result;
     }
     case WM_ENABLE: InvalidateRect(control, nullptr, FALSE); return 0;
-    case WM_SETFONT: SetControlFont(control, (HFONT)wParam); if (LOWORD(lParam)) InvalidateRect(control, nullptr, FALSE); return 0;
+    case WM_SETFONT:
+        SetControlFont(control, (HFONT)wParam);
+        if (LOWORD(lParam)) InvalidateRect(control, nullptr, FALSE);
+        return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFont(control));
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_NCHITTEST: return HTTRANSPARENT;

@@ -92,7 +92,8 @@ HostCursor Hourglass()
 HostCursor UpArrow()
 {
     Painter p(15, 0);
-    for (int i = 0; i < 8; ++i) p.HLine(15 - i, 15 + i, i, i == 7 ? '#' : 'o'), p.Set(15 - i, i, '#'), p.Set(15 + i, i, '#');
+    for (int i = 0; i < 8; ++i)
+        p.HLine(15 - i, 15 + i, i, i == 7 ? '#' : 'o'), p.Set(15 - i, i, '#'), p.Set(15 + i, i, '#');
     for (int y = 8; y < 24; ++y) p.HLine(13, 17, y, 'o'), p.Set(12, y, '#'), p.Set(18, y, '#');
     p.HLine(12, 18, 24, '#');
     return p.c;

@@ -69,8 +69,10 @@ LRESULT SetCursorFor(Window* w, HWND under, int hit, UINT mouse)
         SetCursor(w->cls->cursor);
         return TRUE;
     }
-    static const struct { int hit; LPCSTR cursor; } sizing[] = {
-        {HTLEFT, IDC_SIZEWE}, {HTRIGHT, IDC_SIZEWE}, {HTTOP, IDC_SIZENS}, {HTBOTTOM, IDC_SIZENS},
+    static const struct {
+        int hit;
+        LPCSTR cursor;
+    } sizing[] = {{HTLEFT, IDC_SIZEWE}, {HTRIGHT, IDC_SIZEWE}, {HTTOP, IDC_SIZENS}, {HTBOTTOM, IDC_SIZENS},
         {HTTOPLEFT, IDC_SIZENWSE}, {HTBOTTOMRIGHT, IDC_SIZENWSE}, {HTTOPRIGHT, IDC_SIZENESW},
         {HTBOTTOMLEFT, IDC_SIZENESW}};
     for (const auto& s : sizing)
@@ -88,8 +90,10 @@ LRESULT SysCommand(Window* w, UINT command, LPARAM lParam)
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
     case SC_KEYMENU:
-        if (lParam == ' ') ShowSystemMenu(w, false);
-        else MenuBarKey(hwnd, lParam ? UpperKey((char)lParam) : VK_MENU);
+        if (lParam == ' ')
+            ShowSystemMenu(w, false);
+        else
+            MenuBarKey(hwnd, lParam ? UpperKey((char)lParam) : VK_MENU);
         break;
     case SC_MOUSEMENU: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -127,7 +131,8 @@ LRESULT NcButtonDown(Window* w, int hit, LPARAM lParam)
 LRESULT NcDoubleClick(Window* w, int hit, LPARAM lParam)
 {
     HWND hwnd = w->handle;
-    if (hit == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (hit == HTSYSMENU)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     else if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, 0);
     else if (hit != HTCAPTION)
@@ -144,8 +149,10 @@ LRESULT SysKey(Window* w, UINT message, WPARAM vk, LPARAM lParam)
     if (!top) return 0;
     UINT& lastDown = User().lastSysKeyDown;
     if (message == WM_SYSKEYDOWN) {
-        if (vk == VK_F4 && ((DWORD)lParam >> 29 & 1)) SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else if (vk == VK_F10) SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        if (vk == VK_F4 && ((DWORD)lParam >> 29 & 1))
+            SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (vk == VK_F10)
+            SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     }
     if (message == WM_SYSKEYUP && vk == VK_MENU && lastDown == VK_MENU) {
@@ -209,9 +216,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !w->minimized && !IsChild(hwnd, User().focus)) SetFocus(hwnd);
         return 0;
-    case WM_NCACTIVATE:
-        w->frameDirty = true;
-        return TRUE;
+    case WM_NCACTIVATE: w->frameDirty = true; return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;

@@ -14,22 +14,26 @@ const char kDialogClass[] = "#32770";
 
 namespace {
 
-std::unordered_map<HWND, std::unique_ptr<DialogState>>& States() {
+std::unordered_map<HWND, std::unique_ptr<DialogState>>& States()
+{
     static std::unordered_map<HWND, std::unique_ptr<DialogState>> states;
     return states;
 }
 
-std::unique_ptr<DialogState>& Pending() {
+std::unique_ptr<DialogState>& Pending()
+{
     static std::unique_ptr<DialogState> pending;
     return pending;
 }
 
-std::vector<HWND>& ModalStack() {
+std::vector<HWND>& ModalStack()
+{
     static std::vector<HWND> stack;
     return stack;
 }
 
-DialogState* Adopt(HWND dialog) {
+DialogState* Adopt(HWND dialog)
+{
     auto& states = States();
     auto it = states.find(dialog);
     if (it != states.end()) return it->second.get();
@@ -39,18 +43,20 @@ DialogState* Adopt(HWND dialog) {
     return state;
 }
 
-bool ReturnsValue(UINT message) {
+bool ReturnsValue(UINT message)
+{
     return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == WM_COMPAREITEM ||
            message == WM_VKEYTOITEM || message == WM_CHARTOITEM || message == WM_QUERYDRAGICON;
 }
 
-HFONT TemplateFont(const DLGTEMPLATE& dialog, bool* owns) {
+HFONT TemplateFont(const DLGTEMPLATE& dialog, bool* owns)
+{
     *owns = false;
     if ((dialog.style & DS_SETFONT) && dialog.fontName) {
         KernelSystemWork system;
         int height = -(dialog.pointSize * 96 + 36) / 72;
         HFONT font = CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, dialog.fontName);
+            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, dialog.fontName);
         if (font) {
             *owns = true;
             return font;
@@ -59,7 +65,8 @@ HFONT TemplateFont(const DLGTEMPLATE& dialog, bool* owns) {
     return (HFONT)GetStockObject(SYSTEM_FONT);
 }
 
-DialogUnits UnitsOf(HFONT font) {
+DialogUnits UnitsOf(HFONT font)
+{
     KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, (HGDIOBJ)font);
@@ -69,30 +76,35 @@ DialogUnits UnitsOf(HFONT font) {
     return units;
 }
 
-bool IsClass(LPCSTR className, const char* wanted) {
+bool IsClass(LPCSTR className, const char* wanted)
+{
     return className && !IS_INTRESOURCE(className) && lstrcmpi(className, wanted) == 0;
 }
 
 }  // namespace
 
-DialogState* DialogStateOf(HWND dialog) {
+DialogState* DialogStateOf(HWND dialog)
+{
     auto it = States().find(dialog);
     return it == States().end() ? nullptr : it->second.get();
 }
 
-HWND TopLevelWindow(HWND window) {
+HWND TopLevelWindow(HWND window)
+{
     while (window && (GetWindowLong(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) window = GetParent(window);
     return window;
 }
 
-HWND TopModalWindow() {
+HWND TopModalWindow()
+{
     auto& stack = ModalStack();
     while (!stack.empty() && !IsWindow(stack.back())) stack.pop_back();
     return stack.empty() ? nullptr : stack.back();
 }
 
 HWND DialogCreateWindow(HWND owner, DWORD style, const RECT& client, LPCSTR caption, HFONT font, bool ownsFont,
-                        DLGPROC procedure, HINSTANCE instance) {
+    DLGPROC procedure, HINSTANCE instance)
+{
     auto state = std::make_unique<DialogState>();
     state->procedure = procedure;
     state->font = font;
@@ -103,7 +115,7 @@ HWND DialogCreateWindow(HWND owner, DWORD style, const RECT& client, LPCSTR capt
     DWORD windowStyle = (style & ~WS_VISIBLE) | ((style & DS_MODALFRAME) ? WS_DLGFRAME : 0);
     AdjustWindowRect(&outer, windowStyle, FALSE);
     HWND dialog = CreateWindow(kDialogClass, caption ? caption : "", windowStyle, outer.left, outer.top,
-                               outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, instance, nullptr);
+        outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, instance, nullptr);
     if (!dialog || !DialogStateOf(dialog)) {
         if (Pending() && Pending()->ownsFont) DeleteObject((HGDIOBJ)Pending()->font);
         Pending().reset();
@@ -113,13 +125,14 @@ HWND DialogCreateWindow(HWND owner, DWORD style, const RECT& client, LPCSTR capt
     return dialog;
 }
 
-HWND DialogAddControl(HWND dialog, LPCSTR className, LPCSTR text, int id, DWORD style, const RECT& rect,
-                      HINSTANCE instance) {
+HWND DialogAddControl(
+    HWND dialog, LPCSTR className, LPCSTR text, int id, DWORD style, const RECT& rect, HINSTANCE instance)
+{
     DialogState* state = DialogStateOf(dialog);
     if (!state) return nullptr;
     HWND control = CreateWindow(className, text ? text : "", (style | WS_CHILD) & ~WS_POPUP, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, dialog,
-                                (HMENU)(intptr_t)static_cast<WORD>(id), instance, nullptr);
+        rect.right - rect.left, rect.bottom - rect.top, dialog, (HMENU)(intptr_t) static_cast<WORD>(id), instance,
+        nullptr);
     if (!control) return nullptr;
     SendMessage(control, WM_SETFONT, (WPARAM)state->font, 0);
     state->controls.push_back(control);
@@ -127,18 +140,21 @@ HWND DialogAddControl(HWND dialog, LPCSTR className, LPCSTR text, int id, DWORD 
     return control;
 }
 
-void DialogInit(HWND dialog, LPARAM param) {
+void DialogInit(HWND dialog, LPARAM param)
+{
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (SendMessage(dialog, WM_INITDIALOG, (WPARAM)first, param) && first && IsWindow(first)) {
         SetFocus(first);
-        if (SendMessage(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(first, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+        if (SendMessage(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessage(first, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     }
 }
 
 // ---- From templates --------------------------------------------------------------------
 
-static HWND CreateFromTemplate(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure,
-                               LPARAM param, bool show) {
+static HWND CreateFromTemplate(
+    HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure, LPARAM param, bool show)
+{
     if (!dialog || dialog->count < 0 || (dialog->count > 0 && !dialog->items)) return nullptr;
     bool owns = false;
     HFONT font = TemplateFont(*dialog, &owns);
@@ -154,7 +170,8 @@ static HWND CreateFromTemplate(HINSTANCE instance, const DLGTEMPLATE* dialog, HW
     for (int i = 0; i < dialog->count; ++i) {
         const DLGITEMTEMPLATE& item = dialog->items[i];
         RECT r = DialogRectToPixels(units, item.x, item.y, item.cx, item.cy);
-        if (IsClass(item.className, "static") && (item.style & 0x0F) == SS_ICON) r.right = r.left + 32, r.bottom = r.top + 32;
+        if (IsClass(item.className, "static") && (item.style & 0x0F) == SS_ICON)
+            r.right = r.left + 32, r.bottom = r.top + 32;
         if (!DialogAddControl(window, item.className, item.text, item.id, item.style, r, instance)) {
             DestroyWindow(window);
             return nullptr;
@@ -165,25 +182,29 @@ static HWND CreateFromTemplate(HINSTANCE instance, const DLGTEMPLATE* dialog, HW
     return window;
 }
 
-static const DLGTEMPLATE* NamedTemplate(HINSTANCE instance, LPCSTR name) {
+static const DLGTEMPLATE* NamedTemplate(HINSTANCE instance, LPCSTR name)
+{
     const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Dialog, name);
     return entry ? static_cast<const DLGTEMPLATE*>(entry->data) : nullptr;
 }
 
-HWND CreateDialogIndirect(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure) {
+HWND CreateDialogIndirect(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure)
+{
     return CreateFromTemplate(instance, dialog, owner, procedure, 0, false);
 }
 
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param) {
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param)
+{
     return CreateFromTemplate(instance, NamedTemplate(instance, name), owner, procedure, param, false);
 }
 
-HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure) {
+HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure)
+{
     return CreateDialogParam(instance, name, owner, procedure, 0);
 }
 
-int DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure,
-                           LPARAM param) {
+int DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure, LPARAM param)
+{
     MarkNextTopLevelModal(true);
     HWND window = CreateFromTemplate(instance, dialog, owner, procedure, param, false);
     MarkNextTopLevelModal(false);
@@ -191,26 +212,31 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND o
     return DialogRunModal(window, owner);
 }
 
-int DialogBoxIndirect(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure) {
+int DialogBoxIndirect(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure)
+{
     return DialogBoxIndirectParam(instance, dialog, owner, procedure, 0);
 }
 
-int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param) {
+int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param)
+{
     return DialogBoxIndirectParam(instance, NamedTemplate(instance, name), owner, procedure, param);
 }
 
-int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure) {
+int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure)
+{
     return DialogBoxParam(instance, name, owner, procedure, 0);
 }
 
 // ---- The modal loop --------------------------------------------------------------------
 
-static bool DialogFilter(MSG* message, void* data) {
+static bool DialogFilter(MSG* message, void* data)
+{
     HWND dialog = static_cast<HWND>(data);
     return IsWindow(dialog) && IsDialogMessage(dialog, message);
 }
 
-int DialogRunModal(HWND dialog, HWND owner) {
+int DialogRunModal(HWND dialog, HWND owner)
+{
     HWND top = TopLevelWindow(owner);
     bool reenable = top && IsWindowEnabled(top);
     if (top) EnableWindow(top, FALSE);
@@ -236,7 +262,8 @@ int DialogRunModal(HWND dialog, HWND owner) {
     return result;
 }
 
-BOOL EndDialog(HWND dialog, int result) {
+BOOL EndDialog(HWND dialog, int result)
+{
     DialogState* state = DialogStateOf(dialog);
     if (!state) return FALSE;
     if (!state->ended) {  // a second call keeps the first result
@@ -249,17 +276,21 @@ BOOL EndDialog(HWND dialog, int result) {
 
 // ---- DefDlgProc --------------------------------------------------------------------------
 
-static void RestoreFocus(HWND dialog, DialogState* state) {
-    HWND target = state->savedFocus && IsWindow(state->savedFocus) ? state->savedFocus : GetNextDlgTabItem(dialog, nullptr, FALSE);
+static void RestoreFocus(HWND dialog, DialogState* state)
+{
+    HWND target = state->savedFocus && IsWindow(state->savedFocus) ? state->savedFocus
+                                                                   : GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (target) SetFocus(target);
 }
 
-static void SetDefaultId(HWND dialog, DialogState* state, int id) {
+static void SetDefaultId(HWND dialog, DialogState* state, int id)
+{
     state->defaultId = id;
     for (HWND control : state->controls) {
         if (!IsWindow(control)) continue;
         LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
-        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) || (GetWindowLong(control, GWL_STYLE) & 0x0F) == BS_OWNERDRAW)
+        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ||
+            (GetWindowLong(control, GWL_STYLE) & 0x0F) == BS_OWNERDRAW)
             continue;
         bool isDefault = GetDlgCtrlID(control) == id;
         if (((code & DLGC_DEFPUSHBUTTON) != 0) != isDefault)
@@ -267,7 +298,8 @@ static void SetDefaultId(HWND dialog, DialogState* state, int id) {
     }
 }
 
-LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     DialogState* state = DialogStateOf(dialog);
     if (!state) return DefWindowProc(dialog, message, wParam, lParam);
     switch (message) {
@@ -292,7 +324,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID: return state->defaultId ? MAKELRESULT(state->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID: SetDefaultId(dialog, state, static_cast<int>(wParam)); return TRUE;
     case WM_NEXTDLGCTL: {
-        HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+        HWND target =
+            LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
         if (target) SetFocus(target);
         return 0;
     }
@@ -301,7 +334,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT CALLBACK DialogWndProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK DialogWndProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     DialogState* state = Adopt(dialog);
     if (!state) return DefWindowProc(dialog, message, wParam, lParam);
     if (message == WM_NCDESTROY || message == WM_DESTROY) {

@@ -12,7 +12,8 @@ DWORD Style(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_S
 bool Usable(HWND c) { return IsWindow(c) && IsWindowVisible(c) && IsWindowEnabled(c); }
 LRESULT CodeOf(HWND control) { return control ? SendMessage(control, WM_GETDLGCODE, 0, 0) : 0; }
 
-std::vector<HWND> Controls(HWND dialog) {
+std::vector<HWND> Controls(HWND dialog)
+{
     if (DialogState* state = DialogStateOf(dialog)) {
         std::vector<HWND> live;
         for (HWND c : state->controls)
@@ -20,24 +21,28 @@ std::vector<HWND> Controls(HWND dialog) {
         return live;
     }
     std::vector<HWND> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
     return children;
 }
 
-int IndexOf(const std::vector<HWND>& controls, HWND control) {
+int IndexOf(const std::vector<HWND>& controls, HWND control)
+{
     for (size_t i = 0; i < controls.size(); ++i)
         if (controls[i] == control) return static_cast<int>(i);
     return -1;
 }
 
 // The direct child of the dialog that holds a window.
-HWND ControlOf(HWND dialog, HWND window) {
+HWND ControlOf(HWND dialog, HWND window)
+{
     while (window && GetParent(window) && GetParent(window) != dialog) window = GetParent(window);
     return window && GetParent(window) == dialog ? window : nullptr;
 }
 
 // The first and one-past-last index of the group holding index at.
-void GroupBounds(const std::vector<HWND>& controls, int at, int* first, int* last) {
+void GroupBounds(const std::vector<HWND>& controls, int at, int* first, int* last)
+{
     int n = static_cast<int>(controls.size());
     *first = at;
     while (*first > 0 && !(Style(controls[*first]) & WS_GROUP)) --*first;
@@ -45,18 +50,21 @@ void GroupBounds(const std::vector<HWND>& controls, int at, int* first, int* las
     while (*last < n && !(Style(controls[*last]) & WS_GROUP)) ++*last;
 }
 
-void FocusControl(HWND control) {
+void FocusControl(HWND control)
+{
     SetFocus(control);
     if (CodeOf(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
-void SendCommand(HWND dialog, int id) {
+void SendCommand(HWND dialog, int id)
+{
     HWND control = GetDlgItem(dialog, id);
     if (control && !IsWindowEnabled(control)) return;  // a disabled button does nothing
     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), CommandLParam(control, BN_CLICKED));
 }
 
-void Enter(HWND dialog) {
+void Enter(HWND dialog)
+{
     HWND focus = ControlOf(dialog, GetFocus());
     LRESULT code = CodeOf(focus);
     if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
@@ -67,7 +75,8 @@ void Enter(HWND dialog) {
     SendCommand(dialog, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
 }
 
-void ArrowInGroup(HWND dialog, HWND focus, bool previous) {
+void ArrowInGroup(HWND dialog, HWND focus, bool previous)
+{
     HWND next = GetNextDlgGroupItem(dialog, focus, previous);
     if (!next || next == focus) return;
     FocusControl(next);
@@ -75,7 +84,8 @@ void ArrowInGroup(HWND dialog, HWND focus, bool previous) {
 }
 
 // A control whose label carries the mnemonic c: buttons click, statics pass the focus on.
-bool Mnemonic(HWND dialog, char c) {
+bool Mnemonic(HWND dialog, char c)
+{
     std::vector<HWND> controls = Controls(dialog);
     char wanted = Cp1252Upper(c);
     for (size_t i = 0; i < controls.size(); ++i) {
@@ -97,7 +107,8 @@ bool Mnemonic(HWND dialog, char c) {
     return false;
 }
 
-bool KeyDown(HWND dialog, HWND focus, const MSG* msg, LRESULT code) {
+bool KeyDown(HWND dialog, HWND focus, const MSG* msg, LRESULT code)
+{
     bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg->wParam) {
     case VK_TAB:
@@ -125,7 +136,8 @@ bool KeyDown(HWND dialog, HWND focus, const MSG* msg, LRESULT code) {
 
 }  // namespace
 
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
+{
     std::vector<HWND> controls = Controls(dialog);
     int n = static_cast<int>(controls.size());
     int at = IndexOf(controls, ControlOf(dialog, control));
@@ -137,7 +149,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     return nullptr;
 }
 
-HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
+{
     std::vector<HWND> controls = Controls(dialog);
     int at = IndexOf(controls, ControlOf(dialog, control));
     if (at < 0) return nullptr;
@@ -151,7 +164,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     return control;
 }
 
-void DialogNoteFocus(HWND control) {
+void DialogNoteFocus(HWND control)
+{
     HWND dialog = GetParent(control);
     DialogState* state = DialogStateOf(dialog);
     if (!state) return;
@@ -159,7 +173,8 @@ void DialogNoteFocus(HWND control) {
     bool push = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && (Style(control) & 0x0F) != BS_OWNERDRAW;
     int shown = push ? GetDlgCtrlID(control) : state->defaultId;
     for (HWND c : state->controls) {
-        if (!IsWindow(c) || (Style(c) & 0x0F) > BS_DEFPUSHBUTTON || !(CodeOf(c) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        if (!IsWindow(c) || (Style(c) & 0x0F) > BS_DEFPUSHBUTTON ||
+            !(CodeOf(c) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
             continue;
         bool isDefault = GetDlgCtrlID(c) == shown;
         if (((Style(c) & 0x0F) == BS_DEFPUSHBUTTON) != isDefault)
@@ -167,7 +182,8 @@ void DialogNoteFocus(HWND control) {
     }
 }
 
-void DialogUncheckGroup(HWND radio) {
+void DialogUncheckGroup(HWND radio)
+{
     HWND parent = GetParent(radio);
     std::vector<HWND> controls = Controls(parent);
     int at = IndexOf(controls, radio);
@@ -175,10 +191,12 @@ void DialogUncheckGroup(HWND radio) {
     int first, last;
     GroupBounds(controls, at, &first, &last);
     for (int i = first; i < last; ++i)
-        if (controls[i] != radio && (Style(controls[i]) & 0x0F) == BS_AUTORADIOBUTTON) SendMessage(controls[i], BM_SETCHECK, 0, 0);
+        if (controls[i] != radio && (Style(controls[i]) & 0x0F) == BS_AUTORADIOBUTTON)
+            SendMessage(controls[i], BM_SETCHECK, 0, 0);
 }
 
-BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+BOOL IsDialogMessage(HWND dialog, MSG* msg)
+{
     if (!msg || !IsWindow(dialog)) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     HWND focus = GetFocus();

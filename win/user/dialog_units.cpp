@@ -4,7 +4,8 @@
 
 namespace {
 
-int Scale(int value, int base, int divisor) {
+int Scale(int value, int base, int divisor)
+{
     long long product = static_cast<long long>(value) * base;
     long long half = divisor / 2;
     return static_cast<int>(product >= 0 ? (product + half) / divisor : -((-product + half) / divisor));
@@ -12,7 +13,8 @@ int Scale(int value, int base, int divisor) {
 
 }  // namespace
 
-DialogUnits DialogUnitsOf(const TextMeasure& measure) {
+DialogUnits DialogUnitsOf(const TextMeasure& measure)
+{
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     int total = measure.width(kLetters);
     DialogUnits units;
@@ -23,7 +25,8 @@ DialogUnits DialogUnitsOf(const TextMeasure& measure) {
     return units;
 }
 
-RECT DialogRectToPixels(const DialogUnits& units, int x, int y, int cx, int cy) {
+RECT DialogRectToPixels(const DialogUnits& units, int x, int y, int cx, int cy)
+{
     RECT r;
     r.left = Scale(x, units.baseX, 4);
     r.top = Scale(y, units.baseY, 8);

@@ -11,7 +11,8 @@
 namespace {
 
 // Splits "dir\pattern" or "x:pattern" at the last separator.
-void SplitSpec(const std::string& spec, std::string* directory, std::string* pattern) {
+void SplitSpec(const std::string& spec, std::string* directory, std::string* pattern)
+{
     size_t cut = spec.find_last_of("\\/:");
     if (cut == std::string::npos) {
         directory->clear();
@@ -23,7 +24,8 @@ void SplitSpec(const std::string& spec, std::string* directory, std::string* pat
 }
 
 // Makes the drive and directory of a pattern's directory part current.
-bool EnterDirectory(const std::string& directory) {
+bool EnterDirectory(const std::string& directory)
+{
     if (directory.empty()) return true;
     std::string path = directory;
     char previous = KernelGetCurrentDrive();
@@ -31,8 +33,7 @@ bool EnterDirectory(const std::string& directory) {
         if (!KernelSetCurrentDrive(Cp1252Upper(path[0]))) return false;
         if (path.size() == 2) return true;  // "x:" alone keeps that drive's directory
     }
-    if (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && path[path.size() - 2] != ':')
-        path.pop_back();
+    if (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && path[path.size() - 2] != ':') path.pop_back();
     if (KernelSetCurrentDirectory(path.c_str())) return true;
     KernelSetCurrentDrive(previous);  // a directory that cannot be entered changes nothing
     return false;
@@ -40,7 +41,8 @@ bool EnterDirectory(const std::string& directory) {
 
 }  // namespace
 
-bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>* out) {
+bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>* out)
+{
     std::string spec = pattern && *pattern ? pattern : "*.*";
     bool exclusive = (attributes & DDL_EXCLUSIVE) != 0;
     UINT hidden = (attributes & (DDL_HIDDEN | DDL_SYSTEM)) ? KERNEL_LIST_HIDDEN : 0;
@@ -59,7 +61,8 @@ bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>*
     return true;
 }
 
-int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attributes) {
+int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attributes)
+{
     std::string spec = pathSpec && *pathSpec ? pathSpec : "*.*";
     std::string directory, pattern;
     SplitSpec(spec, &directory, &pattern);
@@ -72,7 +75,8 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
         std::vector<std::string> entries;
         if (!DirectoryEntries(pattern.c_str(), attributes, &entries)) return FALSE;
         SendMessage(list, LB_RESETCONTENT, 0, 0);
-        for (const std::string& entry : entries) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        for (const std::string& entry : entries)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
     if (staticId) {
         char current[MAX_PATH_CHARS];
@@ -81,7 +85,8 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
     return TRUE;
 }
 
-BOOL DlgDirSelectEx(HWND dialog, LPSTR out, int size, int listId) {
+BOOL DlgDirSelectEx(HWND dialog, LPSTR out, int size, int listId)
+{
     HWND list = GetDlgItem(dialog, listId);
     if (!list || !out || size <= 0) return FALSE;
     int index = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));

@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-template <class T> struct HandleTable {
+template <class T>
+struct HandleTable {
     std::vector<std::unique_ptr<T>> records;
     std::vector<uint16_t> generations;
 

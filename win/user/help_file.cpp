@@ -6,18 +6,21 @@
 
 namespace {
 
-bool IsIdChar(char c) {
+bool IsIdChar(char c)
+{
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-std::string_view Trim(std::string_view s) {
+std::string_view Trim(std::string_view s)
+{
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
 // Appends one line of body text to a paragraph, splitting out {label|target} links.
-bool AddText(HelpParagraph& paragraph, std::string_view line, std::string* error) {
+bool AddText(HelpParagraph& paragraph, std::string_view line, std::string* error)
+{
     auto plain = [&](std::string_view text) {
         if (paragraph.spans.empty() || !paragraph.spans.back().link.empty()) paragraph.spans.push_back({});
         paragraph.spans.back().text += text;
@@ -39,14 +42,15 @@ bool AddText(HelpParagraph& paragraph, std::string_view line, std::string* error
             *error = "a link is not closed: " + std::string(line.substr(open));
             return false;
         }
-        paragraph.spans.push_back(
-            HelpSpan{std::string(line.substr(open + 1, bar - open - 1)), std::string(Trim(line.substr(bar + 1, close - bar - 1)))});
+        paragraph.spans.push_back(HelpSpan{std::string(line.substr(open + 1, bar - open - 1)),
+            std::string(Trim(line.substr(bar + 1, close - bar - 1)))});
         at = close + 1;
     }
     return true;
 }
 
-bool StartTopic(HelpFile& file, std::string_view rest) {
+bool StartTopic(HelpFile& file, std::string_view rest)
+{
     rest = Trim(rest);
     size_t end = 0;
     while (end < rest.size() && IsIdChar(rest[end])) ++end;
@@ -65,7 +69,8 @@ bool StartTopic(HelpFile& file, std::string_view rest) {
 
 }  // namespace
 
-HelpFile ParseHelpFile(std::string_view text) {
+HelpFile ParseHelpFile(std::string_view text)
+{
     HelpFile file;
     bool inParagraph = false;
     size_t at = 0;
@@ -100,7 +105,8 @@ HelpFile ParseHelpFile(std::string_view text) {
     return file;
 }
 
-int HelpFindTopic(const HelpFile& file, std::string_view id) {
+int HelpFindTopic(const HelpFile& file, std::string_view id)
+{
     for (size_t i = 0; i < file.topics.size(); ++i)
         if (ListCompare(file.topics[i].id, id) == 0) return static_cast<int>(i);
     return -1;
@@ -109,8 +115,9 @@ int HelpFindTopic(const HelpFile& file, std::string_view id) {
 namespace {
 
 // Lays one paragraph out word by word, breaking lines where the next word does not fit.
-void LayoutParagraph(const HelpParagraph& paragraph, int width, const TextMeasure& measure,
-                     std::vector<HelpLine>& lines) {
+void LayoutParagraph(
+    const HelpParagraph& paragraph, int width, const TextMeasure& measure, std::vector<HelpLine>& lines)
+{
     const int space = measure.width(" ");
     const int left = paragraph.bullet ? 2 * measure.averageWidth : 0;
     HelpLine line;
@@ -138,7 +145,8 @@ void LayoutParagraph(const HelpParagraph& paragraph, int width, const TextMeasur
 
 }  // namespace
 
-std::vector<HelpLine> LayoutHelpTopic(const HelpTopic& topic, int width, const TextMeasure& measure) {
+std::vector<HelpLine> LayoutHelpTopic(const HelpTopic& topic, int width, const TextMeasure& measure)
+{
     std::vector<HelpLine> lines;
     HelpLine title;
     title.title = true;

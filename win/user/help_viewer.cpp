@@ -39,28 +39,31 @@ struct Viewer {
     int topic = 0;
     std::vector<int> history;
     std::vector<HelpLine> lines;
-    int scroll = 0;   // the first line shown
+    int scroll = 0;      // the first line shown
     int focusLink = -1;  // the index of the marked link among the topic's links
     int thumbGrab = -1;  // where the scroll box was taken, while it is dragged
     int layoutWidth = -1;
     HFONT bodyFont = nullptr;
 };
 
-Viewer& TheViewer() {
+Viewer& TheViewer()
+{
     static Viewer viewer;
     return viewer;
 }
 
-HFONT BodyFont() {
+HFONT BodyFont()
+{
     Viewer& v = TheViewer();
     KernelSystemWork system;
     if (!v.bodyFont)
         v.bodyFont = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helv");
+            DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helv");
     return v.bodyFont ? v.bodyFont : (HFONT)GetStockObject(SYSTEM_FONT);
 }
 
-RECT TextArea(HWND window) {
+RECT TextArea(HWND window)
+{
     RECT r;
     GetClientRect(window, &r);
     r.top += kBarHeight;
@@ -68,14 +71,16 @@ RECT TextArea(HWND window) {
     return r;
 }
 
-int LineHeight(HDC dc) {
+int LineHeight(HDC dc)
+{
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     return std::max(1, static_cast<int>(tm.tmHeight));
 }
 
 // Lays the topic out for the window's width, once per width.
-void Layout(HWND window, HDC dc) {
+void Layout(HWND window, HDC dc)
+{
     Viewer& v = TheViewer();
     RECT area = TextArea(window);
     int width = std::max(40, static_cast<int>(area.right - area.left) - 2 * kMargin);
@@ -85,7 +90,8 @@ void Layout(HWND window, HDC dc) {
     v.lines = LayoutHelpTopic(v.file.topics[v.topic], width, MeasureOf(dc));
 }
 
-int VisibleLines(HWND window) {
+int VisibleLines(HWND window)
+{
     HDC dc = GetDC(window);
     SelectObject(dc, (HGDIOBJ)BodyFont());
     Layout(window, dc);
@@ -95,11 +101,10 @@ int VisibleLines(HWND window) {
     return visible;
 }
 
-int MaxScroll(HWND window) {
-    return std::max(0, static_cast<int>(TheViewer().lines.size()) - VisibleLines(window));
-}
+int MaxScroll(HWND window) { return std::max(0, static_cast<int>(TheViewer().lines.size()) - VisibleLines(window)); }
 
-ScrollGeometry Geometry(HWND window) {
+ScrollGeometry Geometry(HWND window)
+{
     RECT r;
     GetClientRect(window, &r);
     RECT bar{r.right - GetSystemMetrics(SM_CXVSCROLL), r.top + kBarHeight, r.right, r.bottom};
@@ -110,7 +115,8 @@ ScrollGeometry Geometry(HWND window) {
 struct LinkPlace {
     int line, piece, ordinal;
 };
-std::vector<LinkPlace> Links() {
+std::vector<LinkPlace> Links()
+{
     std::vector<LinkPlace> places;
     int ordinal = -1;
     std::string last;
@@ -130,7 +136,9 @@ std::vector<LinkPlace> Links() {
     return places;
 }
 
-void DrawLine(HDC dc, const HelpLine& line, int x, int y, int height, int lineIndex, const std::vector<LinkPlace>& links) {
+void DrawLine(
+    HDC dc, const HelpLine& line, int x, int y, int height, int lineIndex, const std::vector<LinkPlace>& links)
+{
     if (line.title) SelectObject(dc, GetStockObject(SYSTEM_FONT));
     for (size_t p = 0; p < line.pieces.size(); ++p) {
         const HelpLinePiece& piece = line.pieces[p];
@@ -144,7 +152,8 @@ void DrawLine(HDC dc, const HelpLine& line, int x, int y, int height, int lineIn
         int underlineEnd = continues ? line.pieces[p + 1].x : piece.x + w;
         FillColor(dc, RECT{x + piece.x, y + height - 1, x + underlineEnd, y + height}, kLinkColor);
         for (const LinkPlace& place : links)
-            if (place.line == lineIndex && place.piece == static_cast<int>(p) && place.ordinal == TheViewer().focusLink) {
+            if (place.line == lineIndex && place.piece == static_cast<int>(p) &&
+                place.ordinal == TheViewer().focusLink) {
                 RECT mark{x + piece.x, y, x + piece.x + w, y + height};
                 InvertRect(dc, &mark);
             }
@@ -152,7 +161,8 @@ void DrawLine(HDC dc, const HelpLine& line, int x, int y, int height, int lineIn
     if (line.title) SelectObject(dc, (HGDIOBJ)BodyFont());
 }
 
-void Paint(HWND window) {
+void Paint(HWND window)
+{
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     Viewer& v = TheViewer();
@@ -175,7 +185,8 @@ void Paint(HWND window) {
 
 void Refresh(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
-void ShowTopic(HWND window, int topic, bool remember) {
+void ShowTopic(HWND window, int topic, bool remember)
+{
     Viewer& v = TheViewer();
     if (topic < 0 || topic >= static_cast<int>(v.file.topics.size())) return;
     if (remember && topic != v.topic) v.history.push_back(v.topic);
@@ -186,13 +197,17 @@ void ShowTopic(HWND window, int topic, bool remember) {
     Refresh(window);
 }
 
-void Follow(HWND window, const std::string& link) {
+void Follow(HWND window, const std::string& link)
+{
     int topic = HelpFindTopic(TheViewer().file, link);
-    if (topic < 0) MessageBeep(0);
-    else ShowTopic(window, topic, true);
+    if (topic < 0)
+        MessageBeep(0);
+    else
+        ShowTopic(window, topic, true);
 }
 
-void Back(HWND window) {
+void Back(HWND window)
+{
     Viewer& v = TheViewer();
     if (v.history.empty()) return;
     int topic = v.history.back();
@@ -200,19 +215,22 @@ void Back(HWND window) {
     ShowTopic(window, topic, false);
 }
 
-void ScrollTo(HWND window, int line) {
+void ScrollTo(HWND window, int line)
+{
     Viewer& v = TheViewer();
     int clamped = std::clamp(line, 0, MaxScroll(window));
     if (clamped != v.scroll) v.scroll = clamped, Refresh(window);
 }
 
 // Marks the next (or previous) link and scrolls it into view.
-void StepLink(HWND window, bool previous) {
+void StepLink(HWND window, bool previous)
+{
     Viewer& v = TheViewer();
     std::vector<LinkPlace> links = Links();
     if (links.empty()) return;
     int count = links.back().ordinal + 1;
-    v.focusLink = v.focusLink < 0 ? (previous ? count - 1 : 0) : ((v.focusLink + (previous ? -1 : 1)) % count + count) % count;
+    v.focusLink =
+        v.focusLink < 0 ? (previous ? count - 1 : 0) : ((v.focusLink + (previous ? -1 : 1)) % count + count) % count;
     for (const LinkPlace& place : links) {
         if (place.ordinal != v.focusLink) continue;
         int visible = VisibleLines(window);
@@ -223,12 +241,15 @@ void StepLink(HWND window, bool previous) {
     Refresh(window);
 }
 
-void FollowMarked(HWND window) {
+void FollowMarked(HWND window)
+{
     for (const LinkPlace& place : Links())
-        if (place.ordinal == TheViewer().focusLink) return Follow(window, TheViewer().lines[place.line].pieces[place.piece].link);
+        if (place.ordinal == TheViewer().focusLink)
+            return Follow(window, TheViewer().lines[place.line].pieces[place.piece].link);
 }
 
-void KeyDown(HWND window, WPARAM vk) {
+void KeyDown(HWND window, WPARAM vk)
+{
     Viewer& v = TheViewer();
     int page = std::max(1, VisibleLines(window) - 1);
     switch (vk) {
@@ -245,7 +266,8 @@ void KeyDown(HWND window, WPARAM vk) {
     }
 }
 
-void Click(HWND window, LPARAM lParam) {
+void Click(HWND window, LPARAM lParam)
+{
     POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScrollGeometry g = Geometry(window);
     int part = VScrollHit(g, p);
@@ -275,16 +297,24 @@ void Click(HWND window, LPARAM lParam) {
     if (!target.empty()) Follow(window, target);
 }
 
-LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_PAINT: Paint(window); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: TheViewer().layoutWidth = -1; Refresh(window); return 0;
+    case WM_SIZE:
+        TheViewer().layoutWidth = -1;
+        Refresh(window);
+        return 0;
     case WM_KEYDOWN: KeyDown(window, wParam); return 0;
-    case WM_LBUTTONDOWN: SetFocus(window); Click(window, lParam); return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window);
+        Click(window, lParam);
+        return 0;
     case WM_MOUSEMOVE:
         if (TheViewer().thumbGrab >= 0)
-            ScrollTo(window, VScrollPosAt(Geometry(window), 0, MaxScroll(window), GET_Y_LPARAM(lParam) - TheViewer().thumbGrab));
+            ScrollTo(window,
+                VScrollPosAt(Geometry(window), 0, MaxScroll(window), GET_Y_LPARAM(lParam) - TheViewer().thumbGrab));
         return 0;
     case WM_LBUTTONUP:
         if (TheViewer().thumbGrab >= 0) TheViewer().thumbGrab = -1, ReleaseCapture();
@@ -303,7 +333,8 @@ LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-bool ReadWholeFile(LPCSTR path, std::string* text) {
+bool ReadWholeFile(LPCSTR path, std::string* text)
+{
     OFSTRUCT of{};
     HFILE file = OpenFile(path, &of, OF_READ);
     if (file == HFILE_ERROR) return false;
@@ -314,12 +345,14 @@ bool ReadWholeFile(LPCSTR path, std::string* text) {
     return got != static_cast<UINT>(-1);
 }
 
-std::string BaseName(const std::string& path) {
+std::string BaseName(const std::string& path)
+{
     size_t cut = path.find_last_of("\\/:");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-HWND OpenViewer(HWND owner) {
+HWND OpenViewer(HWND owner)
+{
     Viewer& v = TheViewer();
     if (v.window && IsWindow(v.window)) return v.window;
     WNDCLASS wc{};
@@ -331,17 +364,18 @@ HWND OpenViewer(HWND owner) {
         if (!RegisterClass(&wc)) return nullptr;
     }
     // Placed where the window manager puts new windows (on the headless host, the default place).
-    v.window = CreateWindow(kViewerClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 480, 400, nullptr, nullptr, nullptr,
-                            nullptr);
+    v.window = CreateWindow(
+        kViewerClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 480, 400, nullptr, nullptr, nullptr, nullptr);
     if (!v.window) return nullptr;
     CreateWindow("button", "&Contents", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, 3, 80, 22, v.window,
-                 (HMENU)(intptr_t)kContentsId, nullptr, nullptr);
+        (HMENU)(intptr_t)kContentsId, nullptr, nullptr);
     CreateWindow("button", "&Back", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 88, 3, 80, 22, v.window,
-                 (HMENU)(intptr_t)kBackId, nullptr, nullptr);
+        (HMENU)(intptr_t)kBackId, nullptr, nullptr);
     return v.window;
 }
 
-BOOL Show(HWND owner, HelpFile file, const std::string& title) {
+BOOL Show(HWND owner, HelpFile file, const std::string& title)
+{
     Viewer& v = TheViewer();
     HWND window = OpenViewer(owner);
     if (!window) return FALSE;
@@ -357,7 +391,8 @@ BOOL Show(HWND owner, HelpFile file, const std::string& title) {
     return TRUE;
 }
 
-BOOL ShowFile(HWND owner, LPCSTR path) {
+BOOL ShowFile(HWND owner, LPCSTR path)
+{
     std::string text, name = BaseName(path ? path : "");
     if (!path || !*path || !ReadWholeFile(path, &text)) {
         std::string message = "Unable to open the help file " + name + ".";
@@ -375,7 +410,8 @@ BOOL ShowFile(HWND owner, LPCSTR path) {
 
 }  // namespace
 
-BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data)
+{
     switch (command) {
     case HELP_INDEX:
     case HELP_CONTEXT:
@@ -392,7 +428,8 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
 // For tests and scripts: the viewer's window and the topic it shows.
 HWND HelpViewerWindow() { return TheViewer().window && IsWindow(TheViewer().window) ? TheViewer().window : nullptr; }
 int HelpViewerScroll() { return HelpViewerWindow() ? TheViewer().scroll : -1; }
-std::string HelpViewerTopicTitle() {
+std::string HelpViewerTopicTitle()
+{
     const Viewer& v = TheViewer();
     if (!HelpViewerWindow() || v.topic < 0 || v.topic >= static_cast<int>(v.file.topics.size())) return "";
     return v.file.topics[v.topic].title;

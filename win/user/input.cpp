@@ -130,8 +130,7 @@ namespace {
 UINT ButtonMessage(int button, int kind)
 {
     static const UINT table[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
-                                     {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
-                                     {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}};
+        {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}, {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}};
     int b = button == HostRight ? 2 : button == HostMiddle ? 1 : 0;
     return table[b][kind];
 }
@@ -303,7 +302,8 @@ void ProcessInputEvent(const HostEvent& e, std::deque<MSG>* out)
         if (hwnd && IsWindowEnabled(hwnd)) out->push_back({hwnd, WM_SYSCOMMAND, SC_CLOSE, 0, e.time, User().pointer});
         break;
     case HostEventType::Configured:
-        if (Window* w = WindowFromHandle(hwnd)) HostConfigured(w, {e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
+        if (Window* w = WindowFromHandle(hwnd))
+            HostConfigured(w, {e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
         break;
     case HostEventType::StateChanged:
         if (hwnd) StateEvent(hwnd, e.state);
@@ -418,7 +418,8 @@ void GetCursorPos(POINT* p)
 void SetCursorPos(int x, int y)
 {
     UserState& u = User();
-    RECT area = u.cursorClipped ? u.cursorClip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT area =
+        u.cursorClipped ? u.cursorClip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     x = std::clamp(x, (int)area.left, std::max((int)area.left, (int)area.right - 1));
     y = std::clamp(y, (int)area.top, std::max((int)area.top, (int)area.bottom - 1));
     Host().WarpPointer(x, y);

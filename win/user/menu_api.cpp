@@ -9,7 +9,8 @@ constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED;
 constexpr UINT kKeptFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP | MF_MENUBREAK |
                             MF_MENUBARBREAK | MF_HELP | MF_HILITE;
 
-MenuItem MakeItem(UINT flags, UINT idOrPopup, LPCSTR text) {
+MenuItem MakeItem(UINT flags, UINT idOrPopup, LPCSTR text)
+{
     MenuItem item;
     item.flags = flags & kKeptFlags;
     if (flags & MF_POPUP)
@@ -24,7 +25,8 @@ MenuItem MakeItem(UINT flags, UINT idOrPopup, LPCSTR text) {
 constexpr int kDeepestPopup = 16;  // pop-ups nested deeper make a bad table
 
 // Builds the rows from `at` up to the MF_END that closes this level; false on a bad table.
-bool BuildLevel(HMENU menu, const MENUTEMPLATEITEM* items, int count, int& at, int depth) {
+bool BuildLevel(HMENU menu, const MENUTEMPLATEITEM* items, int count, int& at, int depth)
+{
     bool nested = depth > 0;
     if (depth > kDeepestPopup) return false;
     MenuRecord* record = MenuFromHandle(menu);
@@ -48,7 +50,8 @@ bool BuildLevel(HMENU menu, const MENUTEMPLATEITEM* items, int count, int& at, i
 
 }  // namespace
 
-HMENU LoadMenuIndirect(const MENUTEMPLATEITEM* items, int count) {
+HMENU LoadMenuIndirect(const MENUTEMPLATEITEM* items, int count)
+{
     if (!items || count < 0) return nullptr;
     HMENU menu = MenuNew(false);
     int at = 0;
@@ -62,17 +65,18 @@ HMENU LoadMenuIndirect(const MENUTEMPLATEITEM* items, int count) {
 HMENU CreateMenu() { return MenuNew(false); }
 HMENU CreatePopupMenu() { return MenuNew(true); }
 
-BOOL DestroyMenu(HMENU menu) {
+BOOL DestroyMenu(HMENU menu)
+{
     if (!MenuFromHandle(menu)) return FALSE;
     MenuFree(menu);
     return TRUE;
 }
 
-BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR text) {
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR text)
+{
     MenuRecord* record = MenuFromHandle(menu);
     if (!record) return FALSE;
-    if ((flags & MF_POPUP) && !MenuFromHandle(reinterpret_cast<HMENU>(static_cast<uintptr_t>(idOrPopup))))
-        return FALSE;
+    if ((flags & MF_POPUP) && !MenuFromHandle(reinterpret_cast<HMENU>(static_cast<uintptr_t>(idOrPopup)))) return FALSE;
     MenuItem item = MakeItem(flags, idOrPopup, text);
     HMENU owner = menu;
     int index = static_cast<int>(record->items.size());
@@ -85,11 +89,13 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR te
     return TRUE;
 }
 
-BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, LPCSTR text) {
+BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, LPCSTR text)
+{
     return InsertMenu(menu, static_cast<UINT>(-1), flags & ~MF_BYPOSITION, idOrPopup, text);
 }
 
-BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR text) {
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR text)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, position, flags, &owner, &index)) return FALSE;
@@ -97,7 +103,8 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR te
     return TRUE;
 }
 
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, position, flags, &owner, &index)) return FALSE;
@@ -106,7 +113,8 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
     return TRUE;
 }
 
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, position, flags, &owner, &index)) return FALSE;
@@ -116,25 +124,29 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
     return TRUE;
 }
 
-HMENU GetSubMenu(HMENU menu, int position) {
+HMENU GetSubMenu(HMENU menu, int position)
+{
     MenuRecord* record = MenuFromHandle(menu);
     if (!record || position < 0 || position >= static_cast<int>(record->items.size())) return nullptr;
     return record->items[position].popup;
 }
 
-int GetMenuItemCount(HMENU menu) {
+int GetMenuItemCount(HMENU menu)
+{
     MenuRecord* record = MenuFromHandle(menu);
     return record ? static_cast<int>(record->items.size()) : -1;
 }
 
-UINT GetMenuItemID(HMENU menu, int position) {
+UINT GetMenuItemID(HMENU menu, int position)
+{
     MenuRecord* record = MenuFromHandle(menu);
     if (!record || position < 0 || position >= static_cast<int>(record->items.size())) return static_cast<UINT>(-1);
     const MenuItem& item = record->items[position];
     return item.popup ? static_cast<UINT>(-1) : item.id;
 }
 
-int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
+int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, item, flags, &owner, &index)) return 0;
@@ -146,7 +158,8 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
     return n;
 }
 
-BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, item, flags, &owner, &index)) return -1;
@@ -156,7 +169,8 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
     return static_cast<BOOL>(previous);
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, item, flags, &owner, &index)) return static_cast<DWORD>(-1);
@@ -166,7 +180,8 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
     return previous;
 }
 
-UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+UINT GetMenuState(HMENU menu, UINT item, UINT flags)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, item, flags, &owner, &index)) return static_cast<UINT>(-1);

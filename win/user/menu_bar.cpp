@@ -7,7 +7,8 @@
 
 namespace {
 
-MenuBarLayout BarLayout(HMENU menu, int width) {
+MenuBarLayout BarLayout(HMENU menu, int width)
+{
     MenuRecord* record = MenuFromHandle(menu);
     if (!record) return {};
     KernelSystemWork system;
@@ -17,11 +18,14 @@ MenuBarLayout BarLayout(HMENU menu, int width) {
     return layout;
 }
 
-void DrawBarItem(HDC dc, const MenuItem& item, const RECT& r, bool lit) {
+void DrawBarItem(HDC dc, const MenuItem& item, const RECT& r, bool lit)
+{
     COLORREF back = lit ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_MENU);
     FillColor(dc, r, back);
     bool gray = (item.flags & MF_GRAYED) != 0;  // disabled alone looks normal
-    SetTextColor(dc, gray ? GetSysColor(COLOR_GRAYTEXT) : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT));
+    SetTextColor(dc, gray  ? GetSysColor(COLOR_GRAYTEXT)
+                     : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                           : GetSysColor(COLOR_MENUTEXT));
     SetBkMode(dc, TRANSPARENT);
     RECT text = r;
     std::string left = item.text.substr(0, item.text.find('\t'));
@@ -30,18 +34,21 @@ void DrawBarItem(HDC dc, const MenuItem& item, const RECT& r, bool lit) {
 
 }  // namespace
 
-TextMeasure MenuMeasure(HDC dc) {
+TextMeasure MenuMeasure(HDC dc)
+{
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     return MeasureOf(dc);
 }
 
-HMENU GetMenu(HWND window) {
+HMENU GetMenu(HWND window)
+{
     Window* w = WindowFromHandle(window);
     if (!w || (w->style & WS_CHILD)) return nullptr;
     return MenuFromHandle(w->menu) ? w->menu : nullptr;
 }
 
-BOOL SetMenu(HWND window, HMENU menu) {
+BOOL SetMenu(HWND window, HMENU menu)
+{
     Window* w = WindowFromHandle(window);
     if (!w || (w->style & WS_CHILD)) return FALSE;
     if (menu && !MenuFromHandle(menu)) return FALSE;
@@ -52,13 +59,15 @@ BOOL SetMenu(HWND window, HMENU menu) {
     return TRUE;
 }
 
-int MenuBarHeight(HWND window, int width) {
+int MenuBarHeight(HWND window, int width)
+{
     HMENU menu = GetMenu(window);
     if (!menu) return 0;
     return BarLayout(menu, width).height;
 }
 
-void MenuBarPaint(HWND window, HDC dc, const RECT& bar) {
+void MenuBarPaint(HWND window, HDC dc, const RECT& bar)
+{
     HMENU menu = GetMenu(window);
     MenuRecord* record = MenuFromHandle(menu);
     if (!record) return;
@@ -77,7 +86,8 @@ void MenuBarPaint(HWND window, HDC dc, const RECT& bar) {
     FillColor(dc, RECT{bar.left, bar.bottom - 1, bar.right, bar.bottom}, GetSysColor(COLOR_WINDOWFRAME));
 }
 
-std::vector<RECT> MenuBarItemsOnScreen(HWND window) {
+std::vector<RECT> MenuBarItemsOnScreen(HWND window)
+{
     Window* w = WindowFromHandle(window);
     HMENU menu = GetMenu(window);
     if (!w || !menu) return {};
@@ -88,7 +98,8 @@ std::vector<RECT> MenuBarItemsOnScreen(HWND window) {
     return items;
 }
 
-void DrawMenuBar(HWND window) {
+void DrawMenuBar(HWND window)
+{
     Window* w = WindowFromHandle(window);
     if (!w || !GetMenu(window)) return;
     NonClientLayout nc = LayoutNonClient(w, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
@@ -98,7 +109,8 @@ void DrawMenuBar(HWND window) {
     ReleaseDC(window, dc);
 }
 
-BOOL HiliteMenuItem(HWND window, HMENU menu, UINT item, UINT flags) {
+BOOL HiliteMenuItem(HWND window, HMENU menu, UINT item, UINT flags)
+{
     HMENU owner;
     int index;
     if (!MenuFindItem(menu, item, flags, &owner, &index)) return FALSE;

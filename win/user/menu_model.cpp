@@ -10,14 +10,16 @@
 
 namespace {
 
-HandleTable<MenuRecord>& MenuTable() {
+HandleTable<MenuRecord>& MenuTable()
+{
     static HandleTable<MenuRecord> table;
     return table;
 }
 
 }  // namespace
 
-TextMeasure FixedMeasure(int charWidth, int charHeight) {
+TextMeasure FixedMeasure(int charWidth, int charHeight)
+{
     TextMeasure measure;
     measure.width = [charWidth](std::string_view text) { return static_cast<int>(text.size()) * charWidth; };
     measure.height = charHeight;
@@ -25,7 +27,8 @@ TextMeasure FixedMeasure(int charWidth, int charHeight) {
     return measure;
 }
 
-PrefixedText ParsePrefix(std::string_view text) {
+PrefixedText ParsePrefix(std::string_view text)
+{
     PrefixedText out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size()) {
@@ -42,7 +45,8 @@ PrefixedText ParsePrefix(std::string_view text) {
 
 // ---- Handles ------------------------------------------------------------------------------
 
-HMENU MenuNew(bool popup) {
+HMENU MenuNew(bool popup)
+{
     auto record = std::make_unique<MenuRecord>();
     record->isPopup = popup;
     return reinterpret_cast<HMENU>(MenuTable().Add(std::move(record)));
@@ -50,7 +54,8 @@ HMENU MenuNew(bool popup) {
 
 MenuRecord* MenuFromHandle(HMENU menu) { return MenuTable().Find(reinterpret_cast<uintptr_t>(menu)); }
 
-void MenuFree(HMENU menu) {
+void MenuFree(HMENU menu)
+{
     std::unique_ptr<MenuRecord> record = MenuTable().Remove(reinterpret_cast<uintptr_t>(menu));
     if (!record) return;
     for (const MenuItem& item : record->items)
@@ -59,7 +64,8 @@ void MenuFree(HMENU menu) {
 
 int MenuLiveCount() { return MenuTable().LiveCount(); }
 
-bool MenuFindItem(HMENU menu, UINT item, UINT flags, HMENU* owner, int* index) {
+bool MenuFindItem(HMENU menu, UINT item, UINT flags, HMENU* owner, int* index)
+{
     MenuRecord* record = MenuFromHandle(menu);
     if (!record) return false;
     if (flags & MF_BYPOSITION) {
@@ -81,7 +87,8 @@ bool MenuFindItem(HMENU menu, UINT item, UINT flags, HMENU* owner, int* index) {
     return false;
 }
 
-MenuLabel SplitMenuText(std::string_view text) {
+MenuLabel SplitMenuText(std::string_view text)
+{
     MenuLabel label;
     size_t tab = text.find('\t');
     label.left = ParsePrefix(text.substr(0, tab));
@@ -91,7 +98,8 @@ MenuLabel SplitMenuText(std::string_view text) {
 
 // ---- Layout ------------------------------------------------------------------------------
 
-MenuBarLayout LayoutMenuBar(const MenuRecord& menu, int width, int rowHeight, const TextMeasure& measure) {
+MenuBarLayout LayoutMenuBar(const MenuRecord& menu, int width, int rowHeight, const TextMeasure& measure)
+{
     MenuBarLayout layout;
     int pad = measure.averageWidth;
     int x = 0, y = 0;
@@ -111,7 +119,8 @@ MenuBarLayout LayoutMenuBar(const MenuRecord& menu, int width, int rowHeight, co
 
 int PopupItemHeight(const TextMeasure& measure) { return measure.height + 2; }
 
-PopupLayout LayoutPopup(const MenuRecord& menu, const TextMeasure& measure) {
+PopupLayout LayoutPopup(const MenuRecord& menu, const TextMeasure& measure)
+{
     PopupLayout layout;
     const int frame = 1, checkColumn = 2 * measure.averageWidth, gap = 2 * measure.averageWidth;
     const int itemHeight = PopupItemHeight(measure), separatorHeight = itemHeight / 2;
@@ -134,7 +143,8 @@ PopupLayout LayoutPopup(const MenuRecord& menu, const TextMeasure& measure) {
     return layout;
 }
 
-int MenuItemAt(const std::vector<RECT>& items, POINT point) {
+int MenuItemAt(const std::vector<RECT>& items, POINT point)
+{
     for (size_t i = 0; i < items.size(); ++i) {
         const RECT& r = items[i];
         if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
@@ -145,7 +155,8 @@ int MenuItemAt(const std::vector<RECT>& items, POINT point) {
 
 // ---- Keys ----------------------------------------------------------------------------------
 
-int MenuStep(const MenuRecord& menu, int from, int direction) {
+int MenuStep(const MenuRecord& menu, int from, int direction)
+{
     int count = static_cast<int>(menu.items.size());
     if (count == 0) return -1;
     int at = from;
@@ -157,7 +168,8 @@ int MenuStep(const MenuRecord& menu, int from, int direction) {
     return -1;
 }
 
-int MenuFindMnemonic(const MenuRecord& menu, char c, int from) {
+int MenuFindMnemonic(const MenuRecord& menu, char c, int from)
+{
     int count = static_cast<int>(menu.items.size());
     char wanted = Cp1252Upper(c);
     for (int step = 1; step <= count; ++step) {
@@ -168,6 +180,4 @@ int MenuFindMnemonic(const MenuRecord& menu, char c, int from) {
     return -1;
 }
 
-bool MenuItemChoosable(const MenuItem& item) {
-    return !(item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR));
-}
+bool MenuItemChoosable(const MenuItem& item) { return !(item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)); }

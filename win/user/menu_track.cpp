@@ -14,7 +14,8 @@ namespace {
 
 MenuTracking* g_tracking = nullptr;
 
-POINT ScreenPoint(const MSG* msg) {
+POINT ScreenPoint(const MSG* msg)
+{
     POINT p{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
     ClientToScreen(msg->hwnd, &p);
     return p;
@@ -24,13 +25,15 @@ bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 
 // An item of a menu, or null when the menu or the item is no more: the program may change
 // its menus while they are tracked.
-const MenuItem* ItemOf(HMENU menu, int index) {
+const MenuItem* ItemOf(HMENU menu, int index)
+{
     MenuRecord* record = MenuFromHandle(menu);
     if (!record || index < 0 || index >= static_cast<int>(record->items.size())) return nullptr;
     return &record->items[index];
 }
 
-PopupLayout LayoutOf(HMENU popup) {
+PopupLayout LayoutOf(HMENU popup)
+{
     MenuRecord* record = MenuFromHandle(popup);
     if (!record) return {};
     KernelSystemWork system;
@@ -40,11 +43,13 @@ PopupLayout LayoutOf(HMENU popup) {
     return layout;
 }
 
-void RedrawPopup(MenuTracking& t) {
+void RedrawPopup(MenuTracking& t)
+{
     if (t.popupWindow) InvalidateRect(t.popupWindow, nullptr, FALSE), UpdateWindow(t.popupWindow);
 }
 
-void ClosePopup(MenuTracking& t) {
+void ClosePopup(MenuTracking& t)
+{
     if (t.popupWindow && IsWindow(t.popupWindow)) DestroyWindow(t.popupWindow);
     t.popupWindow = nullptr;
     t.popup = nullptr;
@@ -52,7 +57,8 @@ void ClosePopup(MenuTracking& t) {
 }
 
 // Shows a pop-up with its top-left corner at a screen point, kept on the screen.
-void ShowPopup(MenuTracking& t, HMENU popup, POINT at, int position) {
+void ShowPopup(MenuTracking& t, HMENU popup, POINT at, int position)
+{
     ClosePopup(t);
     if (!MenuFromHandle(popup)) return;
     SendMessage(t.owner, WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(position, 0));
@@ -61,12 +67,13 @@ void ShowPopup(MenuTracking& t, HMENU popup, POINT at, int position) {
     at.x = std::max(0, std::min(at.x, sw - static_cast<int>(layout.size.cx)));
     at.y = std::max(0, std::min(at.y, sh - static_cast<int>(layout.size.cy)));
     t.popup = popup;
-    t.popupWindow = CreateWindow(kPopupMenuClass, "", WS_POPUP, at.x, at.y, layout.size.cx, layout.size.cy, t.owner,
-                                 nullptr, nullptr, nullptr);
+    t.popupWindow = CreateWindow(
+        kPopupMenuClass, "", WS_POPUP, at.x, at.y, layout.size.cx, layout.size.cy, t.owner, nullptr, nullptr, nullptr);
     if (t.popupWindow) ShowWindow(t.popupWindow, SW_SHOWNOACTIVATE), UpdateWindow(t.popupWindow);
 }
 
-void LightBarItem(MenuTracking& t, int item, bool open) {
+void LightBarItem(MenuTracking& t, int item, bool open)
+{
     const MenuItem* entry = ItemOf(t.bar, item);
     if (!entry) return;
     HMENU popup = entry->popup;
@@ -79,14 +86,16 @@ void LightBarItem(MenuTracking& t, int item, bool open) {
         ShowPopup(t, popup, POINT{items[item].left, items[item].bottom}, item);
 }
 
-void Choose(MenuTracking& t, const MenuItem& item) {
+void Choose(MenuTracking& t, const MenuItem& item)
+{
     if (!MenuItemChoosable(item) || item.popup) return;
     t.chosen = item.id;
     t.choose = true;
     t.done = true;
 }
 
-void LightPopupItem(MenuTracking& t, int item) {
+void LightPopupItem(MenuTracking& t, int item)
+{
     if (item == t.popupItem) return;
     t.popupItem = item;
     RedrawPopup(t);
@@ -94,11 +103,10 @@ void LightPopupItem(MenuTracking& t, int item) {
 
 // ---- Mouse ---------------------------------------------------------------------------------
 
-int BarItemAt(const MenuTracking& t, POINT p) {
-    return t.bar ? MenuItemAt(MenuBarItemsOnScreen(t.owner), p) : -1;
-}
+int BarItemAt(const MenuTracking& t, POINT p) { return t.bar ? MenuItemAt(MenuBarItemsOnScreen(t.owner), p) : -1; }
 
-int PopupItemAt(const MenuTracking& t, POINT p, bool* inPopup) {
+int PopupItemAt(const MenuTracking& t, POINT p, bool* inPopup)
+{
     *inPopup = false;
     if (!t.popupWindow) return -1;
     RECT r;
@@ -110,31 +118,42 @@ int PopupItemAt(const MenuTracking& t, POINT p, bool* inPopup) {
     return at >= 0 && record && !(record->items[at].flags & MF_SEPARATOR) ? at : -1;
 }
 
-void MouseMessage(MenuTracking& t, const MSG* msg) {
+void MouseMessage(MenuTracking& t, const MSG* msg)
+{
     POINT p = ScreenPoint(msg);
     bool inPopup;
     int popupItem = PopupItemAt(t, p, &inPopup);
     int barItem = inPopup ? -1 : BarItemAt(t, p);
     switch (msg->message) {
     case WM_MOUSEMOVE:
-        if (inPopup) LightPopupItem(t, popupItem);
-        else if (barItem >= 0 && barItem != t.barItem && (t.buttonDown || t.popup)) LightBarItem(t, barItem, true);
-        else if (t.buttonDown) LightPopupItem(t, -1);
+        if (inPopup)
+            LightPopupItem(t, popupItem);
+        else if (barItem >= 0 && barItem != t.barItem && (t.buttonDown || t.popup))
+            LightBarItem(t, barItem, true);
+        else if (t.buttonDown)
+            LightPopupItem(t, -1);
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         t.buttonDown = true;
-        if (inPopup) LightPopupItem(t, popupItem);
-        else if (barItem >= 0 && barItem == t.barItem && t.popup) t.done = true;  // a click on the open title closes
-        else if (barItem >= 0) LightBarItem(t, barItem, true);
-        else t.done = true;  // a click outside the menu closes it
+        if (inPopup)
+            LightPopupItem(t, popupItem);
+        else if (barItem >= 0 && barItem == t.barItem && t.popup)
+            t.done = true;  // a click on the open title closes
+        else if (barItem >= 0)
+            LightBarItem(t, barItem, true);
+        else
+            t.done = true;  // a click outside the menu closes it
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         t.buttonDown = false;
-        if (const MenuItem* item = inPopup ? ItemOf(t.popup, popupItem) : nullptr) Choose(t, *item);
-        else if (const MenuItem* title = ItemOf(t.bar, barItem); title && !title->popup) Choose(t, *title);
-        else if (!inPopup && barItem < 0) t.done = true;
+        if (const MenuItem* item = inPopup ? ItemOf(t.popup, popupItem) : nullptr)
+            Choose(t, *item);
+        else if (const MenuItem* title = ItemOf(t.bar, barItem); title && !title->popup)
+            Choose(t, *title);
+        else if (!inPopup && barItem < 0)
+            t.done = true;
         break;
     default: break;
     }
@@ -142,7 +161,8 @@ void MouseMessage(MenuTracking& t, const MSG* msg) {
 
 // ---- Keys ----------------------------------------------------------------------------------
 
-void StepBar(MenuTracking& t, int direction) {
+void StepBar(MenuTracking& t, int direction)
+{
     MenuRecord* bar = MenuFromHandle(t.bar);
     if (!bar) return;
     bool open = t.popup != nullptr;
@@ -150,7 +170,8 @@ void StepBar(MenuTracking& t, int direction) {
     if (open && t.popup) LightPopupItem(t, MenuStep(*MenuFromHandle(t.popup), -1, 1));
 }
 
-void OpenLit(MenuTracking& t) {
+void OpenLit(MenuTracking& t)
+{
     const MenuItem* title = ItemOf(t.bar, t.barItem);
     if (!title) return;
     if (!title->popup) return Choose(t, *title);
@@ -158,31 +179,39 @@ void OpenLit(MenuTracking& t) {
     if (t.popup) LightPopupItem(t, MenuStep(*MenuFromHandle(t.popup), -1, 1));
 }
 
-void KeyMessage(MenuTracking& t, WPARAM vk) {
+void KeyMessage(MenuTracking& t, WPARAM vk)
+{
     MenuRecord* popup = MenuFromHandle(t.popup);
     switch (vk) {
     case VK_MENU:
     case VK_F10: t.done = true; break;
     case VK_ESCAPE:
-        if (popup && t.bar) ClosePopup(t);
-        else t.done = true;
+        if (popup && t.bar)
+            ClosePopup(t);
+        else
+            t.done = true;
         break;
     case VK_LEFT: StepBar(t, -1); break;
     case VK_RIGHT: StepBar(t, 1); break;
     case VK_UP:
     case VK_DOWN:
-        if (popup) LightPopupItem(t, MenuStep(*popup, t.popupItem, vk == VK_DOWN ? 1 : -1));
-        else OpenLit(t);
+        if (popup)
+            LightPopupItem(t, MenuStep(*popup, t.popupItem, vk == VK_DOWN ? 1 : -1));
+        else
+            OpenLit(t);
         break;
     case VK_RETURN:
-        if (const MenuItem* item = popup ? ItemOf(t.popup, t.popupItem) : nullptr) Choose(t, *item);
-        else if (!popup) OpenLit(t);
+        if (const MenuItem* item = popup ? ItemOf(t.popup, t.popupItem) : nullptr)
+            Choose(t, *item);
+        else if (!popup)
+            OpenLit(t);
         break;
     default: break;
     }
 }
 
-void CharMessage(MenuTracking& t, WPARAM ch) {
+void CharMessage(MenuTracking& t, WPARAM ch)
+{
     if (MenuRecord* popup = MenuFromHandle(t.popup)) {
         int at = MenuFindMnemonic(*popup, static_cast<char>(ch), t.popupItem);
         if (at < 0) return MessageBeep(0);
@@ -199,7 +228,8 @@ void CharMessage(MenuTracking& t, WPARAM ch) {
     OpenLit(t);
 }
 
-bool TrackFilter(MSG* msg, void* data) {
+bool TrackFilter(MSG* msg, void* data)
+{
     MenuTracking& t = *static_cast<MenuTracking*>(data);
     if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) return MouseMessage(t, msg), true;
     switch (msg->message) {
@@ -217,7 +247,8 @@ bool TrackFilter(MSG* msg, void* data) {
 }
 
 // Runs the loop from the state Begin and the caller set up; posts the chosen command.
-void Track(MenuTracking& t) {
+void Track(MenuTracking& t)
+{
     // A capture held before the menu (a mode that holds the mouse, as a screen capture
     // does) is given back after it; otherwise the menu's own capture ends with it.
     HWND held = GetCapture();
@@ -236,7 +267,8 @@ void Track(MenuTracking& t) {
 }
 
 // Makes t the menu being tracked (drawn lit from now on); false when none can start.
-bool Begin(MenuTracking& t, HWND window) {
+bool Begin(MenuTracking& t, HWND window)
+{
     if (g_tracking || !IsWindow(window) || !IsWindowEnabled(window)) return false;
     t.owner = window;
     t.bar = GetMenu(window);
@@ -251,7 +283,8 @@ bool Begin(MenuTracking& t, HWND window) {
 
 const MenuTracking* CurrentMenuTracking() { return g_tracking; }
 
-void MenuBarMouse(HWND window, POINT screen) {
+void MenuBarMouse(HWND window, POINT screen)
+{
     MenuTracking t;
     if (!Begin(t, window)) return;
     int item = BarItemAt(t, screen);
@@ -261,7 +294,8 @@ void MenuBarMouse(HWND window, POINT screen) {
     Track(t);
 }
 
-BOOL MenuBarKey(HWND window, UINT vk) {
+BOOL MenuBarKey(HWND window, UINT vk)
+{
     HMENU bar = GetMenu(window);
     MenuRecord* record = MenuFromHandle(bar);
     if (!record || g_tracking) return FALSE;
@@ -280,15 +314,18 @@ BOOL MenuBarKey(HWND window, UINT vk) {
     return TRUE;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) {
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect)
+{
     if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return FALSE;
     MenuTracking t;
     t.owner = owner;
     SendMessage(owner, WM_INITMENU, (WPARAM)menu, 0);
     g_tracking = &t;
     SIZE size = LayoutOf(menu).size;
-    if (flags & TPM_RIGHTALIGN) x -= size.cx;
-    else if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
+    if (flags & TPM_RIGHTALIGN)
+        x -= size.cx;
+    else if (flags & TPM_CENTERALIGN)
+        x -= size.cx / 2;
     ShowPopup(t, menu, POINT{x, y}, 0);
     t.buttonDown = (GetKeyState(VK_LBUTTON) < 0);
     Track(t);
@@ -297,14 +334,16 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 
 // ---- The pop-up window -----------------------------------------------------------------------
 
-static void DrawCheck(HDC dc, int x, int y, COLORREF color) {
+static void DrawCheck(HDC dc, int x, int y, COLORREF color)
+{
     static const char* kMark[] = {"......#", ".....##", "#...##.", "##.##..", ".###...", "..#...."};
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 7; ++col)
             if (kMark[row][col] == '#') SetPixel(dc, x + col, y + row, color);
 }
 
-static void DrawPopupItem(HDC dc, const MenuItem& item, const RECT& r, int keyColumn, bool lit) {
+static void DrawPopupItem(HDC dc, const MenuItem& item, const RECT& r, int keyColumn, bool lit)
+{
     if (item.flags & MF_SEPARATOR) {
         int y = (r.top + r.bottom) / 2;
         FillColor(dc, RECT{r.left, y, r.right, y + 1}, GetSysColor(COLOR_MENUTEXT));
@@ -312,7 +351,9 @@ static void DrawPopupItem(HDC dc, const MenuItem& item, const RECT& r, int keyCo
     }
     FillColor(dc, r, lit ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_MENU));
     bool gray = (item.flags & MF_GRAYED) != 0;  // disabled alone looks normal, but cannot be chosen
-    COLORREF ink = gray ? GetSysColor(COLOR_GRAYTEXT) : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
+    COLORREF ink = gray  ? GetSysColor(COLOR_GRAYTEXT)
+                   : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                         : GetSysColor(COLOR_MENUTEXT);
     SetTextColor(dc, ink);
     SetBkMode(dc, TRANSPARENT);
     TEXTMETRIC tm{};
@@ -330,7 +371,8 @@ static void DrawPopupItem(HDC dc, const MenuItem& item, const RECT& r, int keyCo
     }
 }
 
-void PaintPopup(HWND popupWindow, HDC dc) {
+void PaintPopup(HWND popupWindow, HDC dc)
+{
     RECT r;
     GetClientRect(popupWindow, &r);
     FillColor(dc, r, GetSysColor(COLOR_MENU));
@@ -340,10 +382,12 @@ void PaintPopup(HWND popupWindow, HDC dc) {
     if (!record) return;
     PopupLayout layout = LayoutPopup(*record, MenuMeasure(dc));
     for (size_t i = 0; i < record->items.size(); ++i)
-        DrawPopupItem(dc, record->items[i], layout.items[i], layout.keyColumn, static_cast<int>(i) == g_tracking->popupItem);
+        DrawPopupItem(
+            dc, record->items[i], layout.items[i], layout.keyColumn, static_cast<int>(i) == g_tracking->popupItem);
 }
 
-LRESULT CALLBACK PopupMenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PopupMenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;

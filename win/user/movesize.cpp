@@ -74,7 +74,7 @@ void TrackMoveSize(Window* w, int hit, POINT from)
         }
         if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
             target = Dragged(start, EdgesOf(hit), m.pt.x - from.x, m.pt.y - from.y, limits.ptMinTrackSize,
-                             limits.ptMaxTrackSize, moving);
+                limits.ptMaxTrackSize, moving);
             done = m.message == WM_LBUTTONUP;
         } else if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
             done = cancelled = true;

@@ -16,11 +16,11 @@ struct IconChoice {
     UINT style;
     LPCSTR icon;
 };
-const IconChoice kIcons[] = {
-    {MB_ICONHAND, IDI_HAND}, {MB_ICONQUESTION, IDI_QUESTION}, {MB_ICONEXCLAMATION, IDI_EXCLAMATION},
-    {MB_ICONASTERISK, IDI_ASTERISK}};
+const IconChoice kIcons[] = {{MB_ICONHAND, IDI_HAND}, {MB_ICONQUESTION, IDI_QUESTION},
+    {MB_ICONEXCLAMATION, IDI_EXCLAMATION}, {MB_ICONASTERISK, IDI_ASTERISK}};
 
-LPCSTR IconFor(UINT style) {
+LPCSTR IconFor(UINT style)
+{
     for (const IconChoice& choice : kIcons)
         if ((style & MB_ICONMASK) == choice.style) return choice.icon;
     return nullptr;
@@ -28,7 +28,8 @@ LPCSTR IconFor(UINT style) {
 
 bool HasButton(HWND box, int id) { return GetDlgItem(box, id) != nullptr; }
 
-BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_INITDIALOG: {
         HWND focus = reinterpret_cast<HWND>(lParam);
@@ -49,7 +50,8 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
-RECT CentredOnScreen(SIZE client, DWORD style) {
+RECT CentredOnScreen(SIZE client, DWORD style)
+{
     RECT outer{0, 0, client.cx, client.cy};
     AdjustWindowRect(&outer, style, FALSE);
     int w = outer.right - outer.left, h = outer.bottom - outer.top;
@@ -57,7 +59,8 @@ RECT CentredOnScreen(SIZE client, DWORD style) {
     return RECT{x - outer.left, y - outer.top, x - outer.left + client.cx, y - outer.top + client.cy};
 }
 
-MessageBoxLayout Measure(LPCSTR text, bool icon, int buttons) {
+MessageBoxLayout Measure(LPCSTR text, bool icon, int buttons)
+{
     KernelSystemWork system;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -70,7 +73,8 @@ MessageBoxLayout Measure(LPCSTR text, bool icon, int buttons) {
 MessageBoxAnswerProc answerProc = nullptr;
 
 // An answer is good only when it names one of the box's own buttons.
-bool IsButtonOf(const std::vector<MessageBoxButton>& buttons, int id) {
+bool IsButtonOf(const std::vector<MessageBoxButton>& buttons, int id)
+{
     for (const MessageBoxButton& b : buttons)
         if (b.id == id) return true;
     return false;
@@ -80,7 +84,8 @@ bool IsButtonOf(const std::vector<MessageBoxButton>& buttons, int id) {
 
 void SetMessageBoxAnswer(MessageBoxAnswerProc answer) { answerProc = answer; }
 
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
+{
     if (!text) text = "";
     // Building the box is the system's work, not the program's: a planned failure of a
     // window or an object waits for the program's own call.
@@ -96,7 +101,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     RECT client = CentredOnScreen(layout.client, boxStyle | WS_DLGFRAME);
     HFONT font = (HFONT)GetStockObject(SYSTEM_FONT);
     MarkNextTopLevelModal(true);
-    HWND box = DialogCreateWindow(owner, boxStyle, client, caption ? caption : "Error", font, false, MessageBoxProc, nullptr);
+    HWND box =
+        DialogCreateWindow(owner, boxStyle, client, caption ? caption : "Error", font, false, MessageBoxProc, nullptr);
     MarkNextTopLevelModal(false);
     if (!box) return 0;
     if (iconName) {
@@ -111,8 +117,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     HWND focus = nullptr;
     for (size_t i = 0; i < buttons.size(); ++i) {
         DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        HWND button = DialogAddControl(box, "button", buttons[i].text, buttons[i].id, kind | WS_TABSTOP | WS_VISIBLE | (i == 0 ? WS_GROUP : 0),
-                                       layout.buttons[i], nullptr);
+        HWND button = DialogAddControl(box, "button", buttons[i].text, buttons[i].id,
+            kind | WS_TABSTOP | WS_VISIBLE | (i == 0 ? WS_GROUP : 0), layout.buttons[i], nullptr);
         if (!button) {
             DestroyWindow(box);
             return 0;

@@ -7,7 +7,8 @@
 namespace {
 
 // Breaks one paragraph (no '\n') into lines.
-void WrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measure, std::vector<std::string>& out) {
+void WrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measure, std::vector<std::string>& out)
+{
     std::string line;
     size_t at = 0;
     while (at <= text.size()) {
@@ -35,7 +36,8 @@ void WrapParagraph(std::string_view text, int maxWidth, const TextMeasure& measu
 
 }  // namespace
 
-std::vector<std::string> WrapText(std::string_view text, int maxWidth, const TextMeasure& measure) {
+std::vector<std::string> WrapText(std::string_view text, int maxWidth, const TextMeasure& measure)
+{
     std::vector<std::string> lines;
     size_t at = 0;
     while (true) {
@@ -49,7 +51,8 @@ std::vector<std::string> WrapText(std::string_view text, int maxWidth, const Tex
     return lines;
 }
 
-std::vector<MessageBoxButton> MessageBoxButtons(UINT style) {
+std::vector<MessageBoxButton> MessageBoxButtons(UINT style)
+{
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
@@ -60,8 +63,9 @@ std::vector<MessageBoxButton> MessageBoxButtons(UINT style) {
     }
 }
 
-MessageBoxLayout LayoutMessageBox(std::string_view text, bool hasIcon, int buttonCount, int screenWidth,
-                                  const TextMeasure& measure) {
+MessageBoxLayout LayoutMessageBox(
+    std::string_view text, bool hasIcon, int buttonCount, int screenWidth, const TextMeasure& measure)
+{
     MessageBoxLayout layout;
     const int margin = 2 * measure.averageWidth, iconSize = 32;
     const int buttonWidth = 8 * measure.averageWidth, buttonHeight = measure.height + measure.height / 2;

@@ -89,9 +89,11 @@ void PaintBoxArrows(HDC hdc, RECT r, int arrows)
     };
     int mid = (r.top + r.bottom - 1) / 2;
     // A triangle grows from its apex: downwards (+1) points up, upwards (-1) points down.
-    if (arrows == 1) triangle(mid + h / 2, -1);         // minimise: pointing down
-    else if (arrows == 2) triangle(mid - h / 2, 1);     // maximise: pointing up
-    else {                                              // restore: up over down
+    if (arrows == 1)
+        triangle(mid + h / 2, -1);  // minimise: pointing down
+    else if (arrows == 2)
+        triangle(mid - h / 2, 1);  // maximise: pointing up
+    else {                         // restore: up over down
         triangle(mid - h, 1);
         triangle(mid + h, -1);
     }
@@ -146,8 +148,10 @@ void PaintNonClient(Window* w)
     if (l.frame == 0 && IsRectEmpty(&l.caption) && IsRectEmpty(&l.menuBar)) return;
     HDC hdc = WindowContext(w, true);
     if (!hdc) return;
-    if (l.frame && (w->style & WS_THICKFRAME)) PaintSizingFrame(hdc, w, width, height, l.frame);
-    else if (l.frame) PaintPlainFrame(hdc, width, height, l.frame);
+    if (l.frame && (w->style & WS_THICKFRAME))
+        PaintSizingFrame(hdc, w, width, height, l.frame);
+    else if (l.frame)
+        PaintPlainFrame(hdc, width, height, l.frame);
     if (!IsRectEmpty(&l.caption)) PaintCaption(hdc, w, l);
     if (!IsRectEmpty(&l.menuBar)) MenuBarPaint(w->handle, hdc, l.menuBar);
     ReleaseDC(w->handle, hdc);
@@ -162,8 +166,10 @@ int NonClientHitTest(Window* w, POINT screen)
     if (!PtInRect(&all, p)) return HTNOWHERE;
     if (w->minimized) return HTCAPTION;
     NonClientLayout l = LayoutNonClient(w, width, height);
-    static const struct { RECT NonClientLayout::*part; int hit; } parts[] = {
-        {&NonClientLayout::client, HTCLIENT}, {&NonClientLayout::sysBox, HTSYSMENU},
+    static const struct {
+        RECT NonClientLayout::*part;
+        int hit;
+    } parts[] = {{&NonClientLayout::client, HTCLIENT}, {&NonClientLayout::sysBox, HTSYSMENU},
         {&NonClientLayout::minBox, HTMINBUTTON}, {&NonClientLayout::maxBox, HTMAXBUTTON},
         {&NonClientLayout::caption, HTCAPTION}, {&NonClientLayout::menuBar, HTMENU}};
     for (const auto& part : parts)

@@ -170,7 +170,7 @@ void ResizeFramebuffer(Window* w)
     const int rows = std::min(height, fb.height), columns = std::min(width, fb.width);
     for (int y = 0; columns > 0 && y < rows; ++y)
         std::memcpy(next.pixels.data() + (size_t)y * width, fb.pixels.data() + (size_t)y * fb.width,
-                    sizeof(HostPixel) * columns);
+            sizeof(HostPixel) * columns);
     fb = std::move(next);
 }
 
@@ -248,10 +248,10 @@ void SetWindowRectangle(Window* w, const RECT& given, bool repaint, bool tellHos
         InvalidateTree(w);
     }
     if (!w->created) return;
-    if (sized) SendMessage(hwnd, WM_SIZE, SizeType(w), MAKELPARAM(w->client.right - w->client.left,
-                                                                  w->client.bottom - w->client.top));
-    if (moved && (w = WindowFromHandle(hwnd)))
-        SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+    if (sized)
+        SendMessage(
+            hwnd, WM_SIZE, SizeType(w), MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+    if (moved && (w = WindowFromHandle(hwnd))) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
 }
 
 MINMAXINFO DefaultMinMax(const Window* w)
@@ -280,8 +280,10 @@ static RECT TrackedRect(Window* w, RECT r)
     HWND hwnd = w->handle;
     MINMAXINFO info = QueryMinMax(w);
     if (!WindowFromHandle(hwnd)) return r;
-    int cx = std::clamp((int)(r.right - r.left), info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
-    int cy = std::clamp((int)(r.bottom - r.top), info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+    int cx = std::clamp(
+        (int)(r.right - r.left), info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+    int cy = std::clamp(
+        (int)(r.bottom - r.top), info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
     return WindowRectAt(r.left, r.top, cx, cy);
 }
 
@@ -302,8 +304,10 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
 static void Restack(Window* w, HWND insertAfter)
 {
     std::vector<HWND>* list = nullptr;
-    if (IsTopLevel(w)) list = &User().topLevels;
-    else if (Window* p = WindowFromHandle(w->parent)) list = &p->children;
+    if (IsTopLevel(w))
+        list = &User().topLevels;
+    else if (Window* p = WindowFromHandle(w->parent))
+        list = &p->children;
     if (!list) return;
     list->erase(std::remove(list->begin(), list->end(), w->handle), list->end());
     if (insertAfter == HWND_BOTTOM) {
@@ -400,8 +404,7 @@ RECT IconRect()
 // visible, enabled one in the stack.
 HWND NextToActivate(Window* gone)
 {
-    if (Window* o = WindowFromHandle(gone->owner); o && IsWindowVisible(o->handle) && !o->minimized)
-        return o->handle;
+    if (Window* o = WindowFromHandle(gone->owner); o && IsWindowVisible(o->handle) && !o->minimized) return o->handle;
     for (HWND top : User().topLevels) {
         Window* t = WindowFromHandle(top);
         if (t && top != gone->handle && IsWindowVisible(top) && !t->minimized && IsWindowEnabled(top) &&
@@ -426,8 +429,10 @@ void Hide(Window* w)
     if (!(w = WindowFromHandle(hwnd))) return;  // a focus procedure may have destroyed it
     if (User().active == hwnd) {
         HWND next = NextToActivate(w);
-        if (next) ActivateWindow(next, WA_ACTIVE);
-        else ActivateWindow(nullptr, WA_INACTIVE);
+        if (next)
+            ActivateWindow(next, WA_ACTIVE);
+        else
+            ActivateWindow(nullptr, WA_INACTIVE);
     }
 }
 
@@ -459,7 +464,7 @@ void Maximize(Window* w)
     w->maximized = true;
     w->style |= WS_VISIBLE;
     RECT r{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
-           info.ptMaxPosition.y + info.ptMaxSize.y};
+        info.ptMaxPosition.y + info.ptMaxSize.y};
     TellHost(w);
     SetWindowRectangle(w, r, true);
 }

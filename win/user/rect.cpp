@@ -50,7 +50,7 @@ void InflateRect(RECT* r, int dx, int dy)
 BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)
 {
     RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-           std::min(a->bottom, b->bottom)};
+        std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) r = {0, 0, 0, 0};
     *dst = r;
     return !IsRectEmpty(&r);
@@ -62,11 +62,13 @@ BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b)
         *dst = {0, 0, 0, 0};
         return FALSE;
     }
-    if (IsRectEmpty(a)) *dst = *b;
-    else if (IsRectEmpty(b)) *dst = *a;
+    if (IsRectEmpty(a))
+        *dst = *b;
+    else if (IsRectEmpty(b))
+        *dst = *a;
     else
         *dst = {std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                std::max(a->bottom, b->bottom)};
+            std::max(a->bottom, b->bottom)};
     return TRUE;
 }
 
@@ -78,10 +80,14 @@ BOOL SubtractRect(RECT* dst, const RECT* a, const RECT* b)
     if (IntersectRect(&cut, a, b)) {
         bool spansX = cut.left == a->left && cut.right == a->right;
         bool spansY = cut.top == a->top && cut.bottom == a->bottom;
-        if (spansX && cut.top == a->top) r.top = cut.bottom;
-        else if (spansX && cut.bottom == a->bottom) r.bottom = cut.top;
-        else if (spansY && cut.left == a->left) r.left = cut.right;
-        else if (spansY && cut.right == a->right) r.right = cut.left;
+        if (spansX && cut.top == a->top)
+            r.top = cut.bottom;
+        else if (spansX && cut.bottom == a->bottom)
+            r.bottom = cut.top;
+        else if (spansY && cut.left == a->left)
+            r.left = cut.right;
+        else if (spansY && cut.right == a->right)
+            r.right = cut.left;
     }
     if (IsRectEmpty(&r)) r = {0, 0, 0, 0};
     *dst = r;

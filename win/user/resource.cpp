@@ -15,26 +15,30 @@ struct AddedResource {
     RESOURCEENTRY entry;
 };
 
-std::vector<AddedResource>& Registry() {
+std::vector<AddedResource>& Registry()
+{
     static std::vector<AddedResource> registry;
     return registry;
 }
 
-HandleTable<IconRecord>& IconTable() {
+HandleTable<IconRecord>& IconTable()
+{
     static HandleTable<IconRecord> table;
     return table;
 }
 
 }  // namespace
 
-bool SameResourceName(LPCSTR a, LPCSTR b) {
+bool SameResourceName(LPCSTR a, LPCSTR b)
+{
     if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return a == b;
     for (; *a && *b; ++a, ++b)
         if (Cp1252Lower(*a) != Cp1252Lower(*b)) return false;
     return *a == *b;
 }
 
-void AddResources(HINSTANCE instance, const RESOURCEENTRY* entries, int count) {
+void AddResources(HINSTANCE instance, const RESOURCEENTRY* entries, int count)
+{
     auto& registry = Registry();
     for (int i = 0; entries && i < count; ++i) {
         bool replaced = false;
@@ -49,7 +53,8 @@ void AddResources(HINSTANCE instance, const RESOURCEENTRY* entries, int count) {
     }
 }
 
-const RESOURCEENTRY* FindResource(HINSTANCE instance, ResourceKind kind, LPCSTR name) {
+const RESOURCEENTRY* FindResource(HINSTANCE instance, ResourceKind kind, LPCSTR name)
+{
     if (!name) return nullptr;
     for (const AddedResource& added : Registry())
         if ((!instance || added.instance == instance) && added.entry.kind == kind &&
@@ -58,20 +63,23 @@ const RESOURCEENTRY* FindResource(HINSTANCE instance, ResourceKind kind, LPCSTR 
     return nullptr;
 }
 
-HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
+{
     const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Menu, name);
     if (!entry) return nullptr;
     return LoadMenuIndirect(static_cast<const MENUTEMPLATEITEM*>(entry->data), entry->count);
 }
 
-HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name)
+{
     const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Accelerators, name);
     if (!entry) return nullptr;
     if (KernelFailureStrikes(KernelFailKind::Accelerators, IS_INTRESOURCE(name) ? nullptr : name)) return nullptr;
     return CreateAcceleratorTable(static_cast<const ACCEL*>(entry->data), entry->count);
 }
 
-HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name)
+{
     const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Bitmap, name);
     if (!entry) return nullptr;
     HostImage image;
@@ -82,13 +90,15 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
 
 // ---- Icons ---------------------------------------------------------------------------------
 
-HICON IconNew(const HostImage& color, const HostImage& mask, bool shared) {
+HICON IconNew(const HostImage& color, const HostImage& mask, bool shared)
+{
     return reinterpret_cast<HICON>(IconTable().Add(std::make_unique<IconRecord>(IconRecord{color, mask, shared})));
 }
 
 IconRecord* IconFromHandle(HICON icon) { return IconTable().Find(reinterpret_cast<uintptr_t>(icon)); }
 
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+HICON LoadIcon(HINSTANCE instance, LPCSTR name)
+{
     if (!instance) return SystemIcon(name);
     const RESOURCEENTRY* entry = FindResource(instance, ResourceKind::Icon, name);
     if (!entry) return nullptr;
@@ -104,14 +114,16 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
 }
 
 // Loaded and system icons are shared by everyone who loads them: they stay.
-BOOL DestroyIcon(HICON icon) {
+BOOL DestroyIcon(HICON icon)
+{
     IconRecord* record = IconFromHandle(icon);
     if (!record) return FALSE;
     if (!record->shared) IconTable().Remove(reinterpret_cast<uintptr_t>(icon));
     return TRUE;
 }
 
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
+{
     IconRecord* record = IconFromHandle(icon);
     if (!record || !DcFromHandle(dc)) return FALSE;
     KernelSystemWork system;

@@ -15,7 +15,8 @@ const COLORREF kGridColors[16] = {
 };
 // clang-format on
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -24,14 +25,16 @@ int HexDigit(char c) {
 
 HostPixel PixelOf(COLORREF c) { return (c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff); }
 
-bool RowsFit(const RESOURCEGRID& grid) {
+bool RowsFit(const RESOURCEGRID& grid)
+{
     if (grid.width <= 0 || grid.height <= 0 || !grid.rows) return false;
     for (int y = 0; y < grid.height; ++y)
         if (!grid.rows[y] || static_cast<int>(std::strlen(grid.rows[y])) != grid.width) return false;
     return true;
 }
 
-void Allocate(HostImage* image, int w, int h) {
+void Allocate(HostImage* image, int w, int h)
+{
     image->width = w;
     image->height = h;
     image->pixels.assign(static_cast<size_t>(w) * h, 0);
@@ -41,7 +44,8 @@ void Allocate(HostImage* image, int w, int h) {
 
 COLORREF GridColor(int index) { return kGridColors[index & 15]; }
 
-bool DecodeColorGrid(const RESOURCEGRID& grid, bool icon, HostImage* color, HostImage* mask) {
+bool DecodeColorGrid(const RESOURCEGRID& grid, bool icon, HostImage* color, HostImage* mask)
+{
     if (!RowsFit(grid)) return false;
     Allocate(color, grid.width, grid.height);
     if (mask) Allocate(mask, grid.width, grid.height);
@@ -59,7 +63,8 @@ bool DecodeColorGrid(const RESOURCEGRID& grid, bool icon, HostImage* color, Host
     return true;
 }
 
-bool DecodeCursorGrid(const RESOURCEGRID& grid, HostCursor* cursor) {
+bool DecodeCursorGrid(const RESOURCEGRID& grid, HostCursor* cursor)
+{
     if (!RowsFit(grid)) return false;
     cursor->width = grid.width;
     cursor->height = grid.height;

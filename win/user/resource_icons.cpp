@@ -26,8 +26,10 @@ struct SystemIconDesc {
 };
 
 const SystemIconDesc kIcons[] = {
-    {32513, Shape::Octagon, '9', {{"###.###.###.###", "#....#..#.#.#.#", "###..#..#.#.###", "..#..#..#.#.#..",
-                                   "###..#..###.#..", nullptr, nullptr}, 1, 'f'}},
+    {32513, Shape::Octagon, '9',
+        {{"###.###.###.###", "#....#..#.#.#.#", "###..#..#.#.###", "..#..#..#.#.#..", "###..#..###.#..", nullptr,
+             nullptr},
+            1, 'f'}},
     {32514, Shape::Circle, 'f', {{".###.", "#...#", "...#.", "..#..", "..#..", ".....", "..#.."}, 3, 'c'}},
     {32515, Shape::Circle, 'b', {{"##", "##", "##", "##", "##", "..", "##"}, 3, '0'}},
     {32516, Shape::Circle, 'c', {{"##", "..", "##", "##", "##", "##", "##"}, 3, 'f'}},
@@ -35,7 +37,8 @@ const SystemIconDesc kIcons[] = {
 };
 
 // Inside (2), on the outline (1) or outside (0) a shape, at pixel (x, y) of 32 × 32.
-int ShapeAt(Shape shape, int x, int y) {
+int ShapeAt(Shape shape, int x, int y)
+{
     double dx = std::fabs(x - 15.5), dy = std::fabs(y - 15.5);
     auto inside = [&](double grow) {
         switch (shape) {
@@ -49,16 +52,19 @@ int ShapeAt(Shape shape, int x, int y) {
     return inside(0) ? 1 : 0;
 }
 
-void DrawGlyph(std::string* rows, const Glyph& glyph) {
+void DrawGlyph(std::string* rows, const Glyph& glyph)
+{
     int height = 0, width = 0;
-    while (height < 7 && glyph.rows[height]) width = std::max<int>(width, static_cast<int>(std::strlen(glyph.rows[height]))), ++height;
+    while (height < 7 && glyph.rows[height])
+        width = std::max<int>(width, static_cast<int>(std::strlen(glyph.rows[height]))), ++height;
     int left = (32 - width * glyph.scale) / 2, top = (32 - height * glyph.scale) / 2;
     for (int gy = 0; gy < height * glyph.scale; ++gy)
         for (int gx = 0; gx < width * glyph.scale; ++gx)
             if (glyph.rows[gy / glyph.scale][gx / glyph.scale] == '#') rows[top + gy][left + gx] = glyph.ink;
 }
 
-HICON MakeIcon(const SystemIconDesc& desc) {
+HICON MakeIcon(const SystemIconDesc& desc)
+{
     std::string rows[32];
     const char* pointers[32];
     for (int y = 0; y < 32; ++y) {
@@ -82,7 +88,8 @@ HICON MakeIcon(const SystemIconDesc& desc) {
 
 }  // namespace
 
-HICON SystemIcon(LPCSTR name) {
+HICON SystemIcon(LPCSTR name)
+{
     static HICON made[std::size(kIcons)] = {};
     if (!IS_INTRESOURCE(name)) return nullptr;
     WORD id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));

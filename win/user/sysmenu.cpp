@@ -35,9 +35,12 @@ bool Maximizable(const Window* w) { return (w->style & WS_MAXIMIZEBOX) && !w->ma
 bool Always(const Window*) { return true; }
 
 const SysItem kItems[] = {
-    {SC_RESTORE, "&Restore", Restorable},   {SC_MOVE, "&Move", Never},
-    {SC_SIZE, "&Size", Never},              {SC_MINIMIZE, "Mi&nimize", Minimizable},
-    {SC_MAXIMIZE, "Ma&ximize", Maximizable}, {0, nullptr, nullptr},
+    {SC_RESTORE, "&Restore", Restorable},
+    {SC_MOVE, "&Move", Never},
+    {SC_SIZE, "&Size", Never},
+    {SC_MINIMIZE, "Mi&nimize", Minimizable},
+    {SC_MAXIMIZE, "Ma&ximize", Maximizable},
+    {0, nullptr, nullptr},
     {SC_CLOSE, "&Close\tAlt+F4", Always},
 };
 
@@ -48,8 +51,10 @@ HMENU BuildMenu(const Window* w)
     for (const SysItem& item : kItems) {
         bool sizing = item.command != SC_MOVE && item.command != SC_CLOSE;
         if (!sizable && (sizing || !item.text)) continue;  // a dialog's menu: Move and Close
-        if (!item.text) AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-        else AppendMenu(menu, MF_STRING | (item.usable(w) ? MF_ENABLED : MF_GRAYED), item.command, item.text);
+        if (!item.text)
+            AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenu(menu, MF_STRING | (item.usable(w) ? MF_ENABLED : MF_GRAYED), item.command, item.text);
     }
     return menu;
 }

@@ -160,8 +160,7 @@ struct DLGTEMPLATE {
 int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure);
 int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param);
 int DialogBoxIndirect(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure);
-int DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure,
-                           LPARAM param);
+int DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure, LPARAM param);
 HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure);
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param);
 HWND CreateDialogIndirect(HINSTANCE instance, const DLGTEMPLATE* dialog, HWND owner, DLGPROC procedure);
@@ -415,13 +414,15 @@ struct RESOURCEGRID {
 // Checks a grid while the program is compiled, so that a wrong character or a short row
 // stops the build: static_assert(GridIsValid(kPencilRows, 32, GridAlphabet::Cursor)).
 enum class GridAlphabet { Bitmap, Icon, Cursor };
-constexpr bool GridCharIsValid(char c, GridAlphabet alphabet) {
+constexpr bool GridCharIsValid(char c, GridAlphabet alphabet)
+{
     if (alphabet == GridAlphabet::Cursor) return c == '.' || c == '#' || c == 'o' || c == 'x';
     bool colour = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     return colour || (alphabet == GridAlphabet::Icon && (c == '.' || c == 'x'));
 }
 template <size_t Height>
-constexpr bool GridIsValid(const char* const (&rows)[Height], int width, GridAlphabet alphabet) {
+constexpr bool GridIsValid(const char* const (&rows)[Height], int width, GridAlphabet alphabet)
+{
     for (const char* row : rows) {
         int n = 0;
         for (; row[n]; ++n)

@@ -109,9 +109,9 @@ DialogState* DialogStateOf(HWND dialog);
 // Marks the top-levels created meanwhile as a modal dialog or message box, for the host.
 void MarkNextTopLevelModal(bool modal);
 HWND DialogCreateWindow(HWND owner, DWORD style, const RECT& client, LPCSTR caption, HFONT font, bool ownsFont,
-                        DLGPROC procedure, HINSTANCE instance);
-HWND DialogAddControl(HWND dialog, LPCSTR className, LPCSTR text, int id, DWORD style, const RECT& rect,
-                      HINSTANCE instance);
+    DLGPROC procedure, HINSTANCE instance);
+HWND DialogAddControl(
+    HWND dialog, LPCSTR className, LPCSTR text, int id, DWORD style, const RECT& rect, HINSTANCE instance);
 // Sends WM_INITDIALOG and gives the focus as the procedure's answer says.
 void DialogInit(HWND dialog, LPARAM param);
 // Runs a dialog modally over its owner, disabled meanwhile; the result EndDialog gave.

@@ -47,7 +47,6 @@ struct MenuRecord {
     bool isPopup = false;
 };
 
-
 // The two parts of an item's text, split at the first '\t'.
 struct MenuLabel {
     PrefixedText left;
@@ -90,8 +89,7 @@ struct AccelRecord {
 // The entry a keyboard message matches, nullptr when none. message is WM_KEYDOWN,
 // WM_SYSKEYDOWN (virtual keys), WM_CHAR or WM_SYSCHAR (character entries); the modifiers
 // held must be exactly the entry's.
-const ACCEL* MatchAccelerator(const AccelRecord& table, UINT message, WPARAM key, bool shift, bool control,
-                              bool alt);
+const ACCEL* MatchAccelerator(const AccelRecord& table, UINT message, WPARAM key, bool shift, bool control, bool alt);
 
 // ---- Dialog units ---------------------------------------------------------------------------
 
@@ -147,10 +145,10 @@ struct ListModel {
     int top = 0;
 };
 
-int ListAdd(ListModel& list, std::string_view text);  // sorted or at the end: its index
+int ListAdd(ListModel& list, std::string_view text);                // sorted or at the end: its index
 int ListInsert(ListModel& list, int index, std::string_view text);  // -1: at the end; LB_ERR
-int ListDelete(ListModel& list, int index);  // the count left, or LB_ERR
-int ListSetSelection(ListModel& list, int index);  // LB_ERR for an index out of range (-1 clears)
+int ListDelete(ListModel& list, int index);                         // the count left, or LB_ERR
+int ListSetSelection(ListModel& list, int index);                   // LB_ERR for an index out of range (-1 clears)
 // The first item at or after start + 1 (wrapping) whose text begins with prefix (exact:
 // equals it), without regard to case; LB_ERR when none.
 int ListFind(const ListModel& list, int start, std::string_view prefix, bool exact);
@@ -180,8 +178,8 @@ struct MessageBoxButton {
 };
 // The buttons of an MB_* type, left to right.
 std::vector<MessageBoxButton> MessageBoxButtons(UINT style);
-MessageBoxLayout LayoutMessageBox(std::string_view text, bool hasIcon, int buttonCount, int screenWidth,
-                                  const TextMeasure& measure);
+MessageBoxLayout LayoutMessageBox(
+    std::string_view text, bool hasIcon, int buttonCount, int screenWidth, const TextMeasure& measure);
 
 // ---- The help file -----------------------------------------------------------------------------
 

@@ -225,8 +225,7 @@
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD
 #define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
@@ -571,10 +570,10 @@ uintptr_t SetClassHandle(HWND window, int index, uintptr_t value);
 
 // ---- Windows -----------------------------------------------------------------------------
 
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent,
+    HMENU menu, HINSTANCE instance, LPVOID param);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL IsChild(HWND parent, HWND window);
@@ -639,7 +638,7 @@ LRESULT DispatchMessage(const MSG* message);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WaitMessage();
 BOOL InSendMessage();
-DWORD GetMessagePos();   // x low, y high (screen)
+DWORD GetMessagePos();  // x low, y high (screen)
 LONG GetMessageTime();
 DWORD GetQueueStatus(UINT flags);
 BOOL GetInputState();
@@ -654,8 +653,8 @@ void InvalidateRgn(HWND window, HRGN region, BOOL erase);
 void ValidateRgn(HWND window, HRGN region);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 void UpdateWindow(HWND window);
-HDC GetDC(HWND window);       // the client area; NULL: the whole screen
-HDC GetWindowDC(HWND window); // the whole window, frame included
+HDC GetDC(HWND window);        // the client area; NULL: the whole screen
+HDC GetWindowDC(HWND window);  // the whole window, frame included
 int ReleaseDC(HWND window, HDC hdc);
 void ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);
 void DrawFocusRect(HDC hdc, const RECT* rect);
@@ -679,7 +678,7 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 HWND SetCapture(HWND window);  // the previous capture
 void ReleaseCapture();
 HWND GetCapture();
-HWND SetFocus(HWND window);    // the previous focus
+HWND SetFocus(HWND window);  // the previous focus
 HWND GetFocus();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
@@ -697,10 +696,10 @@ void SetDoubleClickTime(UINT ms);
 
 HCURSOR SetCursor(HCURSOR cursor);  // the previous cursor; NULL hides the pointer
 HCURSOR GetCursor();
-int ShowCursor(BOOL show);           // the new display count; shown while it is >= 0
+int ShowCursor(BOOL show);  // the new display count; shown while it is >= 0
 // planes: monochrome rows, word-aligned, the leftmost pixel in the highest bit.
-HCURSOR CreateCursor(HINSTANCE instance, int hotX, int hotY, int width, int height, const void* andPlane,
-                     const void* xorPlane);
+HCURSOR CreateCursor(
+    HINSTANCE instance, int hotX, int hotY, int width, int height, const void* andPlane, const void* xorPlane);
 BOOL DestroyCursor(HCURSOR cursor);
 
 // ---- System metrics, colours, sounds, time -----------------------------------------------

@@ -40,7 +40,8 @@ namespace {
 
 HostSurfaceKind SurfaceKind(DWORD style, HWND owner)
 {
-    if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && !(style & WS_DLGFRAME)) return HostSurfaceKind::Popup;
+    if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && !(style & WS_DLGFRAME))
+        return HostSurfaceKind::Popup;
     return owner ? HostSurfaceKind::Dialog : HostSurfaceKind::Main;
 }
 
@@ -168,7 +169,7 @@ bool SendCreateMessages(HWND hwnd, CREATESTRUCT* cs)
 }  // namespace
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int cx, int cy,
-                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     WindowClass* cls = FindWindowClass(className, instance);
     if (!cls) return nullptr;
@@ -226,14 +227,17 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!IsTopLevel(w) && !(exStyle & WS_EX_NOPARENTNOTIFY))
         SendMessage(parent, WM_PARENTNOTIFY, WM_CREATE, (LPARAM)(uintptr_t)hwnd);
     if (!WindowFromHandle(hwnd)) return nullptr;
-    if (style & WS_MINIMIZE) ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
-    else if (style & WS_MAXIMIZE) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
-    else if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+    if (style & WS_MINIMIZE)
+        ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+    else if (style & WS_MAXIMIZE)
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    else if (style & WS_VISIBLE)
+        ShowWindow(hwnd, SW_SHOW);
     return WindowFromHandle(hwnd) ? hwnd : nullptr;
 }
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int cx, int cy, HWND parent,
-                  HMENU menu, HINSTANCE instance, LPVOID param)
+    HMENU menu, HINSTANCE instance, LPVOID param)
 {
     return CreateWindowEx(0, className, windowName, style, x, y, cx, cy, parent, menu, instance, param);
 }
@@ -389,10 +393,7 @@ static bool EnumChildren(HWND parent, WNDENUMPROC procedure, LPARAM data)
     return true;
 }
 
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC procedure, LPARAM data)
-{
-    return EnumChildren(parent, procedure, data);
-}
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC procedure, LPARAM data) { return EnumChildren(parent, procedure, data); }
 
 // ---- Text -------------------------------------------------------------------------------------
 

@@ -23,11 +23,11 @@ struct WindowClass {
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;  // a brush, or (HBRUSH)(COLOR_* + 1)
     std::string menuName;
-    LPCSTR menuId = nullptr;      // MAKEINTRESOURCE menus keep their number here
-    std::vector<BYTE> extra;      // cbClsExtra bytes
+    LPCSTR menuId = nullptr;  // MAKEINTRESOURCE menus keep their number here
+    std::vector<BYTE> extra;  // cbClsExtra bytes
     int windowExtra = 0;
-    int windows = 0;              // windows of the class that exist
-    bool system = false;          // registered by USER itself: never unregistered
+    int windows = 0;      // windows of the class that exist
+    bool system = false;  // registered by USER itself: never unregistered
 };
 
 struct Window {
@@ -39,26 +39,26 @@ struct Window {
     HWND owner = nullptr;   // top-levels: the owner (dialogs, message boxes)
     HINSTANCE instance = nullptr;
     std::string text;
-    int id = 0;             // children: the control ID
-    HMENU menu = nullptr;   // top-levels: the menu bar
+    int id = 0;            // children: the control ID
+    HMENU menu = nullptr;  // top-levels: the menu bar
     std::vector<BYTE> extra;
     std::vector<HWND> children;  // stacking order: the first is on top
     // The window in its parent's client coordinates (top-levels: the screen's), frame
     // included, and the client area in the same coordinates.
     RECT rect{}, client{};
-    RECT restored{};        // the rect to return to from minimised or maximised
+    RECT restored{};  // the rect to return to from minimised or maximised
     bool minimized = false, maximized = false;
     // The update region, as its bounding rectangle in client coordinates.
     RECT update{};
-    bool erase = false;     // WM_ERASEBKGND due at the next BeginPaint
+    bool erase = false;       // WM_ERASEBKGND due at the next BeginPaint
     bool frameDirty = false;  // the non-client area must be drawn again
-    bool created = false;   // WM_CREATE done
+    bool created = false;     // WM_CREATE done
     bool destroying = false;
     bool painting = false;  // between BeginPaint and EndPaint
     // Top-levels only: the host surface and the framebuffer of what the host does not draw.
     HostSurface surface = 0;
     std::unique_ptr<HostFramebuffer> framebuffer;
-    RECT extents{};         // the host's own frame, from FrameExtents
+    RECT extents{};            // the host's own frame, from FrameExtents
     std::vector<RECT> damage;  // framebuffer rects drawn since the last Present
     LPVOID createParam = nullptr;
 };

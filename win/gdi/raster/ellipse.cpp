@@ -49,8 +49,16 @@ void TraceZingl(OutlineRows& rows, int left, int top, int right, int bottom)
     do {
         Plot4(rows, x0, x1, y0, y1);
         e2 = 2 * err;
-        if (e2 <= dy) { ++y0; --y1; err += dy += a; }
-        if (e2 >= dx) { ++x0; --x1; err += dx += b1; }
+        if (e2 <= dy) {
+            ++y0;
+            --y1;
+            err += dy += a;
+        }
+        if (e2 >= dx) {
+            ++x0;
+            --x1;
+            err += dx += b1;
+        }
     } while (x0 <= x1);
     while (y0 - y1 <= b) {  // a flat ellipse stops early: finish its tips
         Plot4(rows, x0 - 1, x1 + 1, y0, y1);

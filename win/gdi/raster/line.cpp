@@ -32,12 +32,10 @@ void AppendThinLine(Point from, Point to, std::vector<Point>& out)
     if (dx == 0 && dy == 0) return;
     if (std::abs(dx) >= std::abs(dy)) {
         int step = dx > 0 ? 1 : -1;
-        for (int t = 0; t != dx; t += step)
-            out.push_back({from.x + t, from.y + MinorOffset(t, dy, dx)});
+        for (int t = 0; t != dx; t += step) out.push_back({from.x + t, from.y + MinorOffset(t, dy, dx)});
     } else {
         int step = dy > 0 ? 1 : -1;
-        for (int t = 0; t != dy; t += step)
-            out.push_back({from.x + MinorOffset(t, dx, dy), from.y + t});
+        for (int t = 0; t != dy; t += step) out.push_back({from.x + MinorOffset(t, dx, dy), from.y + t});
     }
 }
 
@@ -132,8 +130,8 @@ int64_t NearestOpposite(int64_t c, int width, int64_t s)
     // k + 1 when v - 1/2 is whole.
     int64_t a = width * std::abs(c), k = CeilHalfRatioLessHalf(a, s);
     bool half = static_cast<__int128>(2 * k + 1) * (2 * k + 1) * s == static_cast<__int128>(a) * a;
-    if (c > 0) return -k;        // -v
-    return half ? k + 1 : k;     // +v
+    if (c > 0) return -k;     // -v
+    return half ? k + 1 : k;  // +v
 }
 
 int64_t CeilDiv(int64_t n, int64_t d)
@@ -152,7 +150,8 @@ BodyOffsets WideBodyOffsets(int dx, int dy, int width)
     int64_t nx = dy, ny = -dx;
     if (nx < 0 || (nx == 0 && ny < 0)) nx = -nx, ny = -ny;
     return {static_cast<int>(Outward(nx, width, s)), static_cast<int>(Outward(ny, width, s)),
-            static_cast<int>(NearestOpposite(nx, width, s)), static_cast<int>(NearestOpposite(ny, width, s)), width / 2 + 1};
+        static_cast<int>(NearestOpposite(nx, width, s)), static_cast<int>(NearestOpposite(ny, width, s)),
+        width / 2 + 1};
 }
 
 void AppendWideBody(Point from, Point to, const BodyOffsets& body, Box within, std::vector<Span>& out)
@@ -161,10 +160,10 @@ void AppendWideBody(Point from, Point to, const BodyOffsets& body, Box within, s
     int64_t reach = body.reach;
     int64_t lo = static_cast<int64_t>(within.left) - reach, hi = static_cast<int64_t>(within.right) + reach;
     int64_t first = static_cast<int64_t>(within.top) - reach, last = static_cast<int64_t>(within.bottom) + reach;
-    const int64_t px[4] = {int64_t{from.x} + body.ax, int64_t{to.x} + body.ax, int64_t{to.x} + body.bx,
-                           int64_t{from.x} + body.bx};
-    const int64_t py[4] = {int64_t{from.y} + body.ay, int64_t{to.y} + body.ay, int64_t{to.y} + body.by,
-                           int64_t{from.y} + body.by};
+    const int64_t px[4] = {
+        int64_t{from.x} + body.ax, int64_t{to.x} + body.ax, int64_t{to.x} + body.bx, int64_t{from.x} + body.bx};
+    const int64_t py[4] = {
+        int64_t{from.y} + body.ay, int64_t{to.y} + body.ay, int64_t{to.y} + body.by, int64_t{from.y} + body.by};
     int64_t top = std::max(std::min({py[0], py[1], py[2], py[3]}), first);
     int64_t bottom = std::min(std::max({py[0], py[1], py[2], py[3]}), last);
     for (int64_t y = top; y < bottom; ++y) {

@@ -183,8 +183,10 @@ void WideFrame(const OutlineRows& outline, Box path, Box box, int width, Box wit
         const PathPoint& p = points[k];
         for (const Span& t : tip) mark({p.at.y + t.y, p.at.x + t.x0, p.at.x + t.x1}, p.right);
         const PathPoint* q = nullptr;  // the point the pen goes on to, if it stays down
-        if (k + 1 < count && points[k + 1].joined) q = &points[k + 1];
-        else if (k + 1 == count && closed && count > 1) q = &points[0];
+        if (k + 1 < count && points[k + 1].joined)
+            q = &points[k + 1];
+        else if (k + 1 == count && closed && count > 1)
+            q = &points[0];
         if (!q) continue;
         int dx = q->at.x - p.at.x, dy = q->at.y - p.at.y;
         if (std::abs(dx) <= 1 && std::abs(dy) <= 1) {

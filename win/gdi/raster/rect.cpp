@@ -24,8 +24,10 @@ void FlatFigure(Box box, Figure& out)
     int l = box.left, r = box.right - 1, t = box.top, b = box.bottom - 1;
     if (t == b) {
         out.outline.push_back({t, l, r});
-        if (l == r) out.outline.push_back({t, l, r});
-        else if (r - l >= 2) out.outline.push_back({t, l + 1, r - 1});
+        if (l == r)
+            out.outline.push_back({t, l, r});
+        else if (r - l >= 2)
+            out.outline.push_back({t, l + 1, r - 1});
         return;
     }
     for (int y = t; y <= b; ++y) {

@@ -22,8 +22,7 @@ OutlineRows RectRows(Box box)
     OutlineRows rows;
     rows.top = box.top;
     int h = box.bottom - box.top, l = box.left, r = box.right - 1;
-    for (int i = 0; i < h; ++i)
-        rows.row.push_back(i == 0 || i == h - 1 ? RowRuns{l, r, l, r} : RowRuns{l, l, r, r});
+    for (int i = 0; i < h; ++i) rows.row.push_back(i == 0 || i == h - 1 ? RowRuns{l, r, l, r} : RowRuns{l, l, r, r});
     return rows;
 }
 
@@ -52,8 +51,7 @@ OutlineRows ThinRoundRectRows(Box box, int ew, int eh)
     rows.row.assign(h, RowRuns{box.left, box.left, box.right - 1, box.right - 1});
     int shiftX = w - ew, shiftY = h - eh;
     for (int i = 0; i <= (eh - 1) / 2; ++i) rows.row[i] = Shifted(corner.row[i], box.left, shiftX);
-    for (int i = eh / 2; i < eh; ++i)
-        rows.row[i + shiftY] = Shifted(corner.row[i], box.left, shiftX);
+    for (int i = eh / 2; i < eh; ++i) rows.row[i + shiftY] = Shifted(corner.row[i], box.left, shiftX);
     return rows;
 }
 

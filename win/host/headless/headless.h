@@ -46,7 +46,7 @@ HostImage HeadlessScreenshot();
 void HeadlessMoveMouse(int x, int y);
 void HeadlessPressButton(int button = HostLeft);
 void HeadlessReleaseButton(int button = HostLeft);
-void HeadlessClick(int x, int y, int button = HostLeft);        // move, press, release
+void HeadlessClick(int x, int y, int button = HostLeft);  // move, press, release
 void HeadlessDoubleClick(int x, int y, int button = HostLeft);
 // A key going down and up; ch is the Windows-1252 character it types (0 for none).
 void HeadlessKeyDown(unsigned vk, unsigned ch = 0);
@@ -65,7 +65,7 @@ void HeadlessRequestMove(HostSurface surface, const HostRect& outer);
 void HeadlessOtherProgramCopiesImage(const HostImage& image);
 void HeadlessOtherProgramCopiesText(const std::string& utf8);
 void HeadlessOtherProgramClearsClipboard();  // takes the clipboard and offers nothing
-void HeadlessEndSession();  // the Quit event
+void HeadlessEndSession();                   // the Quit event
 // An event that carries nothing: a program waiting for input runs its queue once more
 // (paints, timers that fell due) before it waits again.
 void HeadlessWake();
@@ -85,4 +85,3 @@ HostSurface HeadlessSurfaceTitled(const std::string& title);  // the topmost so 
 // What the clipboard offers now (whoever put it there); nullptr for none.
 const HostImage* HeadlessOfferedImage();
 const std::string* HeadlessOfferedText();
-

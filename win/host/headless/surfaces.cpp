@@ -19,7 +19,7 @@ void HeadlessDestroySurface(HostSurface surface)
 {
     auto& list = Headless().surfaces;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const HeadlessSurface& s) { return s.id == surface; }),
-               list.end());
+        list.end());
     if (Headless().grab == surface) Headless().grab = 0;
 }
 

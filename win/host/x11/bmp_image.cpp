@@ -7,8 +7,16 @@ namespace {
 
 uint32_t Le16(const uint8_t* p) { return p[0] | p[1] << 8; }
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
-void Put16(X11Bytes& b, uint32_t v) { b.push_back(v & 0xff); b.push_back(v >> 8 & 0xff); }
-void Put32(X11Bytes& b, uint32_t v) { Put16(b, v & 0xffff); Put16(b, v >> 16); }
+void Put16(X11Bytes& b, uint32_t v)
+{
+    b.push_back(v & 0xff);
+    b.push_back(v >> 8 & 0xff);
+}
+void Put32(X11Bytes& b, uint32_t v)
+{
+    Put16(b, v & 0xffff);
+    Put16(b, v >> 16);
+}
 
 }  // namespace
 
@@ -20,14 +28,28 @@ bool X11EncodeBmp(const HostImage& image, X11Bytes* out)
     uint32_t bits = stride * image.height, offset = 14 + 40;
     X11Bytes b;
     b.reserve(offset + bits);
-    b.push_back('B'); b.push_back('M');
-    Put32(b, offset + bits); Put32(b, 0); Put32(b, offset);
-    Put32(b, 40); Put32(b, image.width); Put32(b, image.height); Put16(b, 1); Put16(b, 24);
-    Put32(b, 0); Put32(b, bits); Put32(b, 2835); Put32(b, 2835); Put32(b, 0); Put32(b, 0);
+    b.push_back('B');
+    b.push_back('M');
+    Put32(b, offset + bits);
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, 40);
+    Put32(b, image.width);
+    Put32(b, image.height);
+    Put16(b, 1);
+    Put16(b, 24);
+    Put32(b, 0);
+    Put32(b, bits);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 0);
+    Put32(b, 0);
     for (int y = image.height - 1; y >= 0; --y) {
         const HostPixel* row = &image.pixels[(size_t)y * image.width];
         for (int x = 0; x < image.width; ++x) {
-            b.push_back(row[x] & 0xff); b.push_back(row[x] >> 8 & 0xff); b.push_back(row[x] >> 16 & 0xff);
+            b.push_back(row[x] & 0xff);
+            b.push_back(row[x] >> 8 & 0xff);
+            b.push_back(row[x] >> 16 & 0xff);
         }
         b.resize(b.size() + stride - image.width * 3, 0);
     }
@@ -44,7 +66,12 @@ struct DibLayout {
     size_t palette = 0, bits = 0;  // offsets in the buffer
 };
 
-int MaskShift(uint32_t mask) { int s = 0; while (mask && !(mask >> s & 1)) ++s; return s; }
+int MaskShift(uint32_t mask)
+{
+    int s = 0;
+    while (mask && !(mask >> s & 1)) ++s;
+    return s;
+}
 
 uint32_t Widen(uint32_t value, uint32_t mask)
 {
@@ -76,13 +103,19 @@ bool ReadDibHeader(const uint8_t* data, size_t size, size_t dib, size_t bitsOffs
         if (size < dib + 52 || masksEnd > size) return false;
         for (int i = 0; i < 3; ++i) l->masks[i] = Le32(data + dib + 40 + 4 * i);
     } else if (l->bitCount == 16) {
-        l->masks[0] = 0x7c00; l->masks[1] = 0x3e0; l->masks[2] = 0x1f;
+        l->masks[0] = 0x7c00;
+        l->masks[1] = 0x3e0;
+        l->masks[2] = 0x1f;
     }
     switch (l->bitCount) {
-    case 1: case 4: case 8:
+    case 1:
+    case 4:
+    case 8:
         if (l->colors == 0 || l->colors > (1u << l->bitCount)) l->colors = 1u << l->bitCount;
         break;
-    case 16: case 24: case 32: l->colors = 0; break;
+    case 16:
+    case 24:
+    case 32: l->colors = 0; break;
     default: return false;
     }
     l->palette = masksEnd;
@@ -95,14 +128,19 @@ bool ReadDibHeader(const uint8_t* data, size_t size, size_t dib, size_t bitsOffs
 HostPixel DibPixel(const uint8_t* data, const DibLayout& l, const uint8_t* row, uint32_t x)
 {
     switch (l.bitCount) {
-    case 1: case 4: case 8: {
+    case 1:
+    case 4:
+    case 8: {
         uint32_t bitPos = x * l.bitCount;
         uint32_t index = row[bitPos / 8] >> (8 - l.bitCount - bitPos % 8) & ((1u << l.bitCount) - 1);
         if (index >= l.colors) return 0;
         const uint8_t* q = data + l.palette + 4 * index;
         return q[2] << 16 | q[1] << 8 | q[0];
     }
-    case 24: { const uint8_t* p = row + 3 * x; return p[2] << 16 | p[1] << 8 | p[0]; }
+    case 24: {
+        const uint8_t* p = row + 3 * x;
+        return p[2] << 16 | p[1] << 8 | p[0];
+    }
     default: {
         uint32_t v = l.bitCount == 16 ? Le16(row + 2 * x) : Le32(row + 4 * x);
         return Widen(v, l.masks[0]) << 16 | Widen(v, l.masks[1]) << 8 | Widen(v, l.masks[2]);

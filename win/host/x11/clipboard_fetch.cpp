@@ -41,7 +41,7 @@ bool TakeProperty(Transfer* t, size_t room)
     unsigned char* data = nullptr;
     long longs = (long)std::min<size_t>(room / 4 + 1, 0x7fffffff / 4);
     if (XGetWindowProperty(x.display, x.utility, x.atoms.transfer, 0, longs, True, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success) {
+            &count, &after, &data) != Success) {
         return false;
     }
     // 32-bit items come as longs in memory; only atoms lists and INCR sizes use them.
@@ -172,7 +172,8 @@ bool X11FetchText(std::string* utf8, size_t maxBytes)
     Transfer t;
     size_t room = std::min(kClipboardMaxBytes, maxBytes);
     if (!Convert(utf ? x.atoms.utf8String : XA_STRING, room, &t) || t.format != 8) return false;
-    std::string text = utf ? std::string(t.bytes.begin(), t.bytes.end()) : X11Latin1ToUtf8(t.bytes.data(), t.bytes.size());
+    std::string text =
+        utf ? std::string(t.bytes.begin(), t.bytes.end()) : X11Latin1ToUtf8(t.bytes.data(), t.bytes.size());
     if (text.size() > maxBytes) return false;
     *utf8 = std::move(text);
     return true;

@@ -35,7 +35,7 @@ void PutAtoms(Window w, Atom property, const std::vector<Atom>& atoms)
 {
     std::vector<long> items(atoms.begin(), atoms.end());
     XChangeProperty(X11().display, w, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(items.data()), (int)items.size());
+        reinterpret_cast<const unsigned char*>(items.data()), (int)items.size());
 }
 
 void DropStaleTransfers()
@@ -43,8 +43,8 @@ void DropStaleTransfers()
     auto& out = X11().outgoing;
     uint32_t now = X11TickCount();
     out.erase(std::remove_if(out.begin(), out.end(),
-                             [&](const X11OutgoingTransfer& t) { return (int32_t)(now - t.deadline) > 0; }),
-              out.end());
+                  [&](const X11OutgoingTransfer& t) { return (int32_t)(now - t.deadline) > 0; }),
+        out.end());
 }
 
 // Starts an incremental answer: the INCR property gives the size, the reader's deletions
@@ -53,12 +53,13 @@ void StartIncremental(Window w, Atom property, Atom type, const void* data, size
 {
     X11State& x = X11();
     DropStaleTransfers();
-    X11OutgoingTransfer t{w, property, type, X11Bytes(static_cast<const uint8_t*>(data),
-                                                      static_cast<const uint8_t*>(data) + size)};
+    X11OutgoingTransfer t{
+        w, property, type, X11Bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size)};
     t.deadline = X11After(kClipboardTransferMs);
     XSelectInput(x.display, w, PropertyChangeMask);
     long length = (long)size;
-    XChangeProperty(x.display, w, property, x.atoms.incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&length), 1);
+    XChangeProperty(
+        x.display, w, property, x.atoms.incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&length), 1);
     x.outgoing.push_back(std::move(t));
 }
 
@@ -68,8 +69,8 @@ bool PutBytes(Window w, Atom property, Atom type, const void* data, size_t size)
         StartIncremental(w, property, type, data, size);
         return true;
     }
-    XChangeProperty(X11().display, w, property, type, 8, PropModeReplace, static_cast<const unsigned char*>(data),
-                    (int)size);
+    XChangeProperty(
+        X11().display, w, property, type, 8, PropModeReplace, static_cast<const unsigned char*>(data), (int)size);
     return true;
 }
 
@@ -94,17 +95,21 @@ bool WriteTarget(Window w, Atom property, Atom target)
     const X11Atoms& a = x.atoms;
     X11Clipboard& c = x.clipboard;
     if (target == a.targets) {
-        if (c.ownedImage) PutAtoms(w, property, {a.targets, a.timestamp, a.imagePng, a.imageBmp});
-        else PutAtoms(w, property, {a.targets, a.timestamp, a.utf8String, XA_STRING, a.text});
+        if (c.ownedImage)
+            PutAtoms(w, property, {a.targets, a.timestamp, a.imagePng, a.imageBmp});
+        else
+            PutAtoms(w, property, {a.targets, a.timestamp, a.utf8String, XA_STRING, a.text});
         return true;
     }
     if (target == a.timestamp) {
         long t = (long)c.ownedSince;
-        XChangeProperty(x.display, w, property, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&t), 1);
+        XChangeProperty(
+            x.display, w, property, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&t), 1);
         return true;
     }
     if (c.ownedImage) return WriteImageTarget(w, property, target);
-    if (target == a.utf8String || target == a.text) return PutBytes(w, property, a.utf8String, c.text.data(), c.text.size());
+    if (target == a.utf8String || target == a.text)
+        return PutBytes(w, property, a.utf8String, c.text.data(), c.text.size());
     if (target == XA_STRING) {
         std::string latin = X11Utf8ToLatin1(c.text);
         return PutBytes(w, property, XA_STRING, latin.data(), latin.size());
@@ -129,8 +134,8 @@ void X11InitClipboard()
     X11State& x = X11();
     if (x.fixesEvent < 0) return;
     XFixesSelectSelectionInput(x.display, x.utility, x.atoms.clipboard,
-                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
-                                   XFixesSelectionClientCloseNotifyMask);
+        XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+            XFixesSelectionClientCloseNotifyMask);
 }
 
 void X11AnswerSelectionRequest(const XSelectionRequestEvent& r)
@@ -180,9 +185,8 @@ void X11ForeignPropertyChanged(const XPropertyEvent& event)
 {
     X11State& x = X11();
     if (event.state != PropertyDelete) return;
-    auto it = std::find_if(x.outgoing.begin(), x.outgoing.end(), [&](const X11OutgoingTransfer& t) {
-        return t.requestor == event.window && t.property == event.atom;
-    });
+    auto it = std::find_if(x.outgoing.begin(), x.outgoing.end(),
+        [&](const X11OutgoingTransfer& t) { return t.requestor == event.window && t.property == event.atom; });
     if (it == x.outgoing.end()) return;
     if (it->finished) {  // the reader took the closing chunk
         XSelectInput(x.display, it->requestor, NoEventMask);
@@ -190,8 +194,8 @@ void X11ForeignPropertyChanged(const XPropertyEvent& event)
         return;
     }
     size_t chunk = std::min({kIncrChunkBytes, MaxPropertyBytes(), it->data.size() - it->sent});
-    XChangeProperty(x.display, it->requestor, it->property, it->type, 8, PropModeReplace, it->data.data() + it->sent,
-                    (int)chunk);
+    XChangeProperty(
+        x.display, it->requestor, it->property, it->type, 8, PropModeReplace, it->data.data() + it->sent, (int)chunk);
     it->sent += chunk;
     it->finished = chunk == 0;
     it->deadline = X11After(kClipboardStepMs * 5);

@@ -36,7 +36,7 @@ bool X11MakeCursorPlanes(const HostCursor& c, X11CursorPlanes* planes)
     if (c.width <= 0 || c.height <= 0 || c.andMask.size() != count || c.xorMask.size() != count) return false;
     int stride = (c.width + 7) / 8;
     X11CursorPlanes p{c.width, c.height, std::vector<uint8_t>((size_t)stride * c.height),
-                      std::vector<uint8_t>((size_t)stride * c.height)};
+        std::vector<uint8_t>((size_t)stride * c.height)};
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             Shade s = ShadeAt(c, x, y);

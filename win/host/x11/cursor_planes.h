@@ -9,7 +9,7 @@
 #include <vector>
 
 struct X11CursorPlanes {
-    int width = 0, height = 0;  // rows of (width + 7) / 8 bytes, least significant bit first
+    int width = 0, height = 0;    // rows of (width + 7) / 8 bytes, least significant bit first
     std::vector<uint8_t> source;  // 1: white (the foreground), 0: black
     std::vector<uint8_t> mask;    // 1: the cursor shows this pixel
 };

@@ -78,8 +78,8 @@ int OnXIOError(Display*)
 void X11WindowDestroyed()
 {
     const char* name = state ? state->displayName.c_str() : "";
-    std::fprintf(stderr, "Morvane: another program destroyed a window of Morvane on the X display \"%s\"; the program ends.\n",
-                 name);
+    std::fprintf(stderr,
+        "Morvane: another program destroyed a window of Morvane on the X display \"%s\"; the program ends.\n", name);
     _exit(1);
 }
 
@@ -87,8 +87,8 @@ namespace {
 
 const char* VisualClassName(int c)
 {
-    static const char* const names[] = {"StaticGray", "GrayScale", "StaticColor", "PseudoColor", "TrueColor",
-                                        "DirectColor"};
+    static const char* const names[] = {
+        "StaticGray", "GrayScale", "StaticColor", "PseudoColor", "TrueColor", "DirectColor"};
     return c >= 0 && c < 6 ? names[c] : "unknown";
 }
 
@@ -112,8 +112,8 @@ bool ChooseVisual(X11State& x, std::string* error)
     if (!ok) {
         char text[256];
         std::snprintf(text, sizeof text,
-                      "Morvane needs a TrueColor display of 15 bits or more; the X display \"%s\" shows %d-bit %s.",
-                      x.displayName.c_str(), info->depth, VisualClassName(info->c_class));
+            "Morvane needs a TrueColor display of 15 bits or more; the X display \"%s\" shows %d-bit %s.",
+            x.displayName.c_str(), info->depth, VisualClassName(info->c_class));
         *error = text;
     }
     x.visual = info->visual;
@@ -240,7 +240,7 @@ const HostDriver* X11Start(const char* display, std::string* error)
     x.colormap = DefaultColormap(d, x.screen);
     x.scale = X11ReadScale(d);
     XInternAtoms(d, const_cast<char**>(kAtomNames), sizeof(kAtomNames) / sizeof(kAtomNames[0]), False,
-                 reinterpret_cast<Atom*>(&x.atoms));
+        reinterpret_cast<Atom*>(&x.atoms));
     FindExtensions(x);
     x.gc = XCreateGC(d, x.root, 0, nullptr);
     MakeUtilityWindow(x);

@@ -28,8 +28,8 @@ void OnButton(XEvent& ev)
     X11Surface* s = X11FindWindow(b.window);
     if (!s || b.button < 1 || b.button > 3) return;  // wheels and extra buttons mean nothing here
     bool press = ev.type == ButtonPress;
-    HostEvent e = PointerEvent(press ? HostEventType::ButtonDown : HostEventType::ButtonUp, *s, b.x_root, b.y_root,
-                               b.state);
+    HostEvent e =
+        PointerEvent(press ? HostEventType::ButtonDown : HostEventType::ButtonUp, *s, b.x_root, b.y_root, b.state);
     e.button = (int)b.button;
     e.buttons = X11ButtonsAfter(e.buttons, e.button, press);
     X11().lastTime = b.time;
@@ -88,8 +88,10 @@ void OnUnmap(XEvent& ev)
 void OnProperty(XEvent& ev)
 {
     X11().lastTime = ev.xproperty.time;
-    if (X11Surface* s = X11FindWindow(ev.xproperty.window)) X11SurfacePropertyChanged(*s, ev.xproperty.atom);
-    else X11ForeignPropertyChanged(ev.xproperty);
+    if (X11Surface* s = X11FindWindow(ev.xproperty.window))
+        X11SurfacePropertyChanged(*s, ev.xproperty.atom);
+    else
+        X11ForeignPropertyChanged(ev.xproperty);
 }
 
 void OnClientMessage(XEvent& ev)
@@ -103,7 +105,7 @@ void OnClientMessage(XEvent& ev)
         XClientMessageEvent pong = c;
         pong.window = X11().root;
         XSendEvent(X11().display, X11().root, False, SubstructureNotifyMask | SubstructureRedirectMask,
-                   reinterpret_cast<XEvent*>(&pong));
+            reinterpret_cast<XEvent*>(&pong));
         XFlush(X11().display);
         return;
     }

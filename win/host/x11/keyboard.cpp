@@ -21,10 +21,14 @@ uint32_t OnlyCharacter(const char* text, int length)
     const auto* b = reinterpret_cast<const unsigned char*>(text);
     uint32_t code = 0;
     int size = 0;
-    if (b[0] < 0x80) code = b[0], size = 1;
-    else if ((b[0] & 0xe0) == 0xc0) code = b[0] & 0x1f, size = 2;
-    else if ((b[0] & 0xf0) == 0xe0) code = b[0] & 0x0f, size = 3;
-    else if ((b[0] & 0xf8) == 0xf0) code = b[0] & 0x07, size = 4;
+    if (b[0] < 0x80)
+        code = b[0], size = 1;
+    else if ((b[0] & 0xe0) == 0xc0)
+        code = b[0] & 0x1f, size = 2;
+    else if ((b[0] & 0xf0) == 0xe0)
+        code = b[0] & 0x0f, size = 3;
+    else if ((b[0] & 0xf8) == 0xf0)
+        code = b[0] & 0x07, size = 4;
     if (size == 0 || size != length) return 0;
     for (int i = 1; i < size; ++i) {
         if ((b[i] & 0xc0) != 0x80) return 0;
@@ -97,8 +101,10 @@ void X11KeyEvent(XEvent& ev)
     if (!vk) vk = X11VirtualKeyAt(keycode);
     // X reports the modifiers held before the event; Windows shows a modifier key's own
     // press or release already in the state that goes with it.
-    unsigned own = vk == kVkShift ? (unsigned)HostShift : vk == kVkControl ? (unsigned)HostControl
-                 : vk == kVkMenu ? (unsigned)HostAlt : 0u;
+    unsigned own = vk == kVkShift     ? (unsigned)HostShift
+                   : vk == kVkControl ? (unsigned)HostControl
+                   : vk == kVkMenu    ? (unsigned)HostAlt
+                                      : 0u;
     unsigned modifiers = X11Modifiers(k.state);
     modifiers = press ? modifiers | own : modifiers & ~own;
     HostEvent e = KeyEventOf(*s, k, press ? HostEventType::KeyDown : HostEventType::KeyUp, vk, modifiers);
@@ -120,7 +126,7 @@ void X11SetUserTime(X11Surface& s, Time time)
     X11State& x = X11();
     long value = (long)time;
     XChangeProperty(x.display, s.window, x.atoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&value), 1);
+        reinterpret_cast<unsigned char*>(&value), 1);
 }
 
 // Opening an input method costs milliseconds (locale tables, a server's answer), so it
@@ -159,8 +165,8 @@ void X11CreateInputContext(X11Surface& s)
 {
     X11State& x = X11();
     if (!x.im) return;
-    s.ic = XCreateIC(x.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, s.window,
-                     XNFocusWindow, s.window, nullptr);
+    s.ic = XCreateIC(x.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, s.window, XNFocusWindow,
+        s.window, nullptr);
     if (!s.ic) return;
     long wanted = 0;  // the events the input method needs as well
     XGetICValues(s.ic, XNFilterEvents, &wanted, nullptr);

@@ -28,9 +28,12 @@ std::string X11Utf8ToLatin1(const std::string& utf8)
             ++i;
             continue;
         }
-        if (length == 1) out += (char)c;
-        else if (length == 2 && c <= 0xc3) out += (char)(((c & 0x03) << 6) | (utf8[i + 1] & 0x3f));
-        else out += '?';
+        if (length == 1)
+            out += (char)c;
+        else if (length == 2 && c <= 0xc3)
+            out += (char)(((c & 0x03) << 6) | (utf8[i + 1] & 0x3f));
+        else
+            out += '?';
         i += length;
     }
     return out;

@@ -94,7 +94,8 @@ bool SaveOwnersPng(Display* d, Window w, Time time, const std::string& path, std
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(d, w, into, 0, 1 << 24, True, AnyPropertyType, &type, &format, &count, &after, &data) !=
-            Success || !data)
+            Success ||
+        !data)
         return false;
     FILE* out = std::fopen(path.c_str(), "wb");
     bool ok = out && format == 8 && std::fwrite(data, 1, count, out) == count;

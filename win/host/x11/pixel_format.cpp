@@ -16,8 +16,8 @@ static bool ChannelFromMask(unsigned long mask, X11Channel* channel)
     return true;
 }
 
-bool X11FormatFromMasks(unsigned long red, unsigned long green, unsigned long blue, int bitsPerPixel,
-                        X11PixelFormat* format)
+bool X11FormatFromMasks(
+    unsigned long red, unsigned long green, unsigned long blue, int bitsPerPixel, X11PixelFormat* format)
 {
     X11PixelFormat f;
     f.bitsPerPixel = bitsPerPixel;
@@ -30,8 +30,8 @@ bool X11FormatFromMasks(unsigned long red, unsigned long green, unsigned long bl
 
 bool X11IsNativeFormat(const X11PixelFormat& f)
 {
-    return f.bitsPerPixel == 32 && f.red.shift == 16 && f.red.bits == 8 && f.green.shift == 8 &&
-           f.green.bits == 8 && f.blue.shift == 0 && f.blue.bits == 8;
+    return f.bitsPerPixel == 32 && f.red.shift == 16 && f.red.bits == 8 && f.green.shift == 8 && f.green.bits == 8 &&
+           f.blue.shift == 0 && f.blue.bits == 8;
 }
 
 static uint32_t PackChannel(const X11Channel& c, uint32_t value8)

@@ -16,8 +16,8 @@ struct X11PixelFormat {
 };
 
 // The channel layout of a visual's masks; false when a mask is empty or not contiguous.
-bool X11FormatFromMasks(unsigned long red, unsigned long green, unsigned long blue, int bitsPerPixel,
-                        X11PixelFormat* format);
+bool X11FormatFromMasks(
+    unsigned long red, unsigned long green, unsigned long blue, int bitsPerPixel, X11PixelFormat* format);
 
 // True when the screen's pixel is 0x00RRGGBB itself, so framebuffers go out unconverted.
 bool X11IsNativeFormat(const X11PixelFormat& format);

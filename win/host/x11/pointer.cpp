@@ -13,10 +13,10 @@ constexpr size_t kMaxCachedCursors = 64;
 Cursor MakeCursor(const X11CursorPlanes& p, int hotX, int hotY)
 {
     X11State& x = X11();
-    Pixmap source = XCreateBitmapFromData(x.display, x.root, reinterpret_cast<const char*>(p.source.data()),
-                                          p.width, p.height);
-    Pixmap mask = XCreateBitmapFromData(x.display, x.root, reinterpret_cast<const char*>(p.mask.data()), p.width,
-                                        p.height);
+    Pixmap source =
+        XCreateBitmapFromData(x.display, x.root, reinterpret_cast<const char*>(p.source.data()), p.width, p.height);
+    Pixmap mask =
+        XCreateBitmapFromData(x.display, x.root, reinterpret_cast<const char*>(p.mask.data()), p.width, p.height);
     XColor white{}, black{};
     white.red = white.green = white.blue = 0xffff;
     white.flags = black.flags = DoRed | DoGreen | DoBlue;
@@ -151,11 +151,11 @@ bool X11GrabPointer(HostSurface surface)
     X11State& x = X11();
     X11Surface* s = X11Find(surface);
     if (!s) return false;
-    int result = XGrabPointer(x.display, s->window, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, x.current,
-                              x.lastTime);
+    int result = XGrabPointer(
+        x.display, s->window, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, x.current, x.lastTime);
     if (result != GrabSuccess)  // a stale time stamp or another client's grab: try once with the present
-        result = XGrabPointer(x.display, s->window, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, x.current,
-                              CurrentTime);
+        result = XGrabPointer(
+            x.display, s->window, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, x.current, CurrentTime);
     if (result != GrabSuccess) return false;
     if (XGrabKeyboard(x.display, s->window, False, GrabModeAsync, GrabModeAsync, x.lastTime) != GrabSuccess)
         XGrabKeyboard(x.display, s->window, False, GrabModeAsync, GrabModeAsync, CurrentTime);

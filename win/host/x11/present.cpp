@@ -73,7 +73,7 @@ void PutShared(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, int 
     int w = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y)
         X11PackRow(x.format, &fb.pixels[(size_t)y * fb.width + r.left], w,
-                   image->data + (size_t)y * image->bytes_per_line + (size_t)r.left * BytesPerPixel());
+            image->data + (size_t)y * image->bytes_per_line + (size_t)r.left * BytesPerPixel());
     XShmPutImage(x.display, s.window, x.gc, image, r.left, r.top, r.left, r.top, w, r.bottom - r.top, True);
     s.shmBusy[i] = true;
 }
@@ -121,7 +121,7 @@ void PutPlain(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
         s.converted.resize((size_t)stride * fb.height);
         for (int y = r.top; y < r.bottom; ++y)
             X11PackRow(x.format, &fb.pixels[(size_t)y * fb.width + r.left], r.right - r.left,
-                       &s.converted[(size_t)y * stride + (size_t)r.left * BytesPerPixel()]);
+                &s.converted[(size_t)y * stride + (size_t)r.left * BytesPerPixel()]);
         data = reinterpret_cast<char*>(s.converted.data());
     }
     XImage* image = XCreateImage(x.display, x.visual, x.depth, ZPixmap, 0, data, fb.width, fb.height, 32, stride);
@@ -165,7 +165,7 @@ void PutScaled(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, int 
     s.converted.resize(stride * h);
     WidenArea(s, fb, r, reinterpret_cast<char*>(s.converted.data()), stride, 0);
     XImage* image = XCreateImage(x.display, x.visual, x.depth, ZPixmap, 0, reinterpret_cast<char*>(s.converted.data()),
-                                 (unsigned)w, (unsigned)h, 32, (int)stride);
+        (unsigned)w, (unsigned)h, 32, (int)stride);
     if (!image) return;
     image->byte_order = HostByteOrder();
     XPutImage(x.display, s.window, x.gc, image, 0, 0, left, top, (unsigned)w, (unsigned)h);
@@ -178,7 +178,7 @@ void PutArea(X11Surface& s, const HostRect& area, int* sharedImage)
     const HostFramebuffer* fb = s.framebuffer;
     if (!fb || fb->pixels.size() < (size_t)fb->width * fb->height) return;
     HostRect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, fb->width),
-               std::min(area.bottom, fb->height)};
+        std::min(area.bottom, fb->height)};
     if (r.left >= r.right || r.top >= r.bottom) return;
     long pixels = (long)(r.right - r.left) * (r.bottom - r.top);
     if (X11().scale > 1) {

@@ -14,8 +14,7 @@
 namespace {
 
 constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask |
-                               KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                               PointerMotionMask;
+                               KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 HostRect Inside(const HostRect& outer, const HostRect& e)
 {
@@ -51,7 +50,7 @@ ScreenPlace ScreenPlaceOf(const X11Surface& s)
     HostRect inner = InnerOf(s);
     // With north-west gravity the window manager puts the frame's corner at the position.
     return {inner.left * n - s.extents.left, inner.top * n - s.extents.top, (unsigned)((inner.right - inner.left) * n),
-            (unsigned)((inner.bottom - inner.top) * n)};
+        (unsigned)((inner.bottom - inner.top) * n)};
 }
 
 void MoveResize(const X11Surface& s)
@@ -120,7 +119,7 @@ void SetSizeHints(X11Surface& s)
 void SetAtomProperty(Window w, Atom property, const Atom* values, int count)
 {
     XChangeProperty(X11().display, w, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(values), count);
+        reinterpret_cast<const unsigned char*>(values), count);
 }
 
 // The program's icon for task bars and switchers: width, height, then ARGB pixels, each in
@@ -136,7 +135,7 @@ void SetIcon(X11Surface& s)
     data.push_back(icon.height);
     for (HostPixel p : icon.pixels) data.push_back((long)p);
     XChangeProperty(x.display, s.window, x.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(data.data()), (int)data.size());
+        reinterpret_cast<unsigned char*>(data.data()), (int)data.size());
 }
 
 // Who the window belongs to: its class, the machine and the process behind it.
@@ -161,7 +160,7 @@ void SetIdentity(X11Surface& s)
     }
     long pid = getpid();
     XChangeProperty(x.display, s.window, x.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
+        reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
 void SetManagerProperties(X11Surface& s)
@@ -221,8 +220,9 @@ std::vector<long> ReadLongs(Window w, Atom property, Atom type)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<long> out;
-    if (XGetWindowProperty(X11().display, w, property, 0, 64, False, type, &actual, &format, &count, &after,
-                           &data) == Success && data && format == 32 && actual == type) {
+    if (XGetWindowProperty(X11().display, w, property, 0, 64, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && actual == type) {
         const long* items = reinterpret_cast<const long*>(data);
         out.assign(items, items + count);
     }
@@ -326,8 +326,10 @@ void FrameExtentsChanged(X11Surface& s)
     // starts at a block again (the frame's width in program pixels is rounded up).
     SetSizeHints(s);
     ScreenPlace p = ScreenPlaceOf(s);
-    if (X11().scale > 1) XMoveResizeWindow(X11().display, s.window, p.x, p.y, p.width, p.height);
-    else XResizeWindow(X11().display, s.window, p.width, p.height);
+    if (X11().scale > 1)
+        XMoveResizeWindow(X11().display, s.window, p.x, p.y, p.width, p.height);
+    else
+        XResizeWindow(X11().display, s.window, p.width, p.height);
     QueueForSurface(s, HostEventType::Configured);
 }
 
@@ -352,8 +354,8 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
     a.colormap = x.colormap;
     unsigned long mask = CWBackPixmap | CWEventMask | CWOverrideRedirect | CWSaveUnder | CWCursor | CWColormap;
     // A framed window's position is its frame's corner (north-west gravity); a popup's is its own.
-    s->window = XCreateWindow(x.display, x.root, place.x, place.y, place.width, place.height, 0, x.depth, InputOutput,
-                              x.visual, mask, &a);
+    s->window = XCreateWindow(
+        x.display, x.root, place.x, place.y, place.width, place.height, 0, x.depth, InputOutput, x.visual, mask, &a);
     if (!s->window) return 0;
     if (!popup) {
         X11CreateInputContext(*s);
@@ -398,10 +400,10 @@ void X11SetTitle(HostSurface surface, const std::string& title)
     X11State& x = X11();
     s->desc.title = title;
     XChangeProperty(x.display, s->window, x.atoms.netWmName, x.atoms.utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
+        reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
     std::string latin = X11Utf8ToLatin1(title);  // WM_NAME, for older window managers
     XChangeProperty(x.display, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(latin.data()), (int)latin.size());
+        reinterpret_cast<const unsigned char*>(latin.data()), (int)latin.size());
     XFlush(x.display);
 }
 
@@ -415,8 +417,10 @@ void X11SetShowState(HostSurface surface, HostShowState state)
     EnterState(*s, state);  // what USER asked; the window manager's word comes back as StateChanged
     switch (state) {
     case HostShowState::Hidden:
-        if (s->desc.kind == HostSurfaceKind::Popup) XUnmapWindow(x.display, s->window);
-        else XWithdrawWindow(x.display, s->window, x.screen);
+        if (s->desc.kind == HostSurfaceKind::Popup)
+            XUnmapWindow(x.display, s->window);
+        else
+            XWithdrawWindow(x.display, s->window, x.screen);
         s->mapped = false;
         break;
     case HostShowState::Minimized:
@@ -556,7 +560,7 @@ void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event)
     HostRect e = ProgramExtents(s.extents);
     int innerLeft = X11ProgramPosition(left, n, &s.phaseX), innerTop = X11ProgramPosition(top, n, &s.phaseY);
     HostRect outer{innerLeft - e.left, innerTop - e.top, innerLeft + X11DivUp(width, n) + e.right,
-                   innerTop + X11DivUp(height, n) + e.bottom};
+        innerTop + X11DivUp(height, n) + e.bottom};
     if (std::memcmp(&outer, &s.outer, sizeof outer) == 0) return;
     s.outer = outer;
     QueueForSurface(s, HostEventType::Configured);

@@ -21,18 +21,18 @@
 #include <vector>
 
 // Tunables of the X11 host.
-constexpr int kClipboardStepMs = 1000;      // the longest wait for any one answer of a clipboard owner
-constexpr int kClipboardTransferMs = 5000;  // the longest a whole transfer may take
-constexpr int kShmMinPixels = 16384;        // smaller areas go by XPutImage, larger through shared memory
+constexpr int kClipboardStepMs = 1000;            // the longest wait for any one answer of a clipboard owner
+constexpr int kClipboardTransferMs = 5000;        // the longest a whole transfer may take
+constexpr int kShmMinPixels = 16384;              // smaller areas go by XPutImage, larger through shared memory
 constexpr size_t kClipboardMaxBytes = 64u << 20;  // the most we accept of one clipboard transfer
 constexpr size_t kIncrChunkBytes = 256u << 10;    // larger answers of ours go in chunks of this size
 
 // The atoms we use, interned in one request at start.
 struct X11Atoms {
-    Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, wmName, netWmName, utf8String,
-        netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal, netWmState, netWmStateHidden,
-        netWmStateMaxVert, netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow,
-        netWmPid, clipboard, targets, timestamp, incr, imagePng, imageBmp, imageXBmp, imageXMsBmp, text, multiple, transfer;
+    Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, wmName, netWmName, utf8String, netWmWindowType,
+        netWmWindowTypeDialog, netWmWindowTypeNormal, netWmState, netWmStateHidden, netWmStateMaxVert,
+        netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow, netWmPid, clipboard, targets,
+        timestamp, incr, imagePng, imageBmp, imageXBmp, imageXMsBmp, text, multiple, transfer;
     Atom netWmPing, netWmUserTime, netWmIcon, netWmStateModal;  // the desktop's conventions
 };
 
@@ -54,8 +54,8 @@ struct X11Surface {
     HostSurface id = 0;
     Window window = 0;
     HostSurfaceDesc desc;
-    HostRect outer;         // as USER knows it
-    HostRect extents;       // the window manager's frame: left, top, right, bottom widths
+    HostRect outer;    // as USER knows it
+    HostRect extents;  // the window manager's frame: left, top, right, bottom widths
     HostShowState state = HostShowState::Hidden;
     // How far the client area lies left of and above its first program pixel's block, in
     // screen pixels (0 .. scale - 1): 0 unless the window manager placed it between blocks.
@@ -66,10 +66,10 @@ struct X11Surface {
     // The window manager keeps a maximised window's geometry from before and gives it back
     // on restore: set until USER's own restore has come by.
     bool restoring = false;
-    XIC ic = nullptr;       // the input method's context for keys typed into this window
+    XIC ic = nullptr;  // the input method's context for keys typed into this window
     const HostFramebuffer* framebuffer = nullptr;
-    std::vector<uint8_t> converted;     // the framebuffer in the screen's format, when it differs
-    std::vector<uint8_t> row;           // one row in the screen's format, before it is widened
+    std::vector<uint8_t> converted;  // the framebuffer in the screen's format, when it differs
+    std::vector<uint8_t> row;        // one row in the screen's format, before it is widened
     // Two shared-memory copies of the framebuffer, used in turn, so that filling one never
     // waits for the server to finish reading the other.
     std::unique_ptr<X11ShmImage> shm[2];
@@ -107,24 +107,24 @@ struct X11State {
     Visual* visual = nullptr;
     int depth = 0;
     Colormap colormap = 0;
-    int scale = 1;            // each framebuffer pixel shows as scale x scale screen pixels
+    int scale = 1;  // each framebuffer pixel shows as scale x scale screen pixels
     X11PixelFormat format;
     bool shm = false;
-    int shmCompletion = -1;   // the event type of a finished shared-memory put
-    int fixesEvent = -1;      // the event base of XFixes, -1 without it
+    int shmCompletion = -1;  // the event type of a finished shared-memory put
+    int fixesEvent = -1;     // the event base of XFixes, -1 without it
     X11Atoms atoms{};
     GC gc = 0;
-    Window utility = 0;       // never shown: owns the clipboard and receives transfers
+    Window utility = 0;  // never shown: owns the clipboard and receives transfers
     std::vector<std::unique_ptr<X11Surface>> surfaces;
     HostSurface nextId = 1;
     std::deque<HostEvent> events;
     Time lastTime = CurrentTime;  // the server time of the latest event, for requests that need one
-    X11Clock clock;  // the server's time stamps on the host's clock
+    X11Clock clock;               // the server's time stamps on the host's clock
     unsigned altMask = Mod1Mask, numLockMask = Mod2Mask;
-    unsigned altGrMask = 0;       // the modifier of ISO_Level3_Shift: AltGr, Windows' right Alt with left Ctrl
-    XIM im = nullptr;             // the input method (a server's, or the local compose tables)
-    bool imTried = false;         // opened, or tried, when the program first waited for input
-    unsigned composedKeycode = 0; // the last key the input method took, for the character it gives back
+    unsigned altGrMask = 0;        // the modifier of ISO_Level3_Shift: AltGr, Windows' right Alt with left Ctrl
+    XIM im = nullptr;              // the input method (a server's, or the local compose tables)
+    bool imTried = false;          // opened, or tried, when the program first waited for input
+    unsigned composedKeycode = 0;  // the last key the input method took, for the character it gives back
     HostSurface grab = 0;
     HostSurface pointerSurface = 0;  // the surface of the latest pointer event
     Cursor arrow = 0, empty = 0, current = 0;
