@@ -5,6 +5,7 @@
 //     (the window's pixels equal to those it settles on);
 //   - the editor's resident memory one second after its start.
 // Budgets: within 2.5 x the bare window and under 20 ms; with an icon under 25 ms; under 8 MB.
+#include "bench/resident.h"
 #include "tests/layer/x11_xvfb.h"
 
 #include <X11/Xlib.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -116,21 +116,6 @@ struct Run {
     double mapped = -1, presented = -1;
     long residentKb = -1;
 };
-
-long ResidentKb(pid_t child)
-{
-    std::ifstream in("/proc/" + std::to_string(child) + "/status");
-    std::string key;
-    long kb = -1;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            in >> kb;
-            break;
-        }
-        std::getline(in, key);
-    }
-    return kb;
-}
 
 // One start: exec to the map, then (when a settled picture is given) to that picture.
 Run StartOnce(Display* watcher, const std::string& display, const fs::path& folder,

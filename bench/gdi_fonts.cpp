@@ -3,32 +3,17 @@
 // files are missing and fontconfig finds them instead (its configuration read each time, as
 // at a start). The second is the cost the first picture would carry if fontconfig were asked
 // first; the resident memory it adds is given beside it.
+#include "bench/resident.h"
 #include "win/gdi/text_internal.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
 const char kWineFonts[] = "/usr/share/wine/fonts";
 const char kLiberationSans[] = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-
-long ResidentKb()
-{
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    long kb = -1;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            in >> kb;
-            break;
-        }
-        std::getline(in, key);
-    }
-    return kb;
-}
 
 // Realises the first picture's two faces in a fresh context; false when either gave no font.
 bool FirstText()

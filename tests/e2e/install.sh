@@ -5,7 +5,7 @@
 # on the terminal; the settings follow the rule for a folder the user cannot write.
 source "$(dirname "$0")/lib/x11.sh"
 need cmake
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
 PREFIX="$E2E_TMP/pre fix.d"
 cmake --install "$MORVANE_BINARY_DIR" --prefix "$PREFIX" >"$E2E_TMP/install.log" 2>&1 || fail "the install failed: $(tail -n 3 "$E2E_TMP/install.log")"

@@ -8,17 +8,9 @@ source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xclip xprop
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
-mkdir "$E2E_TMP/editor"
-cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
 start_xvfb 1024x768x24
 start_openbox
-(cd "$E2E_TMP/editor" && exec timeout 120 ./morvane --fail "clipboard-open") >"$E2E_TMP/editor.log" 2>&1 &
-E2E_PIDS+=($!)
-APP_PID=$!
-wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"
-WIN=$(managed_window "Morvane")
-client_geometry "$WIN"
-WX=$X WY=$Y
+start_editor --fail "clipboard-open"
 cell() { echo "$((WX + 80 + 6 * $1)) $((WY + 104 + 6 * $2))"; }
 windows_named_morvane() { xdotool search --name '^Morvane$' 2>/dev/null | wc -l; }
 offers() { timeout 2 xclip -o -selection clipboard -t TARGETS 2>/dev/null | contains -x "$1"; }

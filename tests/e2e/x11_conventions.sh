@@ -4,7 +4,7 @@
 # placed window and of the help viewer, modal dialogs marked as such.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xprop xwininfo
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
 mkdir "$E2E_TMP/editor"
 cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"

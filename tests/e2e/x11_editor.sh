@@ -7,20 +7,9 @@ source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xprop xwininfo import convert
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
-# A folder of its own, so that the settings file is written there.
-mkdir "$E2E_TMP/editor"
-cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
-APP="$E2E_TMP/editor/morvane"
-
 start_xvfb 1024x768x24
 start_openbox
-(cd "$E2E_TMP/editor" && exec timeout 120 "$APP") >"$E2E_TMP/editor.log" 2>&1 &
-E2E_PIDS+=($!)
-APP_PID=$!
-wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"
-WIN=$(managed_window "Morvane")
-client_geometry "$WIN"
-WX=$X WY=$Y
+start_editor
 
 # ---- the Help menu with the mouse (our menu bar is the top of the X window), then About ----
 gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }

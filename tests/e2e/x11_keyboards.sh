@@ -5,18 +5,11 @@
 # typed into the Save As name field becomes the file's name on disk.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xprop xwininfo setxkbmap import compare
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
-mkdir "$E2E_TMP/editor"
-cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
 start_xvfb 1024x768x24
 start_openbox
-(cd "$E2E_TMP/editor" && exec ./morvane) >"$E2E_TMP/editor.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"
-WIN=$(managed_window "Morvane")
-client_geometry "$WIN"
-WX=$X WY=$Y
+start_editor
 
 # Key codes of the evdev driver, by place on a 105-key keyboard.
 LALT=64 ALTGR=108

@@ -9,17 +9,9 @@ need Xvfb openbox xdotool xclip xprop xwininfo import convert /usr/bin/python3
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 FIXTURES="$MORVANE_SOURCE_DIR/tests/fixtures/selection"
 
-mkdir "$E2E_TMP/editor"
-cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
 start_xvfb 1024x768x24
 start_openbox
-(cd "$E2E_TMP/editor" && exec timeout 180 ./morvane) >"$E2E_TMP/editor.log" 2>&1 &
-E2E_PIDS+=($!)
-APP_PID=$!
-wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"
-WIN=$(managed_window "Morvane")
-client_geometry "$WIN"
-WX=$X WY=$Y
+start_editor
 
 cell() { echo "$((WX + 80 + 6 * $1)) $((WY + 104 + 6 * $2))"; }
 cell_is() {  # cell_is C R RRGGBB: waits until the grid shows the colour there

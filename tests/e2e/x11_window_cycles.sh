@@ -5,17 +5,11 @@
 # Then another program destroys the window: the editor ends with a message.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool wmctrl xprop xwininfo
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 0; }
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
-mkdir "$E2E_TMP/editor"
-cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
 start_xvfb 1024x768x24
 start_openbox
-(cd "$E2E_TMP/editor" && exec ./morvane) >"$E2E_TMP/editor.log" 2>&1 &
-E2E_PIDS+=($!)
-APP_PID=$!
-wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"
-WIN=$(managed_window "Morvane")
+start_editor
 
 geometry() { client_geometry "$WIN"; echo "$X $Y $WIDTH $HEIGHT"; }
 state_has() { xprop -id "$WIN" _NET_WM_STATE | contains "$1"; }

@@ -97,6 +97,23 @@ client_geometry() {
     HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
 }
 
+# start_editor [ARG...]: copies the editor and its help file into a folder of its own
+# ($E2E_TMP/editor, so that its settings file is written there), starts it there with the
+# arguments (its output in $E2E_TMP/editor.log, ended after EDITOR_SECONDS, default 180),
+# waits until the window manager shows its window, and sets APP_PID, WIN, and WX WY for
+# the top-left of its client area.
+start_editor() {
+    mkdir -p "$E2E_TMP/editor"
+    cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
+    (cd "$E2E_TMP/editor" && exec timeout "${EDITOR_SECONDS:-180}" ./morvane "$@") >"$E2E_TMP/editor.log" 2>&1 &
+    E2E_PIDS+=($!)
+    APP_PID=$!
+    wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"
+    WIN=$(managed_window "Morvane")
+    client_geometry "$WIN"
+    WX=$X WY=$Y
+}
+
 # `... | contains PATTERN`: grep -q that reads all of its input first, so the writer never
 # dies of a closed pipe (which pipefail would count as a failure).
 contains() {
