@@ -37,7 +37,7 @@ APP="$PREFIX/bin/morvane"
 "$APP" --version >"$E2E_TMP/out" 2>&1 || fail "--version failed"
 grep -q '^Morvane [0-9]' "$E2E_TMP/out" || fail "--version printed: $(cat "$E2E_TMP/out")"
 "$APP" --help >"$E2E_TMP/out" 2>&1 || fail "--help failed"
-grep -q '^Usage: morvane ' "$E2E_TMP/out" && grep -q -e '--windows-version' "$E2E_TMP/out" || fail "--help printed: $(cat "$E2E_TMP/out")"
+grep -q '^Usage: morvane ' "$E2E_TMP/out" && grep -q -e '--windows-version' "$E2E_TMP/out" && grep -q MORVANE_SCALE "$E2E_TMP/out" || fail "--help printed: $(cat "$E2E_TMP/out")"
 status=0
 "$APP" --no-such-option >"$E2E_TMP/out" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "an unknown option ended with $status, expected 2"

@@ -59,7 +59,10 @@ void PrintHelp(const char* argv0)
         "  --screen WxH             the headless screen's size, for example 1024x768\n"
         "  --frames B,F,C,M         the headless frames: border, frame, caption, menu\n"
         "  --fail PLAN              make planned allocations fail (for tests)\n"
-        "  --                       what follows is the file, even if it begins with '-'\n",
+        "  --                       what follows is the file, even if it begins with '-'\n"
+        "\n"
+        "MORVANE_SCALE=N (1 to 8) shows each pixel as N x N on a high-density screen; without it\n"
+        "the scale follows the X resource Xft.dpi (192 gives 2).\n",
         slash ? slash + 1 : argv0);
 }
 
