@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds a release tree, runs every benchmark in bench/, then prints each measure that has a
-# budget (bench/budgets.tsv) beside it. Arguments are passed to every benchmark program.
+# budget (bench/budgets.tsv) beside it, and ends with status 1 when one is over. Arguments
+# are passed to every benchmark program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh"
@@ -8,7 +9,7 @@ build="$top/build/bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j 8
 results=$(mktemp -d)
-stopped=""
+stopped="" over=""
 trap 'rm -rf "$results"' EXIT
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
@@ -40,7 +41,12 @@ while IFS=$'\t' read -r program bench measure budget unit; do
     }' "$file" || true)
   if [ -z "$value" ]; then verdict="not measured"; value="-"
   elif awk -v v="$value" -v b="$budget" 'BEGIN { exit !(v < b) }'; then verdict="within"
-  else verdict="OVER"; fi
+  else verdict="OVER"; over="$over $program/$bench/$measure"; fi
   printf '%-15s %-28s %-15s %12s %22s  %s\n' "$program" "$bench" "$measure" "$value" "< $budget $unit" "$verdict"
 done <"$top/bench/budgets.tsv"
-[ -z "$stopped" ] || { echo "stopped before their end:$stopped"; exit 1; }
+status=0
+[ -z "$stopped" ] || { echo "stopped before their end:$stopped"; status=1; }
+# A figure over its budget fails the run, as a stopped program does; one not measured (no X
+# display, or a filter that left it out) is only shown.
+[ -z "$over" ] || { echo "over budget:$over"; status=1; }
+exit $status
