@@ -255,6 +255,19 @@ TEST_F(X11Fixture, AltMovedToAnotherModifierIsStillAlt)
 
 // ---- the pointer ----
 
+// MessageBeep's bell: rung by the server, as a desktop's sound or visual bell sees it; the
+// watch without a beep sees none.
+const HostDriver* bellHost = nullptr;
+TEST_F(X11Fixture, TheBeepRingsTheDisplaysBell)
+{
+    StartOn(24);
+    bellHost = host;
+    EXPECT_FALSE(X11InspectBell(
+        server.display.c_str(), [] {}, 1));
+    EXPECT_TRUE(X11InspectBell(
+        server.display.c_str(), [] { bellHost->Beep(); }, 5));
+}
+
 TEST_F(X11Fixture, WarpAndQueryAgree)
 {
     StartOn(24);

@@ -137,6 +137,9 @@ struct HostDriver {
     bool (*HasImage)();
     bool (*FetchImage)(HostImage* out, int maxPixels);  // false: none, refused or too big
     bool (*FetchText)(std::string* utf8, size_t maxBytes);
+
+    // Sounds the display's bell (a host without one may leave this null).
+    void (*Beep)();
 };
 
 // The host that runs this process; set once at start before any service is used.

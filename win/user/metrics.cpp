@@ -133,8 +133,12 @@ void ResetSysColors()
     User().colorsLoaded = false;
 }
 
-// Beeps are counted for the tests to read; no host makes a sound.
-void MessageBeep(UINT) { ++User().beeps; }
+// The host's bell; beeps are also counted, for the tests to read.
+void MessageBeep(UINT)
+{
+    ++User().beeps;
+    if (HasHost() && Host().Beep) Host().Beep();
+}
 unsigned UserBeepCount() { return User().beeps; }
 
 DWORD GetTickCount() { return HasHost() ? Host().TickCount() : 0; }

@@ -5,6 +5,7 @@ namespace {
 
 HeadlessState* state = nullptr;
 
+// No bell: USER's count of beeps is what the tests read.
 const HostDriver headlessDriver = {
     "headless",
     HeadlessGetScreenSize,
@@ -33,6 +34,7 @@ const HostDriver headlessDriver = {
     HeadlessHasImage,
     HeadlessFetchImage,
     HeadlessFetchText,
+    nullptr,
 };
 
 }  // namespace

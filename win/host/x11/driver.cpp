@@ -42,6 +42,7 @@ const HostDriver x11Driver = {
     X11HasImage,
     X11FetchImage,
     X11FetchText,
+    X11Beep,
 };
 
 // clang-format off

@@ -248,6 +248,13 @@ uint32_t X11TickCount()
     return (uint32_t)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The server's bell at its default volume; the desktop decides whether it sounds or flashes.
+void X11Beep()
+{
+    XBell(X11().display, 0);
+    XFlush(X11().display);
+}
+
 bool X11WaitForInput(uint32_t deadline)
 {
     Display* d = X11().display;

@@ -3,6 +3,7 @@
 
 #include "win/host/x11/pixel_format.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -135,4 +136,29 @@ bool X11InspectKeepClipboard(const char* display, const std::string& path, int s
     }
     XCloseDisplay(d);
     return kept;
+}
+
+bool X11InspectBell(const char* display, void (*ring)(), int seconds)
+{
+    Display* d = XOpenDisplay(display);
+    if (!d) return false;
+    int opcode = 0, xkbEvent = 0, xkbError = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    bool rang = false;
+    if (XkbQueryExtension(d, &opcode, &xkbEvent, &xkbError, &major, &minor) &&
+        XkbSelectEvents(d, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask)) {
+        XSync(d, False);
+        ring();
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!rang && std::chrono::steady_clock::now() < end) {
+            while (!rang && XPending(d)) {
+                XEvent in;
+                XNextEvent(d, &in);
+                rang = in.type == xkbEvent && reinterpret_cast<XkbAnyEvent*>(&in)->xkb_type == XkbBellNotify;
+            }
+            pollfd fd{ConnectionNumber(d), POLLIN, 0};
+            if (!rang) poll(&fd, 1, 50);
+        }
+    }
+    XCloseDisplay(d);
+    return rang;
 }

@@ -28,6 +28,10 @@ bool X11InspectHoldSilentClipboard(const char* display);
 // came within the seconds given or it could not be read.
 bool X11InspectKeepClipboard(const char* display, const std::string& path, int seconds, void (*ready)());
 
+// Watches the display's bell while ring runs and up to the seconds given after: true when
+// the server rang it (an XKB bell notification), as a desktop's sound or flash would see.
+bool X11InspectBell(const char* display, void (*ring)(), int seconds);
+
 // Sends the window manager's _NET_WM_PING to a window and waits up to the seconds given for
 // its answer on the root window; false when none came.
 bool X11InspectPing(const char* display, unsigned long window, int seconds);

@@ -209,6 +209,7 @@ void X11Present(HostSurface surface, const HostRect* rects, int count);
 
 bool X11NextEvent(HostEvent* event, int timeoutMs);
 uint32_t X11TickCount();
+void X11Beep();
 void X11GetPointer(int* x, int* y);
 void X11WarpPointer(int x, int y);
 bool X11GrabPointer(HostSurface surface);
