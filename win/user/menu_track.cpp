@@ -213,11 +213,12 @@ void KeyMessage(MenuTracking& t, WPARAM vk)
 void CharMessage(MenuTracking& t, WPARAM ch)
 {
     if (MenuRecord* popup = MenuFromHandle(t.popup)) {
-        int at = MenuFindMnemonic(*popup, static_cast<char>(ch), t.popupItem);
+        // The letter chooses the first item it underlines, even when a later one shares it;
+        // a grayed item is lit and nothing chosen.
+        int at = MenuFindMnemonic(*popup, static_cast<char>(ch));
         if (at < 0) return MessageBeep(0);
         LightPopupItem(t, at);
-        // A letter that several items share only moves among them.
-        if (MenuFindMnemonic(*popup, static_cast<char>(ch), at) == at) Choose(t, popup->items[at]);
+        Choose(t, popup->items[at]);
         return;
     }
     MenuRecord* bar = MenuFromHandle(t.bar);
