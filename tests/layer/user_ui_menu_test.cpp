@@ -100,13 +100,13 @@ TEST_F(MenuTest, MnemonicsArrowsWrapAndEscape)
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0", "command 11 0"}));
     g_log.clear();
     PushKey(VK_F10);
-    PushKey(VK_LEFT);  // wraps to Empty
-    PushKey(VK_DOWN);  // an empty pop-up opens and holds nothing
+    PushKey(VK_LEFT);  // past File: the system menu opens
+    PushKey(VK_LEFT);  // past it: the bar's last title, Empty, opens and holds nothing
     PushKey(VK_RETURN, '\r');
     PushKey(VK_ESCAPE, 27);
     PushKey(VK_ESCAPE, 27);
     RunUntilIdle();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 2"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "init", "popup 0", "init", "popup 2"}));
     EXPECT_EQ(CurrentMenuTracking(), nullptr);
     g_log.clear();
     PushChord(HostAlt, 'E', 'e');

@@ -145,6 +145,14 @@ HBRUSH SysColorBrush(int index);
 void ResetSysColors();
 // The caption box's menu, tracked at once.
 void ShowSystemMenu(Window* w, bool byMouse);
+// The same, returning the arrow (1 Right, -1 Left) that left it for the menu bar, or 0.
+int RunSystemMenu(Window* w, bool byMouse);
+// Tracks the system menu as a pop-up whose Left and Right leave it for the owner's menu bar;
+// returns the arrow that left it, or 0.
+int TrackSystemMenuPopup(HMENU menu, int x, int y, HWND owner);
+// Carries the keyboard between the menu bar and the system menu for as long as Left and Right
+// leave one past its end: direction is the arrow that left the last.
+void CrossMenus(HWND window, int direction, bool toSystemMenu);
 // Moves (HTCAPTION) or sizes (the frame's hit codes) a top-level by the mouse, from a press
 // at a screen point, until the button is released.
 void TrackMoveSize(Window* w, int hit, POINT from);

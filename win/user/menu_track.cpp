@@ -1,9 +1,11 @@
 // Menu tracking: the modal loop that runs while a menu bar item or a pop-up is lit. The
 // mouse (held by the owner's capture) lights and opens items and chooses on a release; the
-// keyboard moves with the arrows (wrapping, over separators), opens with Down and Enter,
+// keyboard moves with the arrows (wrapping, over separators; Left and Right go round the bar
+// and the owner's system menu), opens with Down and Enter,
 // chooses with Enter or a mnemonic, and leaves with Escape, Alt or F10. WM_INITMENU and
 // WM_INITMENUPOPUP come before anything shows; the chosen item's WM_COMMAND is posted after
 // the loop ends.
+#include "win/user/core_state.h"
 #include "win/user/ui_internal.h"
 #include "win/kernel/kernel.h"
 #include "win/user/window_internal.h"
@@ -161,12 +163,25 @@ void MouseMessage(MenuTracking& t, const MSG* msg)
 
 // ---- Keys ----------------------------------------------------------------------------------
 
+// Leaves the tracking for the menu on the other side of the arrow (the system menu or the bar).
+void Cross(MenuTracking& t, int direction)
+{
+    t.crossed = direction;
+    t.done = true;
+}
+
 void StepBar(MenuTracking& t, int direction)
 {
     MenuRecord* bar = MenuFromHandle(t.bar);
-    if (!bar) return;
+    if (!bar) {
+        if (t.crosses) Cross(t, direction);
+        return;
+    }
+    int next = MenuStep(*bar, t.barItem, direction);
+    bool wraps = t.barItem >= 0 && (direction > 0 ? next <= t.barItem : next >= t.barItem);
+    if (wraps && t.crosses) return Cross(t, direction);
     bool open = t.popup != nullptr;
-    LightBarItem(t, MenuStep(*bar, t.barItem, direction), open);
+    LightBarItem(t, next, open);
     if (open && t.popup) LightPopupItem(t, MenuStep(*MenuFromHandle(t.popup), -1, 1));
 }
 
@@ -274,6 +289,8 @@ bool Begin(MenuTracking& t, HWND window)
     t.owner = window;
     t.bar = GetMenu(window);
     if (!t.bar) return false;
+    LONG style = GetWindowLong(window, GWL_STYLE);
+    t.crosses = (style & WS_SYSMENU) && !(style & WS_CHILD);
     SendMessage(window, WM_INITMENU, (WPARAM)t.bar, 0);
     if (!MenuFromHandle(t.bar)) return false;  // the program may have taken the menu away
     g_tracking = &t;
@@ -293,6 +310,7 @@ void MenuBarMouse(HWND window, POINT screen)
     t.buttonDown = true;
     LightBarItem(t, item, true);
     Track(t);
+    if (t.crossed) CrossMenus(window, t.crossed, true);
 }
 
 BOOL MenuBarKey(HWND window, UINT vk)
@@ -312,14 +330,47 @@ BOOL MenuBarKey(HWND window, UINT vk)
     LightBarItem(t, item, false);
     if (vk != VK_MENU && vk != VK_F10) OpenLit(t);
     Track(t);
+    if (t.crossed) CrossMenus(window, t.crossed, true);
     return TRUE;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect)
+// The bar entered from the system menu: Right opens its first item, Left its last.
+static int TrackBarFromEnd(HWND window, int direction)
 {
-    if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return FALSE;
+    MenuTracking t;
+    if (!Begin(t, window)) return 0;
+    MenuRecord* bar = MenuFromHandle(t.bar);
+    int item = bar ? MenuStep(*bar, -1, direction) : -1;
+    if (item < 0) {
+        g_tracking = nullptr;
+        return 0;
+    }
+    LightBarItem(t, item, true);
+    if (MenuRecord* popup = MenuFromHandle(t.popup)) LightPopupItem(t, MenuStep(*popup, -1, 1));
+    Track(t);
+    return t.crossed;
+}
+
+void CrossMenus(HWND window, int direction, bool toSystemMenu)
+{
+    // A loop, not calls within calls: a user may go round many times.
+    while (direction != 0 && IsWindow(window)) {
+        if (toSystemMenu) {
+            Window* w = WindowFromHandle(window);
+            direction = w ? RunSystemMenu(w, false) : 0;
+        } else {
+            direction = TrackBarFromEnd(window, direction);
+        }
+        toSystemMenu = !toSystemMenu;
+    }
+}
+
+// A pop-up tracked on its own; returns the arrow that left it for the bar when it crosses.
+static int TrackAlone(HMENU menu, UINT flags, int x, int y, HWND owner, bool crosses)
+{
     MenuTracking t;
     t.owner = owner;
+    t.crosses = crosses;
     SendMessage(owner, WM_INITMENU, (WPARAM)menu, 0);
     g_tracking = &t;
     SIZE size = LayoutOf(menu).size;
@@ -330,7 +381,20 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     ShowPopup(t, menu, POINT{x, y}, 0);
     t.buttonDown = (GetKeyState(VK_LBUTTON) < 0);
     Track(t);
+    return t.crossed;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
+{
+    if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return FALSE;
+    TrackAlone(menu, flags, x, y, owner, false);
     return TRUE;
+}
+
+int TrackSystemMenuPopup(HMENU menu, int x, int y, HWND owner)
+{
+    if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return 0;
+    return TrackAlone(menu, TPM_LEFTALIGN, x, y, owner, GetMenu(owner) != nullptr);
 }
 
 // ---- The pop-up window -----------------------------------------------------------------------

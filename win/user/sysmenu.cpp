@@ -63,7 +63,13 @@ HMENU BuildMenu(const Window* w)
 
 void ShowSystemMenu(Window* w, bool byMouse)
 {
-    if (!(w->style & WS_SYSMENU) || !IsTopLevel(w)) return;
+    HWND hwnd = w->handle;
+    if (int crossed = RunSystemMenu(w, byMouse)) CrossMenus(hwnd, crossed, false);
+}
+
+int RunSystemMenu(Window* w, bool byMouse)
+{
+    if (!(w->style & WS_SYSMENU) || !IsTopLevel(w)) return 0;
     HWND hwnd = w->handle;
     NonClientLayout l = LayoutNonClient(w, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
     POINT o = WindowOrigin(w);
@@ -71,15 +77,17 @@ void ShowSystemMenu(Window* w, bool byMouse)
     OffsetRect(&box, o.x, o.y);
     HMENU menu = BuildMenu(w);
     DWORD opened = (DWORD)GetMessageTime();
-    TrackPopupMenu(menu, TPM_LEFTALIGN, box.left, box.bottom + 1, 0, hwnd, nullptr);
+    int crossed = TrackSystemMenuPopup(menu, box.left, box.bottom + 1, hwnd);
     DestroyMenu(menu);
+    if (crossed) return crossed;
     if (UINT command = TakeChoice(hwnd)) {
         SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
-        return;
+        return 0;
     }
     DWORD pos = GetMessagePos();
     POINT last{(SHORT)LOWORD(pos), (SHORT)HIWORD(pos)};
     DWORD elapsed = (DWORD)GetMessageTime() - opened;
     if (byMouse && elapsed > 0 && elapsed <= GetDoubleClickTime() && PtInRect(&box, last))
         SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
 }

@@ -143,6 +143,10 @@ struct MenuTracking {
     bool done = false;
     UINT chosen = 0;
     bool choose = false;
+    // Left and Right past the bar's ends go on to the system menu, and from the system menu
+    // to the bar: crosses says whether there is one to go to, crossed the arrow that left.
+    bool crosses = false;
+    int crossed = 0;
 };
 const MenuTracking* CurrentMenuTracking();
 // The bar's item rectangles in screen coordinates, for hit-testing and placing pop-ups.
