@@ -2,6 +2,7 @@
 // event to the presented pixels, a rubber-band move (the preview erased and drawn again), a
 // shape's commit, and the grid's whole repaint at the largest cell size of 1920 x 1080.
 #include "app/ids.h"
+#include "tests/support/edit_window_classes.h"
 #include "app/layout.h"
 #include "app/state.h"
 #include "canvas/canvas.h"
@@ -42,17 +43,7 @@ void Start(int width, int height)
     static bool registered = false;
     if (!registered) {
         registered = true;
-        WNDCLASS wc{};
-        wc.hInstance = KernelProgramInstance();
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "BenchMain";
-        RegisterClass(&wc);
-        wc.lpfnWndProc = ORVEDITPROC;
-        wc.lpszClassName = "OrvEdit";
-        RegisterClass(&wc);
-        wc.lpfnWndProc = SampleProc;
-        wc.lpszClassName = "BenchSample";
-        RegisterClass(&wc);
+        RegisterEditWindowClasses("BenchMain", SampleProc, "BenchSample");
     }
     if (MainWindow) DestroyWindow(MainWindow);
     MainWindow = CreateWindow("BenchMain", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,

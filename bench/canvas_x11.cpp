@@ -6,6 +6,7 @@
 // is neither, or when the server has no test extension.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_x11
 #include "app/ids.h"
+#include "tests/support/edit_window_classes.h"
 #include "app/layout.h"
 #include "app/state.h"
 #include "canvas/canvas.h"
@@ -110,17 +111,7 @@ Bench* Setup()
     if (!X11Start(display, &b->why) || !b->input.Open(display, &b->why)) return b.get();
     KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
     CreateBlankImage();
-    WNDCLASS wc{};
-    wc.hInstance = KernelProgramInstance();
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "BenchMain";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = ORVEDITPROC;
-    wc.lpszClassName = "OrvEdit";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = SampleProc;
-    wc.lpszClassName = "BenchSample";
-    RegisterClass(&wc);
+    RegisterEditWindowClasses("BenchMain", SampleProc, "BenchSample");
     MainWindow = CreateWindow("BenchMain", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 350, nullptr, nullptr,
         KernelProgramInstance(), nullptr);
     RECT client;

@@ -9,6 +9,7 @@
 #include "app/layout.h"
 #include "canvas/canvas.h"
 #include "palette/tools.h"
+#include "tests/support/edit_window_classes.h"
 #include "win/user/window_internal.h"
 
 #include <array>
@@ -54,17 +55,7 @@ struct CanvasTest : ::testing::Test {
     {
         UserReset();
         StartModel();
-        WNDCLASS wc{};
-        wc.hInstance = KernelProgramInstance();
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "CanvasTestMain";
-        RegisterClass(&wc);
-        wc.lpfnWndProc = ORVEDITPROC;
-        wc.lpszClassName = "OrvEdit";
-        RegisterClass(&wc);
-        wc.lpfnWndProc = TestSampleProc;
-        wc.lpszClassName = "CanvasTestSample";
-        RegisterClass(&wc);
+        RegisterEditWindowClasses("CanvasTestMain", TestSampleProc, "CanvasTestSample");
 
         HMENU menu = CreateMenu();
         for (int item : {IDM_UNDO, IDM_CUT, IDM_COPY, IDM_PASTE}) AppendMenu(menu, MF_STRING | MF_GRAYED, item, "Item");
