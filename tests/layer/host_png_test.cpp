@@ -66,7 +66,11 @@ PngBytes Write(const Raw& raw)
 std::vector<uint8_t> Be16(std::initializer_list<unsigned> values)
 {
     std::vector<uint8_t> bytes;
-    for (unsigned v : values) bytes.insert(bytes.end(), {(uint8_t)(v >> 8), (uint8_t)v});
+    bytes.reserve(values.size() * 2);
+    for (unsigned v : values) {
+        bytes.push_back((uint8_t)(v >> 8));
+        bytes.push_back((uint8_t)v);
+    }
     return bytes;
 }
 
