@@ -2,14 +2,15 @@
 // the command buttons, found by its row in a table; and the line-width choice.
 #include "app/frame.h"
 
-#include "app/ids.h"
 #include "app/placement.h"
-#include "app/state.h"
 #include "canvas/canvas.h"
-#include "canvas/marquee.h"
 #include "files/files.h"
 #include "image/image.h"
+#include "palette/palette.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/marquee.h"
+#include "records/state.h"
 
 #include <iterator>
 
@@ -29,9 +30,12 @@ void Undo(HWND) { UndoEdit(); }
 void Clear(HWND)
 {
     SaveUndo();
-    ClearImage();
+    if (ClearImage()) ReapplyColors();
 }
-void Restore(HWND) { RestoreImage(); }
+void Restore(HWND)
+{
+    if (RestoreImage()) ReapplyColors();
+}
 void FlipHorz(HWND)
 {
     HideSelection();

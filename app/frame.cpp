@@ -2,23 +2,15 @@
 // goes to the window that owns it (the layout, the buttons, the dispatcher, screen capture).
 #include "app/frame.h"
 
-#include "app/ids.h"
 #include "app/placement.h"
-#include "app/state.h"
 #include "canvas/canvas.h"
-#include "canvas/marquee.h"
+#include "files/files.h"
 #include "image/image.h"
 #include "palette/palette.h"
 #include "palette/tools.h"
-
-namespace {
-
-void RefreshNothing() {}
-
-}  // namespace
-
-void (*CursorRefreshHook)() = RefreshNothing;
-HFONT LabelFont;
+#include "records/ids.h"
+#include "records/marquee.h"
+#include "records/state.h"
 
 namespace {
 

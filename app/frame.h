@@ -1,5 +1,5 @@
-// The program's frame: the main window procedure, the command dispatcher, the line width,
-// the About box, and the objects made at start-up that other windows read.
+// The program's frame: the main window procedure, the command dispatcher, the line width
+// and the About box.
 #pragma once
 
 #include "win/windows.h"
@@ -15,9 +15,3 @@ void SetLineWidth(int commandId, int width);
 constexpr float ProgramVersion = 1.5f;
 // The About box's dialog procedure.
 BOOL CALLBACK APPABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Called right after the program drew straight onto the screen outside of painting (the
-// pencil, screen capture): the display driver's CHECKCURSOR on Windows 3.0, else nothing.
-extern void (*CursorRefreshHook)();
-// The font of the "Screen" label on the screen-colour indicator.
-extern HFONT LabelFont;

@@ -3,9 +3,9 @@
 // children when the size changes.
 #include "app/placement.h"
 
-#include "app/state.h"
 #include "palette/palette.h"
 #include "palette/tools.h"
+#include "records/state.h"
 
 #include <cstdio>
 #include <cstring>

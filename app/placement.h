@@ -3,7 +3,7 @@
 // relayout of the children on every size notification.
 #pragma once
 
-#include "app/layout.h"
+#include "records/layout.h"
 #include "win/windows.h"
 
 struct MainPlacementRecord {

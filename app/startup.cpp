@@ -3,15 +3,15 @@
 #include "app/startup.h"
 
 #include "app/frame.h"
-#include "app/ids.h"
-#include "app/layout.h"
 #include "app/placement.h"
-#include "app/state.h"
 #include "canvas/canvas.h"
 #include "files/files.h"
 #include "image/image.h"
 #include "palette/previews.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
 
 #include <cstring>
 

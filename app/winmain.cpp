@@ -2,7 +2,7 @@
 // file of the program outside the program library, so that tests can link the library
 // and drive the same steps themselves.
 #include "app/startup.h"
-#include "app/state.h"
+#include "records/state.h"
 #include "resources/resources.h"
 
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)

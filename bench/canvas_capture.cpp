@@ -5,20 +5,20 @@
 // answer (the bitmap in hand) to the repaint of the edit and sample windows, and the whole
 // Paste command with its dialog answered by Enter.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_capture
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
+#include "bench/bench_display.h"
 #include "canvas/canvas.h"
 #include "canvas/selection.h"
 #include "image/image.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
 #include "resources/resources.h"
-#include "bench/bench_display.h"
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
 #include "win/host/x11/bmp_image.h"
 #include "win/host/x11/x11.h"
-#include "win/user/window_internal.h"
 #include "win/session/session.h"
+#include "win/user/window_internal.h"
 #include "win/windows.h"
 
 #include <benchmark/benchmark.h>

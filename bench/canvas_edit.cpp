@@ -1,14 +1,14 @@
 // The edit window's budgets on the headless host: a pencil move at 400 x 350 from the input
 // event to the presented pixels, a rubber-band move (the preview erased and drawn again), a
 // shape's commit, and the grid's whole repaint at the largest cell size of 1920 x 1080.
-#include "app/ids.h"
-#include "tests/support/edit_window_classes.h"
-#include "app/layout.h"
-#include "app/state.h"
 #include "canvas/canvas.h"
 #include "canvas/shapes.h"
 #include "image/image.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
+#include "tests/support/edit_window_classes.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/windows.h"

@@ -5,14 +5,14 @@
 // private Xvfb when MORVANE_BENCH_XVFB=1, else on $DISPLAY; skips with a message when there
 // is neither, or when the server has no test extension.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_x11
-#include "app/ids.h"
-#include "tests/support/edit_window_classes.h"
-#include "app/layout.h"
-#include "app/state.h"
+#include "bench/bench_display.h"
 #include "canvas/canvas.h"
 #include "image/image.h"
 #include "palette/tools.h"
-#include "bench/bench_display.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
+#include "tests/support/edit_window_classes.h"
 #include "win/host/x11/x11.h"
 #include "win/windows.h"
 

@@ -2,9 +2,9 @@
 // the dialog opened on a folder of 10 000 icons until its lists are painted (and closed by
 // Escape), and Open and Save of an icon from the command to the repaint.
 #include "app/startup.h"
-#include "app/state.h"
 #include "files/files.h"
 #include "image/image.h"
+#include "records/state.h"
 #include "resources/resources.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"

@@ -1,7 +1,7 @@
 // Opening and saving an icon: ReadIconFile and WriteIconFile through the KERNEL's files.
-#include "app/state.h"
 #include "files/files.h"
 #include "image/image.h"
+#include "records/state.h"
 #include "win/host/headless/headless.h"
 #include "win/windows.h"
 

@@ -4,8 +4,8 @@
 // Budgets: first idle under 10 ms; repaints under 0.5 ms and 5 ms.
 #include "app/frame.h"
 #include "app/startup.h"
-#include "app/state.h"
 #include "image/image.h"
+#include "records/state.h"
 #include "resources/resources.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"

@@ -1,5 +1,5 @@
 // The layout of the 38 children from a client size.
-#include "app/layout.h"
+#include "records/layout.h"
 
 #include <benchmark/benchmark.h>
 

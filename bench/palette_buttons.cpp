@@ -3,12 +3,12 @@
 // buttons of the toolbox and the palette.
 // Budgets: each under 0.2 ms.
 #include "app/frame.h"
-#include "app/layout.h"
 #include "app/startup.h"
-#include "app/state.h"
 #include "image/image.h"
 #include "palette/palette.h"
 #include "palette/tools.h"
+#include "records/layout.h"
+#include "records/state.h"
 #include "resources/resources.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"

@@ -2,14 +2,13 @@
 // every move takes the 32 x 32 screen pixels around the pointer into WorkImage, mapped onto
 // the palette and shown magnified in the edit window. The contexts and the locked image are
 // held from BeginCapture to EndCapture and exist at no other time.
-#include "app/frame.h"
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
 #include "canvas/canvas.h"
-#include "canvas/marquee.h"
 #include "image/image.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/marquee.h"
+#include "records/state.h"
 #include "win/windows.h"
 
 #include <cstring>

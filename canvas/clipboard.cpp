@@ -1,12 +1,12 @@
 // Cut, Copy and Paste through the clipboard, and the Paste Options dialog. The bitmap put on
 // the clipboard is built from WorkImage's indices and ColorTable, and a paste writes only the
 // cells its bitmap reaches, so neither depends on what the sample window shows on the screen.
-#include "app/ids.h"
-#include "app/state.h"
 #include "canvas/canvas.h"
-#include "canvas/marquee.h"
 #include "canvas/selection.h"
 #include "image/image.h"
+#include "records/ids.h"
+#include "records/marquee.h"
+#include "records/state.h"
 #include "win/windows.h"
 
 namespace {

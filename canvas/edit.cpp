@@ -2,14 +2,13 @@
 // tool, and the two-button mouse protocol that hands presses, moves and releases to it.
 #include "canvas/canvas.h"
 
-#include "app/frame.h"
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
-#include "canvas/marquee.h"
 #include "canvas/pencil.h"
 #include "image/image.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/marquee.h"
+#include "records/state.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // stroke leaves separate squares, as the user sees it happen.
 #include "canvas/pencil.h"
 
-#include "app/layout.h"
-#include "app/state.h"
 #include "image/image.h"
 #include "palette/tools.h"
+#include "records/layout.h"
+#include "records/state.h"
 
 namespace {
 

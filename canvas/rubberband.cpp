@@ -2,12 +2,12 @@
 // its preview on the edit window, and what the release does with each tool.
 #include "canvas/canvas.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
-#include "canvas/marquee.h"
 #include "canvas/shapes.h"
 #include "canvas/snap.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/marquee.h"
+#include "records/state.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // Edit menu's Cut, Copy and Paste items that follow it.
 #include "canvas/selection.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
 #include "canvas/canvas.h"
-#include "canvas/marquee.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/marquee.h"
+#include "records/state.h"
 #include "win/windows.h"
 
 #include <algorithm>

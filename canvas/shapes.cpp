@@ -3,12 +3,12 @@
 // tells which pixels it covers, and exactly those pixels take the colour and the mask.
 #include "canvas/shapes.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
 #include "canvas/snap.h"
 #include "image/image.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include "files/file_dialog.h"
 #include "files/files.h"
 
-#include "app/state.h"
+#include "records/state.h"
 
 #include <cstring>
 #include <string>

@@ -1,9 +1,9 @@
 // The title bar and the Restore item after a file became the current one.
 #include "files/current_file.h"
 
-#include "app/ids.h"
-#include "app/state.h"
 #include "image/image.h"
+#include "records/ids.h"
+#include "records/state.h"
 
 #include <string>
 

@@ -1,9 +1,10 @@
 // New, and the step New and Open share: the image becomes blank and untitled.
 #include "files/files.h"
 
-#include "app/ids.h"
-#include "app/state.h"
 #include "image/image.h"
+#include "palette/palette.h"
+#include "records/ids.h"
+#include "records/state.h"
 
 int FileNew()
 {
@@ -15,7 +16,7 @@ int FileNew()
 
 void ResetUntitled()
 {
-    ClearImage();
+    if (ClearImage()) ReapplyColors();
     if (MainWindow) SetWindowText(MainWindow, "Morvane - [untitled]");
     if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return;
     EmptyImageSlot(&SavedImage);

@@ -1,7 +1,7 @@
 // Save As: a name from the file dialog, a question before an existing file is replaced.
 #include "files/files.h"
 
-#include "app/state.h"
+#include "records/state.h"
 
 int FileSaveAs(HWND owner)
 {

@@ -32,6 +32,10 @@ int FileNew();
 int FileOpen(HWND owner);
 int FileSave(HWND owner);
 int FileSaveAs(HWND owner);
+// Before the image in hand is given up: asks whether to save it when it changed. 1 when
+// nothing changed or it was saved, IDNO (7) when the user declined, 2 when cancelled or the
+// save failed.
+int QuerySaveChanges();
 // Drops the current file: the image is untitled ("Morvane - [untitled]"), Restore grayed.
 void ResetUntitled();
 // At start-up, after the main window is shown: opens the file named on the command line.

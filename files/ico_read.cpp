@@ -3,10 +3,11 @@
 // and WorkImage as it was.
 #include "files/files.h"
 
-#include "app/state.h"
 #include "files/current_file.h"
 #include "files/ico_format.h"
 #include "image/image.h"
+#include "palette/palette.h"
+#include "records/state.h"
 
 #include <cstring>
 
@@ -108,7 +109,7 @@ int ReadIconFile(LPCSTR path)
     // The file keeps the directory it was found in, whatever directory is current later.
     SplitPath(SavedImage.dir, SavedImage.name, of.szPathName);
     SavedImage.flags |= SLOT_HAS_BUFFERS;
-    RestoreImage();
+    if (RestoreImage()) ReapplyColors();
     {
         LockedBlock bits(SavedImage.bits);
         RecolorTransparentBits(bits.bytes, EditorState.ScreenColor);

@@ -3,10 +3,10 @@
 // a failed or short write leaves the file that was there as it was.
 #include "files/files.h"
 
-#include "app/state.h"
 #include "files/current_file.h"
 #include "files/ico_format.h"
 #include "image/image.h"
+#include "records/state.h"
 
 #include <cstring>
 #include <string>

@@ -5,9 +5,9 @@
 // the run. The box is answered where MessageBox receives it, after its buttons are chosen
 // and before a window and a modal loop are made, since nearly every input is refused:
 // MORVANE_FUZZ_BOXES=input answers it by input as a person would instead (slower).
-#include "app/state.h"
 #include "files/files.h"
 #include "image/image.h"
+#include "records/state.h"
 #include "tests/support/answer_boxes.h"
 #include "win/host/headless/headless.h"
 #include "win/windows.h"

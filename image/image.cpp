@@ -1,7 +1,7 @@
 // The image slots and the operations that make their blocks.
 #include "image/image.h"
 
-#include "app/state.h"
+#include "records/state.h"
 
 #include <cstring>
 

@@ -34,7 +34,9 @@ void FlipHorizontal();
 void FlipVertical();
 void RotateLeft();
 void FloodFill(WORD mouseX, WORD mouseY, int fillColor);
-void ClearImage();
+// Clear and Restore answer true when they changed the palette: the caller then chooses the
+// colours in use again from the new palette (ReapplyColors).
+bool ClearImage();
 
 // Undo, restore and change detection.
 void SaveUndo();
@@ -42,9 +44,10 @@ void UndoEdit();
 void DiscardUndo();
 void CopyBits(HGLOBAL destination, HGLOBAL source);
 void CopyImageSlot(IconImage* destination, const IconImage* source);
-void RestoreImage();
+bool RestoreImage();
 int CompareWithSaved();
-int QuerySaveChanges();
+// An untitled image counts as changed unless it is blank.
+bool ImageChanged();
 
 // Drops a slot's blocks and forgets its file (flags, name and dir cleared).
 void EmptyImageSlot(IconImage* slot);

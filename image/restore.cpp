@@ -1,16 +1,14 @@
-// Restore to the image as last loaded or saved, and the test for unsaved changes.
+// Restore to the image as last loaded or saved, and the tests for unsaved changes.
 #include "image/image.h"
 
-#include "app/state.h"
-#include "files/files.h"
-#include "palette/palette.h"
+#include "records/state.h"
 
 #include <cstring>
 
 // Restore takes no undo copy and leaves the undo state and the selection alone.
-void RestoreImage()
+bool RestoreImage()
 {
-    if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return;
+    if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return false;
     bool paletteChanged = false;
     {
         LockedBlock to(WorkImage.header), from(SavedImage.header);
@@ -25,8 +23,8 @@ void RestoreImage()
     }
     CopyBits(WorkImage.bits, SavedImage.bits);
     RecolorTransparent();
-    if (paletteChanged) ReapplyColors();
     RepaintImage(paletteChanged);
+    return paletteChanged;
 }
 
 int CompareWithSaved()
@@ -38,22 +36,10 @@ int CompareWithSaved()
     return std::memcmp(workHeader.bytes, savedHeader.bytes, ICON_HEADER_BYTES) != 0;
 }
 
-namespace {
-
 // An untitled image is changed unless it is blank; its header is not looked at.
 bool ImageChanged()
 {
     if (SavedImage.flags & SLOT_HAS_BUFFERS) return CompareWithSaved() == 1;
     LockedBlock bits(WorkImage.bits);
     return !IsBlankBits(bits.bytes);
-}
-
-}  // namespace
-
-int QuerySaveChanges()
-{
-    if (!ImageChanged()) return 1;
-    int answer = MessageBox(MainWindow, "Do you wish to save changes ?", "Morvane", MB_YESNOCANCEL | MB_ICONSTOP);
-    if (answer == IDYES) return FileSave(MainWindow);
-    return answer == IDNO ? IDNO : IDCANCEL;
 }

@@ -1,8 +1,8 @@
 // One level of undo, and the copies between image slots.
 #include "image/image.h"
 
-#include "app/ids.h"
-#include "app/state.h"
+#include "records/ids.h"
+#include "records/state.h"
 
 #include <cstring>
 

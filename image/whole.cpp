@@ -1,10 +1,9 @@
 // The whole-image operations: flips, the quarter turn, the flood fill and Clear.
 #include "image/image.h"
 
-#include "app/layout.h"
-#include "app/state.h"
-#include "canvas/marquee.h"
-#include "palette/palette.h"
+#include "records/layout.h"
+#include "records/marquee.h"
+#include "records/state.h"
 
 #include <cstring>
 
@@ -52,7 +51,7 @@ void FloodFill(WORD mouseX, WORD mouseY, int fillColor)
 // Clear keeps SavedImage, the file name, the undo copy and the Restore item. The new blank
 // blocks are made before the old ones go: when memory runs out the image stays whole, as
 // it was, after the message.
-void ClearImage()
+bool ClearImage()
 {
     if (EditorState.SelectionShown) ToggleMarquee(EditWindow);
     IconImage old = WorkImage;
@@ -60,12 +59,12 @@ void ClearImage()
         if (WorkImage.bits) GlobalFree(WorkImage.bits);
         WorkImage.bits = old.bits;
         WorkImage.header = old.header;
-        return;
+        return false;
     }
     GlobalFree(old.bits);
     GlobalFree(old.header);
     bool paletteChanged = std::memcmp(ColorTable, DefaultColorTable, sizeof ColorTable) != 0;
     std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
-    if (paletteChanged) ReapplyColors();
     RepaintImage(paletteChanged);
+    return paletteChanged;
 }

@@ -4,9 +4,9 @@
 #include "palette/buttons.h"
 #include "palette/tools.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
 
 WNDPROC ButtonClassProc;
 

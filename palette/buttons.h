@@ -10,7 +10,7 @@
 extern WNDPROC ButtonClassProc;
 
 // Creates an owner-drawn child button of the main window at the rectangle of layout child
-// `child` (app/layout.h), with `id` as its control ID; 0 when it cannot be created.
+// `child` (records/layout.h), with `id` as its control ID; 0 when it cannot be created.
 HWND CreatePaletteButton(HINSTANCE instance, int child, int id);
 // Keeps the standard procedure of `button` and makes ORVBUTTONPROC its procedure.
 void SubclassButton(HWND button);

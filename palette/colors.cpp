@@ -3,12 +3,11 @@
 // choose them, and the screen mode that the indicators switch.
 #include "palette/palette.h"
 
-#include "app/frame.h"
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
 #include "image/image.h"
 #include "palette/buttons.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
 
 HWND LeftIndicator, RightIndicator, ScreenIndicator;
 HWND ColorButtons[16];

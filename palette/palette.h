@@ -8,8 +8,8 @@
 extern HWND LeftIndicator, RightIndicator, ScreenIndicator;
 extern HWND ColorButtons[16];
 
-// Each takes a colour button's ID (IDC_COLOR0 + index), so that RestoreImage can choose
-// the colours in use again after the palette changed.
+// Each takes a colour button's ID (IDC_COLOR0 + index), so that the callers of Clear and
+// Restore can choose the colours in use again after the palette changed.
 void SetLeftColor(int buttonId);
 void SetRightColor(int buttonId);
 void SetScreenColor(int buttonId);

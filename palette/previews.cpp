@@ -1,11 +1,11 @@
 // The two windows that show the icon at its real size: the screen window, a field in the
 // screen colour, and the sample lying centred on it. Transparent pixels hold the screen
 // colour in their colour nibbles, so the sample draws the colour plane alone.
-#include "palette/previews.h"
 #include "palette/buttons.h"
+#include "palette/previews.h"
 
-#include "app/state.h"
 #include "image/image.h"
+#include "records/state.h"
 
 namespace {
 

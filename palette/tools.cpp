@@ -3,11 +3,11 @@
 // mode tools, of which exactly one is current; four run a command and flash while it runs.
 #include "palette/tools.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
-#include "app/state.h"
-#include "canvas/marquee.h"
 #include "palette/buttons.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/marquee.h"
+#include "records/state.h"
 
 ToolSlot ToolTable[16];
 

@@ -1,6 +1,6 @@
 // The frame's resources: the menu bar OrvMenu, the accelerators OrvAccel, the About box
 // orv_about and the program icon OrvIcon.
-#include "app/ids.h"
+#include "records/ids.h"
 #include "resources/resources.h"
 
 #include <iterator>

@@ -5,10 +5,10 @@
 
 #include "model_harness.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
 #include "canvas/canvas.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
 #include "tests/support/edit_window_classes.h"
 #include "win/user/window_internal.h"
 

@@ -4,7 +4,7 @@
 // bitmap cannot be had, and the marquee's Edit menu states.
 #include "canvas_harness.h"
 
-#include "canvas/marquee.h"
+#include "records/marquee.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 // current tool, releases outside the grid, and the Undo of every tool's change.
 #include "canvas_harness.h"
 
-#include "canvas/marquee.h"
+#include "records/marquee.h"
 
 using namespace canvas_test;
 

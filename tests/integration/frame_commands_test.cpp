@@ -4,11 +4,11 @@
 // items, and the marquee hidden on a size change or when the program is left.
 #include "frame_harness.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
-#include "canvas/marquee.h"
 #include "image/pixels.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/marquee.h"
 #include "tests/support/menu_state.h"
 
 using namespace frame_test;

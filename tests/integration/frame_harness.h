@@ -5,8 +5,8 @@
 
 #include "app/frame.h"
 #include "app/startup.h"
-#include "app/state.h"
 #include "image/image.h"
+#include "records/state.h"
 #include "resources/resources.h"
 #include "tests/support/answer_boxes.h"
 #include "win/host/headless/headless.h"

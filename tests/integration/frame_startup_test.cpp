@@ -4,11 +4,11 @@
 // hook on Windows 3.0 and later, and the class use counter shared by main windows.
 #include "frame_harness.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
 #include "app/placement.h"
 #include "canvas/canvas.h"
 #include "palette/previews.h"
+#include "records/ids.h"
+#include "records/layout.h"
 
 using namespace frame_test;
 

@@ -1,8 +1,8 @@
 // The colour state: choosing the left, right and screen colours by their buttons' IDs.
 #include "model_harness.h"
 
-#include "app/ids.h"
 #include "palette/palette.h"
+#include "records/ids.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // on it, a fresh program-wide image, the corpus table, and message boxes answered by input.
 #pragma once
 
-#include "tests/support/temp_folder.h"
-#include "app/state.h"
 #include "files/files.h"
 #include "image/image.h"
+#include "records/state.h"
 #include "tests/support/answer_boxes.h"
 #include "tests/support/menu_state.h"
+#include "tests/support/temp_folder.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/windows.h"

@@ -2,7 +2,7 @@
 // test window with a menu of those two items.
 #include "model_harness.h"
 
-#include "app/ids.h"
+#include "records/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST_F(MenuTest, UndoItemFollowsTheUndoCopy)
         {"a second Undo leaves it grayed", UndoEdit, true},
         {"a copy again", SaveUndo, false},
         {"a failed newer copy keeps it enabled", FailingSaveUndo, false},
-        {"Restore with no file keeps it", RestoreImage, false},
-        {"Clear keeps it", ClearImage, false},
+        {"Restore with no file keeps it", [] { RestoreImage(); }, false},
+        {"Clear keeps it", [] { ClearImage(); }, false},
         {"New discards the copy and grays it", DiscardUndo, true},
     };
     EXPECT_TRUE(Grayed(IDM_UNDO));

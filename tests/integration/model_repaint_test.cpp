@@ -3,9 +3,9 @@
 // colour buttons show it), none when nothing did.
 #include "model_harness.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
 #include "palette/palette.h"
+#include "records/ids.h"
+#include "records/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,17 @@ struct RepaintTest : ::testing::Test {
     }
 };
 
+// Clear and Restore as their commands run them: the colours in use are chosen again when
+// the palette changed.
+void Clear()
+{
+    if (ClearImage()) ReapplyColors();
+}
+void Restore()
+{
+    if (RestoreImage()) ReapplyColors();
+}
+
 struct RepaintCase {
     const char* name;
     void (*prepare)(RepaintTest&);
@@ -59,13 +70,13 @@ struct RepaintCase {
 
 // clang-format off
 const RepaintCase kCases[] = {
-    {"Clear on the default palette", [](RepaintTest&) {}, ClearImage, false, true, true, false},
+    {"Clear on the default palette", [](RepaintTest&) {}, Clear, false, true, true, false},
     {"Clear after a file with a palette of its own", [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); },
-     ClearImage, true, true, true, true},
+     Clear, true, true, true, true},
     {"Restore after a flip of a loaded image", [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); FlipVertical(); },
-     RestoreImage, false, true, true, false},
+     Restore, false, true, true, false},
     {"Restore after Clear of an image with its own palette",
-     [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); ClearImage(); }, RestoreImage, true, true, true, true},
+     [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); ClearImage(); }, Restore, true, true, true, true},
     {"a fill that changes nothing", [](RepaintTest&) {}, [] { FloodFill(0, 0, 15); }, false, false, false, false},
     {"a fill", [](RepaintTest&) {}, [] { FloodFill(0, 0, 3); }, false, true, true, false},
     {"a fill released outside the grid", [](RepaintTest&) {}, [] { FloodFill(500, 0, 3); }, false, false, false, false},
@@ -100,7 +111,7 @@ TEST_F(RepaintTest, ClearAndUndoEndAShownMarquee)
     struct {
         const char* name;
         void (*operation)();
-    } cases[] = {{"Clear", ClearImage}, {"Undo", UndoEdit}};
+    } cases[] = {{"Clear", Clear}, {"Undo", UndoEdit}};
     for (auto& c : cases) {
         ResetImage();
         SaveUndo();

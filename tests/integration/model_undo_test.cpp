@@ -1,8 +1,8 @@
 // Undo, Restore and the change test, as sequences of the operations a user runs.
 #include "model_harness.h"
 
-#include "app/ids.h"
 #include "palette/palette.h"
+#include "records/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST_F(UndoTest, UndoAfterClearBringsBackPixelsButNotThePalette)
 TEST_F(UndoTest, UndoAfterEachWholeImageOperationRestoresItExactly)
 {
     Load("checker.ico");
-    for (void (*operation)() : {FlipHorizontal, FlipVertical, RotateLeft, ClearImage}) {
+    for (void (*operation)() : {FlipHorizontal, FlipVertical, RotateLeft, +[] { ClearImage(); }}) {
         std::vector<BYTE> before = Pixels();
         SaveUndo();
         operation();

@@ -2,7 +2,8 @@
 // the edit grid, the flips and the rotation, and Clear with its palette.
 #include "model_harness.h"
 
-#include "app/layout.h"
+#include "palette/palette.h"
+#include "records/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,9 @@ TEST_F(WholeTest, ClearResetsThePaletteAndTheColoursInUse)
     ASSERT_NE(ColorTable[0], DefaultColorTable[0]);
     EXPECT_EQ(EditorState.LeftRGB, ColorTable[0]);
     int live = KernelLiveBlocks();
-    ClearImage();
+    // Clear says that the palette changed, and its callers then choose the colours again.
+    ASSERT_TRUE(ClearImage());
+    ReapplyColors();
     EXPECT_EQ(KernelLiveBlocks(), live);
     EXPECT_EQ(std::memcmp(ColorTable, DefaultColorTable, sizeof ColorTable), 0);
     EXPECT_EQ(EditorState.LeftRGB, DefaultColorTable[EditorState.LeftColor]);

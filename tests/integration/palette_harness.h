@@ -4,13 +4,13 @@
 #pragma once
 
 #include "app/frame.h"
-#include "app/ids.h"
-#include "app/layout.h"
 #include "app/startup.h"
-#include "app/state.h"
 #include "image/image.h"
 #include "palette/palette.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/state.h"
 #include "resources/resources.h"
 #include "tests/support/answer_boxes.h"
 #include "win/host/headless/headless.h"

@@ -6,11 +6,11 @@
 
 #include "model_harness.h"
 
-#include "app/ids.h"
-#include "app/layout.h"
 #include "canvas/canvas.h"
-#include "canvas/marquee.h"
 #include "palette/tools.h"
+#include "records/ids.h"
+#include "records/layout.h"
+#include "records/marquee.h"
 #include "resources/resources.h"
 #include "win/host/headless/headless_state.h"
 #include "win/user/window_internal.h"

@@ -1,5 +1,5 @@
 // The layout of the main window's children as pure arithmetic on the client size.
-#include "app/layout.h"
+#include "records/layout.h"
 
 #include <gtest/gtest.h>
 

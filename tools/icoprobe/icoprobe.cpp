@@ -10,9 +10,9 @@
 //   icoprobe --resave IN OUT  reads IN, writes OUT with the writer, then prints as for IN.
 //
 // Exit status: 0 when every file was accepted, 1 when one was refused, 2 on wrong use.
-#include "app/state.h"
 #include "files/files.h"
 #include "image/image.h"
+#include "records/state.h"
 #include "win/host/headless/headless.h"
 #include "win/windows.h"
 

@@ -1,7 +1,7 @@
 // The layout of the main window's children: pure arithmetic on the client size.
-#include "app/layout.h"
+#include "records/layout.h"
 
-#include "app/ids.h"
+#include "records/ids.h"
 
 LayoutMetricsRecord LayoutMetrics;
 

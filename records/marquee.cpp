@@ -1,9 +1,9 @@
 // The marquee of the selection and of the rectangle tools' drag, drawn by inversion so that
 // a second call erases it.
-#include "canvas/marquee.h"
+#include "records/marquee.h"
 
-#include "app/ids.h"
-#include "app/state.h"
+#include "records/ids.h"
+#include "records/state.h"
 
 void ToggleMarquee(HWND window)
 {

@@ -1,5 +1,5 @@
-// The program-wide records of the editor: the editor state, the windows the program keeps,
-// and its one warning box.
+// The program-wide records of the editor: the editor state, the windows and the objects
+// made at start-up that the program keeps, and its one warning box.
 #pragma once
 
 #include "win/windows.h"
@@ -28,6 +28,11 @@ extern HWND MainWindow;
 extern HWND EditWindow, SampleWindow, ScreenWindow;
 // The dotted pen of the selection marquee, made at start-up.
 extern HPEN DottedPen;
+// The font of the "Screen" label on the screen-colour indicator, made at start-up.
+extern HFONT LabelFont;
+// Called right after the program drew straight onto the screen outside of painting (the
+// pencil, screen capture): the display driver's CHECKCURSOR on Windows 3.0, else nothing.
+extern void (*CursorRefreshHook)();
 
 // The program's one warning box: formats printf-style (%s and %d) and shows the text with
 // the caption "Morvane" until the user presses OK. A text already composed is passed as

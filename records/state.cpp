@@ -1,5 +1,5 @@
 // The program-wide records and the warning box.
-#include "app/state.h"
+#include "records/state.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -22,12 +22,16 @@ EditorStateRecord InitialEditorState()
     return initial;
 }
 
+void RefreshNothing() {}
+
 }  // namespace
 
 EditorStateRecord EditorState = InitialEditorState();
 HINSTANCE AppInstance;
 HWND MainWindow, EditWindow, SampleWindow, ScreenWindow;
 HPEN DottedPen;
+HFONT LabelFont;
+void (*CursorRefreshHook)() = RefreshNothing;
 
 void ResetEditorState()
 {
