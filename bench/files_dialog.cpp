@@ -1,5 +1,5 @@
 // The file dialog and the File commands on the editor's own windows, on the headless host:
-// the dialog opened on a folder of 10 000 icons until its lists are painted (and closed by
+// the dialog opened on a folder of 10 000 or 100 000 icons until its lists are painted (and closed by
 // Escape), and Open and Save of an icon from the command to the repaint.
 #include "app/startup.h"
 #include "files/files.h"
@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -96,20 +98,22 @@ bool StartEditor()
     return true;
 }
 
-void BM_DialogOnTenThousandFiles(benchmark::State& state)
+void BM_DialogOnFiles(benchmark::State& state)
 {
-    static CurrentFolder place(10000);
-    if (place.folder.empty() || !StartEditor()) {
+    static std::map<int, std::unique_ptr<CurrentFolder>> places;
+    auto& place = places[static_cast<int>(state.range(0))];
+    if (!place) place = std::make_unique<CurrentFolder>(static_cast<int>(state.range(0)));
+    if (place->folder.empty() || !StartEditor()) {
         state.SkipWithError("the editor did not start");
         return;
     }
-    place.MakeCurrent();
+    place->MakeCurrent();
     answerText.clear();
     answered = 0;
     for (auto _ : state) benchmark::DoNotOptimize(ChooseFile(MainWindow, "File Open"));
     if (answered != (int)state.iterations()) state.SkipWithError("the dialog was not shown each time");
 }
-BENCHMARK(BM_DialogOnTenThousandFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogOnFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCommand(benchmark::State& state)
 {

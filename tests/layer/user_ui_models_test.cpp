@@ -145,6 +145,44 @@ TEST(ListModelTest, SortedInsertWithoutRegardToCase)
     EXPECT_EQ(plain.items[0].text, "b");
 }
 
+// Adding many at once puts each entry, the selection and the index returned where adding them
+// one by one would: a listing's runs (files, folders, drives), equal names, many runs.
+TEST(ListModelTest, AddingManyAtOnceMatchesAddingEach)
+{
+    using V = std::vector<std::string>;
+    std::vector<std::string> reversed;
+    for (int i = 40; i > 0; --i) reversed.push_back("n" + std::to_string(i % 7) + "-" + std::to_string(i));
+    struct Case {
+        V old;
+        int selection;
+        V added;
+    } cases[] = {
+        {{}, -1, {"a.ico", "B.ico", "c.ico", "[..]", "[Sub]", "[-c-]", "[-z-]"}},
+        {{"apple", "[x]", "Mango"}, 2, {"Apple", "apple", "mango", "[..]", "[X]", "zebra"}},
+        {{"apple", "apple", "kiwi"}, 1, {"APPLE", "aardvark", "apple"}},
+        {{"m", "n"}, 0, reversed},
+        {{"only"}, 0, {"zzz"}},
+    };
+    for (bool sorted : {true, false}) {
+        for (const Case& c : cases) {
+            ListModel each, many;
+            each.sorted = many.sorted = sorted;
+            for (const std::string& t : c.old) ListAdd(each, t), ListAdd(many, t);
+            each.selection = many.selection = c.selection;
+            int last = LB_ERR;
+            for (const std::string& t : c.added) last = ListAdd(each, t);
+            EXPECT_EQ(ListAddAll(many, c.added), last) << c.added.back();
+            V expected, got;
+            for (const ListEntry& e : each.items) expected.push_back(e.text);
+            for (const ListEntry& e : many.items) got.push_back(e.text);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(many.selection, each.selection) << c.added.back();
+        }
+    }
+    ListModel list;
+    EXPECT_EQ(ListAddAll(list, {}), LB_ERR);
+}
+
 TEST(ListModelTest, IndicesOutOfRangeAreErrors)
 {
     ListModel list;

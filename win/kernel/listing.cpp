@@ -69,20 +69,34 @@ bool Entry(int folder, const dirent* found, UINT kinds, KernelDirEntry* entry)
     if (std::strcmp(hostName, ".") == 0) return false;
     bool dotDot = std::strcmp(hostName, "..") == 0;
     if (hostName[0] == '.' && !dotDot && !(kinds & KERNEL_LIST_HIDDEN)) return false;
-    std::string name;
-    if (!Utf8ToCp1252Exact(hostName, &name) || (!dotDot && !ValidDosName(name))) return false;
-    int kind = KindOf(folder, found);
+    int kind = KindOf(folder, found);  // first: a listing of folders passes over many files
+    if (!(kind == kFolder ? kinds & KERNEL_LIST_DIRECTORIES : kind == kFile && (kinds & KERNEL_LIST_FILES)))
+        return false;
+    if (!Utf8ToCp1252Exact(hostName, &entry->name) || (!dotDot && !ValidDosName(entry->name))) return false;
     entry->directory = kind == kFolder;
-    entry->name = name;
-    if (entry->directory) return (kinds & KERNEL_LIST_DIRECTORIES) != 0;
-    return kind == kFile && (kinds & KERNEL_LIST_FILES);
+    return true;
 }
 
-bool ListOrder(const KernelDirEntry& a, const KernelDirEntry& b)
+// An entry with its sort key made once, so that sorting a folder of many names compares bytes
+// rather than folding both names at every comparison.
+struct SortedEntry {
+    std::string key;  // the name folded to lower case; empty for "..", which comes first
+    KernelDirEntry entry;
+};
+
+std::string SortKey(const std::string& name)
 {
-    if ((a.name == "..") != (b.name == "..")) return a.name == "..";
-    int order = lstrcmpi(a.name.c_str(), b.name.c_str());
-    return order != 0 ? order < 0 : a.name < b.name;
+    if (name == "..") return {};
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(Cp1252Lower(static_cast<uint8_t>(c)));
+    return key;
+}
+
+// As lstrcmpi orders them, and names that differ only in case by their bytes.
+bool ListOrder(const SortedEntry* a, const SortedEntry* b)
+{
+    int order = a->key.compare(b->key);
+    return order != 0 ? order < 0 : a->entry.name < b->entry.name;
 }
 
 }  // namespace
@@ -102,15 +116,19 @@ BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds, std::vect
     if (!out || !ResolveDosPath(dosFolder && *dosFolder ? dosFolder : ".", &folder)) return FALSE;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.host.c_str()), closedir);
     if (!dir) return FALSE;
-    std::vector<KernelDirEntry> entries;
+    std::vector<SortedEntry> entries;
     const char* wanted = pattern && *pattern ? pattern : "*.*";
     while (dirent* found = readdir(dir.get())) {
         KernelDirEntry entry;
         if (!Entry(dirfd(dir.get()), found, kinds, &entry)) continue;
         if (entry.name == ".." ? folder.names.empty() : !KernelMatchPattern(wanted, entry.name.c_str())) continue;
-        entries.push_back(entry);
+        entries.push_back(SortedEntry{SortKey(entry.name), std::move(entry)});
     }
-    std::sort(entries.begin(), entries.end(), ListOrder);
-    *out = std::move(entries);
+    std::vector<SortedEntry*> order(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) order[i] = &entries[i];
+    std::sort(order.begin(), order.end(), ListOrder);
+    out->clear();
+    out->reserve(entries.size());
+    for (SortedEntry* e : order) out->push_back(std::move(e->entry));
     return TRUE;
 }

@@ -51,6 +51,40 @@ int ListAdd(ListModel& list, std::string_view text)
     return ListInsert(list, static_cast<int>(at - list.items.begin()), text);
 }
 
+// Entries come as a few runs already in order (a listing's files, then its folders, then its
+// drives), so each run is merged in with one linear pass rather than a search and a redraw per
+// entry. Equal entries land as one ListAdd after another would put them: after those already
+// there, in the order given.
+int ListAddAll(ListModel& list, std::vector<std::string> texts)
+{
+    if (texts.empty()) return LB_ERR;
+    size_t old = list.items.size();
+    list.items.reserve(old + texts.size());
+    for (std::string& t : texts) list.items.push_back(ListEntry{std::move(t), 0});
+    if (!list.sorted) return Count(list) - 1;
+    auto before = [](const ListEntry& a, const ListEntry& b) { return ListCompare(a.text, b.text) < 0; };
+    auto begin = list.items.begin(), end = list.items.end();
+    std::string selected = list.selection >= 0 ? list.items[list.selection].text : std::string();
+    int selectedAmongEqual = 0;  // the old entries equal to the selected one and before it
+    if (list.selection >= 0)
+        selectedAmongEqual = list.selection - static_cast<int>(std::lower_bound(begin, begin + old, ListEntry{selected, 0}, before) - begin);
+    ListEntry last = list.items.back();
+    std::vector<size_t> runs{old};
+    for (size_t at = old + 1; at < list.items.size(); ++at)
+        if (before(list.items[at], list.items[at - 1])) runs.push_back(at);
+    if (runs.size() > 16) {  // not a listing: sort the new ones once, then merge them in
+        std::stable_sort(begin + old, end, before);
+        runs.erase(runs.begin() + 1, runs.end());
+    }
+    runs.push_back(list.items.size());
+    for (size_t i = 0; i + 1 < runs.size(); ++i) std::inplace_merge(begin, begin + runs[i], begin + runs[i + 1], before);
+    if (list.selection >= 0)
+        list.selection = static_cast<int>(std::lower_bound(begin, end, ListEntry{selected, 0}, before) - begin) + selectedAmongEqual;
+    // Nothing equal to the last one given comes after it: the old equal ones and the new ones
+    // before it go first.
+    return static_cast<int>(std::upper_bound(begin, end, last, before) - begin) - 1;
+}
+
 int ListInsert(ListModel& list, int index, std::string_view text)
 {
     if (index == -1) index = Count(list);

@@ -245,9 +245,7 @@ LRESULT Dir(HWND list, WPARAM attributes, LPARAM pattern)
 {
     std::vector<std::string> entries;
     if (!DirectoryEntries(reinterpret_cast<LPCSTR>(pattern), static_cast<UINT>(attributes), &entries)) return LB_ERR;
-    LRESULT last = LB_ERR;
-    for (const std::string& entry : entries) last = ListAdd(StateOf(list).model, entry);
-    return Changed(list, last);
+    return Changed(list, ListAddAll(StateOf(list).model, std::move(entries)));
 }
 
 int Index(WPARAM wParam) { return static_cast<int>(static_cast<SHORT>(LOWORD(wParam))); }
@@ -309,6 +307,7 @@ LRESULT ListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         return (i < 0 || i >= Count(list)) ? LB_ERR : (i == m.selection ? 1 : 0);
     }
     case LB_DIR: return Dir(list, wParam, lParam);
+    case UI_LIST_ADD_ALL: return Changed(list, ListAddAll(m, std::move(*reinterpret_cast<std::vector<std::string>*>(lParam))));
     default: return DefWindowProc(list, message, wParam, lParam);
     }
 }

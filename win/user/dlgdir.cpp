@@ -75,8 +75,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
         std::vector<std::string> entries;
         if (!DirectoryEntries(pattern.c_str(), attributes, &entries)) return FALSE;
         SendMessage(list, LB_RESETCONTENT, 0, 0);
-        for (const std::string& entry : entries)
-            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        SendMessage(list, UI_LIST_ADD_ALL, 0, reinterpret_cast<LPARAM>(&entries));
     }
     if (staticId) {
         char current[MAX_PATH_CHARS];

@@ -82,6 +82,9 @@ bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>*
 // ---- The dialog manager ---------------------------------------------------------------------
 
 #define UI_BUTTON_CLICK 0x047F  // the button clicks itself, as a press and release over it would
+// A list box adds the entries of the std::vector<std::string> at lParam, each as LB_ADDSTRING
+// would, with one redraw: the index of the last, or LB_ERR.
+#define UI_LIST_ADD_ALL 0x047E
 
 struct ModalFrame {
     bool done = false;

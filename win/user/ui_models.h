@@ -146,6 +146,8 @@ struct ListModel {
 };
 
 int ListAdd(ListModel& list, std::string_view text);                // sorted or at the end: its index
+// Adds many at once, each where ListAdd would put it: the index of the last one, or LB_ERR.
+int ListAddAll(ListModel& list, std::vector<std::string> texts);
 int ListInsert(ListModel& list, int index, std::string_view text);  // -1: at the end; LB_ERR
 int ListDelete(ListModel& list, int index);                         // the count left, or LB_ERR
 int ListSetSelection(ListModel& list, int index);                   // LB_ERR for an index out of range (-1 clears)
