@@ -64,9 +64,12 @@ int WriteIconFile(LPCSTR path)
     // whatever directory is current by then.
     std::string full;
     SplitPath(SavedImage.dir, SavedImage.name, KernelFullDosPath(path, &full) ? full.c_str() : path);
-    HFILE file = KernelCreateReplacement(path);
+    WORD error = 0;
+    HFILE file = KernelCreateReplacement(path, &error);
     if (file == HFILE_ERROR) {
         ResetFileDefaults();
+        if (error == KERNEL_FOREIGN_LINK)
+            return FailWrite("Unable to save file:  %s  is a link that another user made in a shared folder", path);
         return FailWrite("Unable to save file:  %s", path);
     }
     if (!WriteWholeFile(file)) {

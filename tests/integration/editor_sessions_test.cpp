@@ -5,8 +5,8 @@
 // Lines at the top of a script set the run up:
 //   # args: LOADER OPTIONS [-- PROGRAM COMMAND LINE]   (quotes group words, as in a shell)
 //   # setup: SHELL COMMAND                             (run in the folder before the start)
-//   # limit: fsize BYTES      (the program may write files up to BYTES long; SIGXFSZ ignored,
-//                             so that a longer write fails as a full disk makes it fail)
+//   # limit: fsize BYTES      (the program may write files up to BYTES long: a longer write
+//                             fails, as on a full disk, and the program must not die of it)
 //   # skip: root              (a case that cannot hold for root, such as a folder without
 //                             write access: skipped when run as root)
 // The case passes when the program ends with status 0; otherwise its stderr is shown.
@@ -167,7 +167,6 @@ int RunProgram(
         if (fd < 0 || chdir(folder.c_str()) != 0) _exit(126);
         dup2(fd, 2);
         if (fileSizeLimit >= 0) {
-            std::signal(SIGXFSZ, SIG_IGN);  // ignored stays ignored across exec
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = (rlim_t)fileSizeLimit;
@@ -190,6 +189,20 @@ std::string FileText(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The temporary files of saves (".NAME.XXXXXX") still in the folder, one per line.
+std::string LeftTemporaries(const fs::path& folder)
+{
+    std::string left;
+    std::error_code ignored;
+    for (fs::recursive_directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
+        std::string name = it->path().filename().string();
+        if (it->is_symlink(ignored) && it->is_directory(ignored)) it.disable_recursion_pending();
+        size_t dot = name.rfind('.');
+        if (name.size() > 8 && name[0] == '.' && dot != 0 && name.size() - dot == 7) left += name + "\n";
+    }
+    return left;
 }
 
 class EditorSession : public ::testing::TestWithParam<Session> {};
@@ -229,7 +242,9 @@ TEST_P(EditorSession, Runs)
     fs::path errors = folder / "stderr.txt";
     int status = RunProgram(folder, args, errors, header.fileSizeLimit);
     EXPECT_EQ(status, 0) << session.script << " (its folder " << folder << " is kept)\n" << FileText(errors);
-    if (status == 0) {
+    EXPECT_EQ(LeftTemporaries(folder), "") << "a save left its temporary file behind; the folder " << folder
+                                           << " is kept";
+    if (status == 0 && !HasFailure()) {
         // A case may leave folders without write access behind: give them back first.
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -4,12 +4,16 @@
 #include "tests/support/temp_folder.h"
 #include "win/kernel/kernel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -304,3 +308,127 @@ TEST_F(KernelFiles, AReplacementCreatesANewFileAndReplacesTheTargetOfALink)
 }
 
 }  // namespace
+
+// ---- what a replacement keeps of the file it replaces ------------------------------------
+
+namespace {
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Writes "new" through a replacement of the DOS path; the error code, 0 when committed.
+WORD SaveNew(LPCSTR dosPath)
+{
+    WORD error = 0;
+    HFILE file = KernelCreateReplacement(dosPath, &error);
+    if (file == HFILE_ERROR) return error ? error : 0xFFFF;
+    if (_lwrite(file, "new", 3) != 3) return 0xFFFE;
+    return KernelCommitReplacement(file) ? 0 : 0xFFFD;
+}
+
+}  // namespace
+
+TEST_F(KernelFiles, AReplacementRemovesOnlyTheStaleTemporariesOfItsOwnFile)
+{
+    for (const char* name : {".Face.ico.aB3xY9", ".Face.ico.held00", ".Other.ico.aB3xY9", ".Face.ico.toolong1",
+             ".Face.ico.ab", "Face.ico.aB3xY9"})
+        Put((std::string("Icons/") + name).c_str(), "left");
+    // A save of another instance still writes .Face.ico.held00: it holds it locked.
+    int held = open((root / "Icons/.Face.ico.held00").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(SaveNew("C:\\Icons\\Face.ico"), 0);
+    close(held);
+    std::set<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(root / "Icons")) left.insert(e.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"Face.ico", ".Face.ico.held00", ".Other.ico.aB3xY9", ".Face.ico.toolong1",
+                        ".Face.ico.ab", "Face.ico.aB3xY9"}));
+}
+
+TEST_F(KernelFiles, AReplacementKeepsHardLinksAttributesAndLinksThatLeadNowhere)
+{
+    fs::create_hard_link(root / "Icons/Face.ico", root / "Other.ico");
+    EXPECT_EQ(SaveNew("C:\\Icons\\Face.ico"), 0);
+    EXPECT_EQ(Read(root / "Other.ico"), "new") << "the file's other name kept the old bytes";
+    EXPECT_EQ(fs::hard_link_count(root / "Icons/Face.ico"), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "Icons"), fs::directory_iterator()), 1);
+
+    fs::create_symlink("Icons/Missing.ico", root / "Dangling.ico");
+    EXPECT_EQ(SaveNew("C:\\Dangling.ico"), 0);
+    EXPECT_TRUE(fs::is_symlink(root / "Dangling.ico")) << "the link became a plain file";
+    EXPECT_EQ(Read(root / "Icons/Missing.ico"), "new");
+
+    Put("Icons/Tagged.ico", "old");
+    if (setxattr((root / "Icons/Tagged.ico").c_str(), "user.morvane.origin", "corpus", 6, 0) != 0)
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    EXPECT_EQ(SaveNew("C:\\Icons\\Tagged.ico"), 0);
+    char value[16] = "";
+    EXPECT_EQ(getxattr((root / "Icons/Tagged.ico").c_str(), "user.morvane.origin", value, sizeof value), 6);
+    EXPECT_STREQ(value, "corpus");
+}
+
+TEST_F(KernelFiles, APipeOrADeviceIsNoFileToReplaceOrOpen)
+{
+    ASSERT_EQ(mkfifo((root / "Icons/Pipe.ico").c_str(), 0644), 0);
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile("C:\\Icons\\Pipe.ico", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, DOSERR_GENERAL_FAILURE) << "taken for a folder";
+    EXPECT_EQ(OpenFile("C:\\Icons\\Pipe.ico", &of, OF_READ), HFILE_ERROR) << "a pipe opened (or waited on)";
+    EXPECT_EQ(SaveNew("C:\\Icons\\Pipe.ico"), DOSERR_GENERAL_FAILURE);
+    EXPECT_EQ(OpenFile("C:\\Icons", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, DOSERR_ACCESS_DENIED) << "a folder is refused as DOS refuses one";
+    ASSERT_TRUE(KernelMapDrive('D', "/dev"));
+    EXPECT_EQ(SaveNew("D:\\null"), DOSERR_GENERAL_FAILURE);
+}
+
+// Root saves as the file's owner would: the owner, the group and the mode stay, and in a
+// sticky world-writable folder a link of another user is not followed.
+TEST_F(KernelFiles, ASaveByRootKeepsTheOwnerAndRefusesLinksPlantedByOthers)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
+    const uid_t user = 1000;
+    const gid_t group = 1000;
+    ASSERT_EQ(chown((root / "Icons/Face.ico").c_str(), user, group), 0);
+    ASSERT_EQ(chmod((root / "Icons/Face.ico").c_str(), 06640), 0);
+    EXPECT_EQ(SaveNew("C:\\Icons\\Face.ico"), 0);
+    struct stat info;
+    ASSERT_EQ(stat((root / "Icons/Face.ico").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, user);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_mode & 07777, 06640u) << "the owner is the same, so the set-id bits stay";
+
+    fs::create_directories(root / "Shared");
+    ASSERT_EQ(chmod((root / "Shared").c_str(), 01777), 0);
+    Put("Victim.ico", "victim");
+    fs::create_symlink(root / "Victim.ico", root / "Shared/Planted.ico");
+    ASSERT_EQ(lchown((root / "Shared/Planted.ico").c_str(), user, group), 0);
+    EXPECT_EQ(SaveNew("C:\\Shared\\Planted.ico"), KERNEL_FOREIGN_LINK);
+    EXPECT_EQ(Read(root / "Victim.ico"), "victim");
+    fs::create_symlink(root / "Victim.ico", root / "Shared/Own.ico");
+    EXPECT_EQ(SaveNew("C:\\Shared\\Own.ico"), 0) << "a link of the folder's owner is followed";
+    EXPECT_EQ(Read(root / "Victim.ico"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "Shared"), fs::directory_iterator()), 2);
+}
+
+// An ordinary user replacing another user's file (in a folder the user may write) makes a
+// file of the user's own: it must not keep set-user or set-group bits.
+TEST_F(KernelFiles, AFileThatChangesOwnerLosesItsSetIdBits)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+    fs::permissions(root, fs::perms::all);
+    fs::permissions(root / "Icons", fs::perms::all);
+    ASSERT_EQ(chmod((root / "Icons/Face.ico").c_str(), 06666), 0);
+    int result = RunAsOrdinaryUser([&] {
+        if (SaveNew("C:\\Icons\\Face.ico") != 0) return 1;
+        struct stat info;
+        if (stat((root / "Icons/Face.ico").c_str(), &info) != 0) return 2;
+        return (info.st_mode & 07777) == 0666 ? 0 : 3;
+    });
+    if (result == kNoOrdinaryUser) GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(result, 0) << "1: the save failed; 3: the set-id bits stayed on a file of another owner";
+}

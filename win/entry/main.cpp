@@ -96,6 +96,7 @@ int main(int argc, char** argv)
         return 1;
     }
     KernelStartup(ProgramPath(argv[0]).c_str(), StartFolder().c_str());
+    KernelHandleSignals();
     if (options.windowsVersion) KernelSetVersion((WORD)options.windowsVersion);
     std::vector<char> commandLine(options.commandLine.begin(), options.commandLine.end());
     commandLine.push_back(0);

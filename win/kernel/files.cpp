@@ -18,28 +18,10 @@ namespace {
 constexpr HFILE kFirstHandle = 5;
 constexpr int kMaxOpenFiles = 255;
 
-struct OpenedFile {
-    int fd = -1;
-    bool canRead = false, canWrite = false;
-    std::string replaces;   // a replacement file: the host path it will take the place of
-    std::string temporary;  // … and its own host path
-};
-
 std::map<HFILE, OpenedFile> files;
 
-OpenedFile* Find(HFILE file)
-{
-    auto found = files.find(file);
-    return found == files.end() ? nullptr : &found->second;
-}
-
-HFILE Register(const OpenedFile& opened)
-{
-    HFILE handle = kFirstHandle;
-    while (files.count(handle)) ++handle;
-    files[handle] = opened;
-    return handle;
-}
+OpenedFile* Find(HFILE file) { return FindOpenedFile(file); }
+HFILE Register(const OpenedFile& opened) { return RegisterOpenedFile(opened); }
 
 WORD DosError(int error)
 {
@@ -55,13 +37,6 @@ WORD DosError(int error)
     }
 }
 
-// What kind of thing the host path names: 0 nothing, 1 a regular file, 2 anything else.
-int Kind(const std::string& host)
-{
-    struct stat info;
-    if (stat(host.c_str(), &info) != 0) return 0;
-    return S_ISREG(info.st_mode) ? 1 : 2;
-}
 
 bool ParentExists(const std::string& host)
 {
@@ -88,7 +63,9 @@ Access AccessOf(UINT style)
 // Opens the host file as style asks; the error code or 0.
 WORD OpenHost(const std::string& host, UINT style, HFILE* handle)
 {
-    if (Kind(host) == 2) return DOSERR_ACCESS_DENIED;  // directories and devices are no files
+    // Folders, devices and pipes are no files; a pipe would also hold the open until a
+    // writer came.
+    if (HostFileKind(host) > HOST_FILE) return DOSERR_ACCESS_DENIED;
     if (files.size() >= kMaxOpenFiles) return DOSERR_TOO_MANY_OPEN_FILES;
     Access access = AccessOf(style);
     int flags = access.flags | O_CLOEXEC | ((style & OF_CREATE) ? O_CREAT | O_TRUNC : 0);
@@ -114,10 +91,10 @@ WORD ResolveError(const std::string& dosPath)
 // its own directory, in the program's folder.
 void SearchProgramFolder(const std::string& given, ResolvedPath* resolved)
 {
-    if (given.find_first_of("\\/:") != std::string::npos || Kind(resolved->host) != 0) return;
+    if (given.find_first_of("\\/:") != std::string::npos || HostFileKind(resolved->host) != HOST_NOTHING) return;
     ResolvedPath beside;
     std::string candidate = ProgramDosFolder() + given;
-    if (ResolveDosPath(candidate.c_str(), &beside) && Kind(beside.host) != 0) *resolved = beside;
+    if (ResolveDosPath(candidate.c_str(), &beside) && HostFileKind(beside.host) != HOST_NOTHING) *resolved = beside;
 }
 
 HFILE Fail(OFSTRUCT* info, WORD error)
@@ -135,15 +112,44 @@ void SetPathName(OFSTRUCT* info, const ResolvedPath& path)
 
 HFILE ExistOrDelete(const ResolvedPath& path, OFSTRUCT* info, UINT style)
 {
-    int kind = Kind(path.host);
-    if (kind == 0) return Fail(info, DOSERR_FILE_NOT_FOUND);
-    if (kind == 2) return Fail(info, DOSERR_ACCESS_DENIED);
+    int kind = HostFileKind(path.host);
+    if (kind == HOST_NOTHING) return Fail(info, DOSERR_FILE_NOT_FOUND);
+    // A folder is refused as DOS refuses one; a device or a pipe is there but is no file.
+    if (kind == HOST_FOLDER) return Fail(info, DOSERR_ACCESS_DENIED);
+    if (kind == HOST_DEVICE) return Fail(info, DOSERR_GENERAL_FAILURE);
     if ((style & OF_DELETE) && unlink(path.host.c_str()) != 0) return Fail(info, DosError(errno));
     return 1;
 }
 
+}  // namespace
+
+OpenedFile* FindOpenedFile(HFILE file)
+{
+    auto found = files.find(file);
+    return found == files.end() ? nullptr : &found->second;
+}
+
+HFILE RegisterOpenedFile(const OpenedFile& opened)
+{
+    if (files.size() >= kMaxOpenFiles) return HFILE_ERROR;
+    HFILE handle = kFirstHandle;
+    while (files.count(handle)) ++handle;
+    files[handle] = opened;
+    return handle;
+}
+
+void ForgetOpenedFile(HFILE file) { files.erase(file); }
+
+int HostFileKind(const std::string& host)
+{
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0) return HOST_NOTHING;
+    if (S_ISREG(info.st_mode)) return HOST_FILE;
+    return S_ISDIR(info.st_mode) ? HOST_FOLDER : HOST_DEVICE;
+}
+
 // Loops over short transfers and interruptions; the bytes moved, or -1 on a host error.
-long long Transfer(int fd, uint8_t* data, size_t count, bool writing)
+long long HostTransfer(int fd, uint8_t* data, size_t count, bool writing)
 {
     size_t done = 0;
     while (done < count) {
@@ -155,56 +161,6 @@ long long Transfer(int fd, uint8_t* data, size_t count, bool writing)
     }
     return static_cast<long long>(done);
 }
-
-mode_t DefaultMode()
-{
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// The file a replacement stands in for: the target of a symbolic link, not the link.
-std::string ReplacedPath(const std::string& host)
-{
-    struct stat info;
-    if (lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return host;
-    char real[PATH_MAX];
-    return realpath(host.c_str(), real) ? std::string(real) : host;
-}
-
-bool OpenReplacement(const std::string& host, OpenedFile* opened)
-{
-    std::string target = ReplacedPath(host);
-    if (Kind(target) == 2) return false;
-    // A file that may not be written is not replaced either, as DOS refuses to create over
-    // a read-only file: the new file would take its place through the folder alone.
-    if (Kind(target) == 1 && access(target.c_str(), W_OK) != 0) return false;
-    size_t slash = target.find_last_of('/');
-    std::string name = target.substr(slash + 1, 200);
-    std::string pattern = target.substr(0, slash + 1) + "." + name + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    int fd = mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    opened->fd = fd;
-    opened->canRead = opened->canWrite = true;
-    opened->replaces = target;
-    opened->temporary = buffer.data();
-    return true;
-}
-
-bool Commit(const OpenedFile& opened)
-{
-    struct stat info;
-    mode_t mode = stat(opened.replaces.c_str(), &info) == 0 ? (info.st_mode & 07777) : DefaultMode();
-    bool ok = fchmod(opened.fd, mode) == 0;
-    ok = close(opened.fd) == 0 && ok;
-    ok = ok && rename(opened.temporary.c_str(), opened.replaces.c_str()) == 0;
-    if (!ok) unlink(opened.temporary.c_str());
-    return ok;
-}
-
-}  // namespace
 
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style)
 {
@@ -236,7 +192,7 @@ HFILE _lcreat(LPCSTR path, int attribute)
 {
     OFSTRUCT info;
     HFILE file = OpenFile(path, &info, OF_CREATE | OF_READWRITE);
-    if (file != HFILE_ERROR && (attribute & 1)) fchmod(Find(file)->fd, DefaultMode() & 0444);
+    if (file != HFILE_ERROR && (attribute & 1)) fchmod(Find(file)->fd, DefaultFileMode() & 0444);
     return file;
 }
 
@@ -245,7 +201,7 @@ UINT _lread(HFILE file, void FAR* buffer, UINT count)
     OpenedFile* opened = Find(file);
     if (!opened || !opened->canRead || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
     if (KernelFailureStrikes(KernelFailKind::Read, nullptr, (long)count)) return static_cast<UINT>(HFILE_ERROR);
-    long long done = Transfer(opened->fd, static_cast<uint8_t*>(buffer), count, false);
+    long long done = HostTransfer(opened->fd, static_cast<uint8_t*>(buffer), count, false);
     return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
 }
 
@@ -259,7 +215,7 @@ UINT _lwrite(HFILE file, const void FAR* buffer, UINT count)
         return (at >= 0 && ftruncate(opened->fd, at) == 0) ? 0 : static_cast<UINT>(HFILE_ERROR);
     }
     uint8_t* data = const_cast<uint8_t*>(static_cast<const uint8_t*>(buffer));
-    long long done = Transfer(opened->fd, data, count, true);
+    long long done = HostTransfer(opened->fd, data, count, true);
     return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
 }
 
@@ -281,39 +237,10 @@ HFILE _lclose(HFILE file)
 {
     OpenedFile* opened = Find(file);
     if (!opened) return HFILE_ERROR;
-    if (!opened->temporary.empty()) return KernelAbandonReplacement(file) ? 0 : HFILE_ERROR;
+    if (opened->replacement) return KernelAbandonReplacement(file) ? 0 : HFILE_ERROR;
     int result = close(opened->fd);
     files.erase(file);
     return result == 0 ? 0 : HFILE_ERROR;
-}
-
-HFILE KernelCreateReplacement(LPCSTR dosPath)
-{
-    ResolvedPath resolved;
-    OpenedFile opened;
-    if (files.size() >= kMaxOpenFiles || !ResolveDosPath(dosPath, &resolved) ||
-        !OpenReplacement(resolved.host, &opened))
-        return HFILE_ERROR;
-    return Register(opened);
-}
-
-BOOL KernelCommitReplacement(HFILE file)
-{
-    OpenedFile* opened = Find(file);
-    if (!opened || opened->temporary.empty()) return FALSE;
-    bool ok = Commit(*opened);
-    files.erase(file);
-    return ok;
-}
-
-BOOL KernelAbandonReplacement(HFILE file)
-{
-    OpenedFile* opened = Find(file);
-    if (!opened || opened->temporary.empty()) return FALSE;
-    close(opened->fd);
-    unlink(opened->temporary.c_str());
-    files.erase(file);
-    return TRUE;
 }
 
 int KernelOpenFiles() { return static_cast<int>(files.size()); }
@@ -331,7 +258,7 @@ bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* content
     std::string data;
     char chunk[65536];
     long long n;
-    while ((n = Transfer(fd, reinterpret_cast<uint8_t*>(chunk), sizeof chunk, false)) > 0) {
+    while ((n = HostTransfer(fd, reinterpret_cast<uint8_t*>(chunk), sizeof chunk, false)) > 0) {
         data.append(chunk, static_cast<size_t>(n));
         if (data.size() > maxBytes) break;
     }
@@ -339,17 +266,4 @@ bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* content
     if (n < 0 || data.size() > maxBytes) return false;
     *contents = std::move(data);
     return true;
-}
-
-bool WriteHostFileReplacing(const std::string& host, std::string_view contents)
-{
-    OpenedFile opened;
-    if (!OpenReplacement(host, &opened)) return false;
-    uint8_t* data = reinterpret_cast<uint8_t*>(const_cast<char*>(contents.data()));
-    if (Transfer(opened.fd, data, contents.size(), true) != static_cast<long long>(contents.size())) {
-        close(opened.fd);
-        unlink(opened.temporary.c_str());
-        return false;
-    }
-    return Commit(opened);
 }

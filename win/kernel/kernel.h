@@ -135,6 +135,7 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define DOSERR_TOO_MANY_OPEN_FILES 4
 #define DOSERR_ACCESS_DENIED 5
 #define DOSERR_INVALID_DRIVE 15
+#define DOSERR_GENERAL_FAILURE 31  // a device or a pipe: there, but not a file
 #define DOSERR_FILE_EXISTS 80
 
 // OF_CREATE creates the file or empties it; OF_EXIST opens and closes again and returns a
@@ -257,6 +258,8 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 // the start folder the current drive and directory. Maps Z: onto "/", H: onto the home
 // folder ($HOME) when there is one other than "/", and forgets other drives. Before it is called, Z: is "/" and Z:\ is current.
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir);
+// Called by the loader once at start: how the program answers the host's signals.
+void KernelHandleSignals();
 // The instance handle of the running program: what the loader passes to WinMain.
 HINSTANCE KernelProgramInstance();
 // 0x0A03 is 3.10 (the default), 0x0003 is 3.0.
@@ -364,10 +367,18 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 BOOL Utf8ToCp1252Exact(std::string_view utf8, std::string* out);
 
 // Safe replacement of a file: KernelCreateReplacement opens a new, empty file beside
-// dosPath (read-write); KernelCommitReplacement puts it in place of dosPath in one step,
-// with the permissions of the file it replaces, and closes it; KernelAbandonReplacement
-// (and _lclose) closes and removes it, leaving dosPath as it was.
-HFILE KernelCreateReplacement(LPCSTR dosPath);
+// dosPath (read-write), after removing what earlier saves of it left half-done;
+// KernelCommitReplacement puts it in place of dosPath in one step, with the owner and
+// group (where the process may give them), permissions and extended attributes of the
+// file it replaces, both on the disk before it returns, and closes it; a file with other
+// names (hard links) gets the new contents written into it instead, once they are safe
+// beside it. A link is followed to its end (a link that leads nowhere gets its file),
+// except one made by another user in a shared folder such as /tmp, which is refused with
+// KERNEL_FOREIGN_LINK. KernelAbandonReplacement (and _lclose) closes and removes the new
+// file, leaving dosPath as it was. error, when given, gets a DOS error code on failure
+// (DOSERR_GENERAL_FAILURE: dosPath is a device or a pipe).
+#define KERNEL_FOREIGN_LINK 0x0100
+HFILE KernelCreateReplacement(LPCSTR dosPath, WORD* error = nullptr);
 BOOL KernelCommitReplacement(HFILE file);
 BOOL KernelAbandonReplacement(HFILE file);
 int KernelOpenFiles();  // files open now, for leak tests

@@ -4,6 +4,8 @@
 
 #include "win/kernel/kernel.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +34,24 @@ bool DosForm(int drive, const std::vector<std::string>& names, std::string* out)
 void ResetDriveView();
 // The folder of the running program, as a DOS path ending with '\'.
 std::string ProgramDosFolder();
+
+// The open files behind HFILE values, shared by the file calls and the replacements.
+struct ReplacementFile;
+struct OpenedFile {
+    int fd = -1;
+    bool canRead = false, canWrite = false;
+    ReplacementFile* replacement = nullptr;  // a replacement file's plan, owned by replacement.cpp
+};
+OpenedFile* FindOpenedFile(HFILE file);
+HFILE RegisterOpenedFile(const OpenedFile& opened);  // HFILE_ERROR when too many are open
+void ForgetOpenedFile(HFILE file);
+
+// What a host path names, links followed.
+enum HostKind { HOST_NOTHING, HOST_FILE, HOST_FOLDER, HOST_DEVICE };  // device: pipes, sockets too
+int HostFileKind(const std::string& host);
+// Loops over short transfers and interruptions; the bytes moved, or -1 on a host error.
+long long HostTransfer(int fd, uint8_t* data, size_t count, bool writing);
+mode_t DefaultFileMode();  // 0666 less the umask
 
 // Host file helpers.
 // Reads a whole regular file of at most maxBytes; false otherwise. `missing`, when given,
