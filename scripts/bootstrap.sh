@@ -13,7 +13,8 @@ run_packages=(
 # ... and what the tests, benchmarks and fuzzing add (scripts/test.sh, the default).
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xkb-data x11-xkb-utils xfonts-base openbox xdotool xclip x11-utils x11-xserver-utils wmctrl
+  xvfb xauth xkb-data x11-xkb-utils xfonts-base openbox icewm xfwm4 dbus-daemon xdotool xclip x11-utils
+  x11-xserver-utils wmctrl
   desktop-file-utils appstream
   icoutils imagemagick python3 python3-pil
   clang libclang-rt-14-dev

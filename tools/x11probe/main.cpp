@@ -2,6 +2,8 @@
 //   demo [TITLE [X Y]]       a window with a known picture that logs its events (see demo.cpp)
 //   cursor                   prints the pointer's image: '.' clear, '#' black, 'o' white, '?' other
 //   hold-clipboard           owns CLIPBOARD and never answers, until killed
+//   silent-manager           a clipboard manager that never answers a hand-over, until killed
+//   owner SELECTION          status 0 when some window owns the selection
 //   keep-clipboard FILE      a clipboard manager for one hand-over: saves the image/png it
 //                            is handed into FILE, within 20 seconds
 //   ping WINDOW              pings the window as a window manager does; status 0 when it
@@ -40,10 +42,10 @@ int PrintCursor()
     return 0;
 }
 
-int HoldClipboard()
+int HoldSilent(const char* selection)
 {
-    if (!X11InspectHoldSilentClipboard(nullptr)) {
-        std::fprintf(stderr, "x11probe: cannot own the clipboard\n");
+    if (!X11InspectHoldSilent(nullptr, selection)) {
+        std::fprintf(stderr, "x11probe: cannot own %s\n", selection);
         return 1;
     }
     std::printf("holding\n");
@@ -73,13 +75,15 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "demo") == 0) return ProbeDemo(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "cursor") == 0) return PrintCursor();
-    if (argc >= 2 && std::strcmp(argv[1], "hold-clipboard") == 0) return HoldClipboard();
+    if (argc >= 2 && std::strcmp(argv[1], "hold-clipboard") == 0) return HoldSilent("CLIPBOARD");
+    if (argc >= 2 && std::strcmp(argv[1], "silent-manager") == 0) return HoldSilent("CLIPBOARD_MANAGER");
+    if (argc >= 3 && std::strcmp(argv[1], "owner") == 0) return X11InspectOwned(nullptr, argv[2]) ? 0 : 1;
     if (argc >= 3 && std::strcmp(argv[1], "keep-clipboard") == 0) return KeepClipboard(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "ping") == 0) {
         bool answered = X11InspectPing(nullptr, std::strtoul(argv[2], nullptr, 0), 5);
         std::printf(answered ? "answered\n" : "no answer\n");
         return answered ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: x11probe demo | cursor | hold-clipboard\n");
+    std::fprintf(stderr, "usage: x11probe demo | cursor | hold-clipboard | silent-manager | owner | keep-clipboard | ping\n");
     return 2;
 }

@@ -69,6 +69,44 @@ start_openbox() {
     wait_until 30 wm_running || fail "openbox did not take the screen"
 }
 
+# IceWM with its task bar (the work area is the screen less the bar), its settings from a
+# folder of the test's own.
+start_icewm() {
+    mkdir -p "$E2E_TMP/icewm"
+    ICEWM_PRIVCFG="$E2E_TMP/icewm" spawn icewm >"$E2E_TMP/icewm.log" 2>&1
+    wait_until 30 wm_running || fail "IceWM did not take the screen"
+}
+
+# xfwm4 with its compositor on. It keeps its settings in xfconf, reached over a session bus
+# of the test's own (whose daemon starts xfconfd); without that it starts with no frames.
+start_xfwm4() {
+    need dbus-daemon
+    local bus="$E2E_TMP/bus" child
+    mkdir -p "$E2E_TMP/xfce"
+    : >"$bus"
+    spawn dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$bus" 2>"$E2E_TMP/dbus.log"
+    local daemon=$LAST_PID
+    wait_until 10 grep -q . "$bus" || fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$bus") NO_AT_BRIDGE=1 XDG_CONFIG_HOME="$E2E_TMP/xfce"
+    spawn xfwm4 --compositor=on --sm-client-disable >"$E2E_TMP/xfwm4.log" 2>&1
+    wait_until 30 wm_running || fail "xfwm4 did not take the screen"
+    wait_until 10 compositing || fail "xfwm4 did not turn its compositor on"
+    # xfconfd, started by the bus for xfwm4, goes with it.
+    for child in $(pgrep -P "$daemon"); do E2E_PIDS+=("$child"); done
+}
+
+# Whether a compositing manager holds the screen's _NET_WM_CM_S0 selection.
+compositing() { "$PROBE" owner _NET_WM_CM_S0; }
+
+# start_wm NAME: openbox, icewm or xfwm4.
+start_wm() { "start_$1"; }
+
+# Sets WA_X WA_Y WA_W WA_H: the window manager's work area (the screen less its panels).
+work_area() {
+    read -r WA_X WA_Y WA_W WA_H _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    [ -n "${WA_H:-}" ] || fail "the window manager names no work area"
+}
+
 # The window id of a window whose name is exactly $1, once the window manager has framed
 # and shown it.
 managed_window() {

@@ -53,15 +53,24 @@ bool X11InspectScreen(const char* display, const HostRect& area, std::vector<Hos
     return image != nullptr;
 }
 
-bool X11InspectHoldSilentClipboard(const char* display)
+bool X11InspectHoldSilent(const char* display, const char* selection)
 {
     Display* d = XOpenDisplay(display);  // kept open: the owner must outlive this call
     if (!d) return false;
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
-    XSetSelectionOwner(d, clipboard, w, CurrentTime);
-    bool owned = XGetSelectionOwner(d, clipboard) == w;
+    Atom atom = XInternAtom(d, selection, False);
+    XSetSelectionOwner(d, atom, w, CurrentTime);
+    bool owned = XGetSelectionOwner(d, atom) == w;
     XSync(d, False);
+    return owned;
+}
+
+bool X11InspectOwned(const char* display, const char* selection)
+{
+    Display* d = XOpenDisplay(display);
+    if (!d) return false;
+    bool owned = XGetSelectionOwner(d, XInternAtom(d, selection, False)) != None;
+    XCloseDisplay(d);
     return owned;
 }
 

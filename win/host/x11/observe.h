@@ -18,9 +18,13 @@ bool X11InspectCursor(const char* display, X11CursorShot* shot);
 // another program would; false when the area cannot be read.
 bool X11InspectScreen(const char* display, const HostRect& area, std::vector<HostPixel>* pixels);
 
-// Takes CLIPBOARD with a window that never answers a request; returns once it owns it, or
-// false. The owner lives until the process ends.
-bool X11InspectHoldSilentClipboard(const char* display);
+// Takes a selection (CLIPBOARD, or CLIPBOARD_MANAGER as a clipboard manager that never
+// answers a hand-over) with a window that never answers a request; returns once it owns it,
+// or false. The owner lives until the process ends.
+bool X11InspectHoldSilent(const char* display, const char* selection);
+
+// Whether some window owns the selection.
+bool X11InspectOwned(const char* display, const char* selection);
 
 // A clipboard manager for one hand-over: owns CLIPBOARD_MANAGER, calls ready, and when a
 // program asks it to SAVE_TARGETS reads that program's image/png from CLIPBOARD into the

@@ -97,14 +97,17 @@ void SetSizeHints(X11Surface& s)
             h->min_width = std::max(1, d.minWidth - frameW);
             h->min_height = std::max(1, d.minHeight - frameH);
         }
-        if (d.maxWidth > 0 || d.maxHeight > 0) {
-            // No larger than the screen: a window manager takes a larger maximum as a
-            // reason not to maximise at all.
-            int sw = 0, sh = 0;
-            X11GetScreenSize(&sw, &sh);
+        // A maximum goes to the window manager only where the program's limit is smaller
+        // than the screen: a window manager refuses to maximise, or maximises short of its
+        // work area, a window whose maximum is smaller than that area, and the screen holds
+        // every work area. Windows' default limit (the screen and two frames) sets none.
+        int sw = 0, sh = 0;
+        X11GetScreenSize(&sw, &sh);
+        bool limitsWidth = d.maxWidth > 0 && d.maxWidth < sw, limitsHeight = d.maxHeight > 0 && d.maxHeight < sh;
+        if (limitsWidth || limitsHeight) {
             h->flags |= PMaxSize;
-            h->max_width = std::clamp(d.maxWidth > 0 ? d.maxWidth - frameW : sw, 1, std::max(1, sw - frameW));
-            h->max_height = std::clamp(d.maxHeight > 0 ? d.maxHeight - frameH : sh, 1, std::max(1, sh - frameH));
+            h->max_width = limitsWidth ? std::max(1, d.maxWidth - frameW) : sw;
+            h->max_height = limitsHeight ? std::max(1, d.maxHeight - frameH) : sh;
             if (h->flags & PMinSize) {
                 h->max_width = std::max(h->max_width, h->min_width);
                 h->max_height = std::max(h->max_height, h->min_height);
