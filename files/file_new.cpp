@@ -17,6 +17,7 @@ int FileNew()
 void ResetUntitled()
 {
     if (ClearImage()) ReapplyColors();
+    DropKeptIconFile();
     if (MainWindow) SetWindowText(MainWindow, "Morvane - [untitled]");
     if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return;
     EmptyImageSlot(&SavedImage);

@@ -9,6 +9,13 @@
 int WriteIconFile(LPCSTR path);
 int ReadIconFile(LPCSTR path);
 
+// The icon file as it was read, when it holds other images beside the one being edited
+// (idCount above 1), so that saving writes them back byte for byte; 0 otherwise. It goes
+// with the image in hand: a successful read replaces it, New and Open drop it, and a failed
+// save or read keeps it.
+extern HGLOBAL KeptIconFile;
+void DropKeptIconFile();
+
 // Divides path at its last '\' or ':' into the directory (kept with that character) and
 // the file name. Both outputs hold MAX_PATH_CHARS; the path must be shorter than that.
 void SplitPath(LPSTR directory, LPSTR name, LPCSTR path);

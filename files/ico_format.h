@@ -5,6 +5,8 @@
 
 #include "win/windef.h"
 
+#include <vector>
+
 constexpr int ICO_DIR_BYTES = 6;
 constexpr int ICO_ENTRY_BYTES = 16;
 constexpr int ICO_IMAGE_OFFSET = ICO_DIR_BYTES + ICO_ENTRY_BYTES;  // 22
@@ -28,9 +30,23 @@ IcoVerdict CheckImageHeader(const BYTE* header);
 // The header as held in memory: biWidth and biHeight from the entry (both 32).
 void SetHeaderSizeFromEntry(BYTE* header, const BYTE* entry);
 
+// The file always carries 16 palette entries: a colour count that says otherwise (8, say)
+// would make every reader, ours included, take the pixels from the wrong place or draw
+// indices past the count black. The reader and the writer both make such a count 0.
+void MendColorsUsed(BYTE* header);
+
 // The whole file for an image held in memory: the directory for one 32 x 32 16-colour
 // image at offset 22, the header with biHeight 64 (both planes), the colour plane with 0
 // under every transparent pixel, and the mask. The header keeps every field it was given,
-// but a colour count other than 0 or 16 is written as 0 and the palette's reserved bytes
-// as 0: the file always holds 16 entries.
+// the palette's reserved bytes included, save the colour count (MendColorsUsed).
 void ComposeIconFile(BYTE* file, const BYTE* header, const BYTE* bits);
+
+// A file of several images keeps the others. `kept` is the file as it was read (its first
+// entry is the image being edited); the result is its directory with the first entry
+// written as ComposeIconFile writes it, then the edited image, then each other image whose
+// bytes lie inside the kept file, byte for byte, in the order of the directory. The other
+// entries keep every field but their offset. An entry whose bytes the kept file does not
+// hold (a damaged directory) has no image to keep and is left out.
+std::vector<BYTE> ComposeIconFileKeeping(const BYTE* header, const BYTE* bits, const BYTE* kept, DWORD keptBytes);
+// idCount of a file's directory: the reader keeps the whole file when it is more than 1.
+WORD IconCount(const BYTE* dir);

@@ -16,7 +16,7 @@ namespace {
 // clang-format off
 enum ReadFailure {
     READ_OPEN, READ_NOT_ICON, READ_NO_DIRECTORY, READ_NOT_16_COLOR, READ_NOT_32X32,
-    READ_NO_HEADER, READ_SEEK, READ_HEADER, READ_NO_BITS, READ_BITS,
+    READ_NO_HEADER, READ_SEEK, READ_HEADER, READ_NO_BITS, READ_BITS, READ_NO_OTHERS,
     READ_DONE,  // no failure
 };
 // clang-format on
@@ -32,6 +32,7 @@ const char* const kReadMessages[] = {
     "Error while reading bitmap info from icon file:  %s",
     "Unable to allocate memory for  %s  bitmap",
     "Error while reading bitmap from icon file:  %s",
+    "Unable to allocate memory for  %s  other images",
 };
 
 struct Reading {
@@ -39,6 +40,7 @@ struct Reading {
     char path[MAX_PATH_CHARS];
     HFILE file = HFILE_ERROR;
     HLOCAL entry = 0;
+    HGLOBAL whole = 0;  // the whole file, when it holds other images to keep
 };
 
 int FailRead(Reading& r, ReadFailure failure)
@@ -46,6 +48,7 @@ int FailRead(Reading& r, ReadFailure failure)
     if (failure == READ_OPEN) ResetFileDefaults();
     if (r.file != HFILE_ERROR) _lclose(r.file);
     if (r.entry) LocalFree(r.entry);
+    if (r.whole) GlobalFree(r.whole);
     EmptyImageSlot(&SavedImage);
     ReportError(kReadMessages[failure], r.shown);
     return -1;
@@ -81,6 +84,19 @@ ReadFailure ReadImage(Reading& r, const BYTE* entry)
     LockedBlock bits(SavedImage.bits);
     if (ReadFailed(_lread(r.file, bits.bytes, ICON_BITS_BYTES))) return READ_BITS;
     SetHeaderSizeFromEntry(header.bytes, entry);
+    MendColorsUsed(header.bytes);
+    return READ_DONE;
+}
+
+// A file of several images is read whole, so that saving can write the others back.
+ReadFailure KeepWholeFile(Reading& r)
+{
+    LONG size = _llseek(r.file, 0, 2);
+    if (size == HFILE_ERROR || _llseek(r.file, 0, 0) == HFILE_ERROR) return READ_SEEK;
+    r.whole = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (DWORD)size);
+    if (!r.whole) return READ_NO_OTHERS;
+    LockedBlock whole(r.whole);
+    if (_lread(r.file, whole.bytes, (UINT)size) != (UINT)size) return READ_BITS;
     return READ_DONE;
 }
 
@@ -105,10 +121,13 @@ int ReadIconFile(LPCSTR path)
     _lread(r.file, entry, ICO_ENTRY_BYTES);
     ReadFailure failure = ReadImage(r, entry);
     LocalUnlock(r.entry);
+    if (failure == READ_DONE && IconCount(dir) > 1) failure = KeepWholeFile(r);
     if (failure != READ_DONE) return FailRead(r, failure);
     // The file keeps the directory it was found in, whatever directory is current later.
     SplitPath(SavedImage.dir, SavedImage.name, of.szPathName);
     SavedImage.flags |= SLOT_HAS_BUFFERS;
+    DropKeptIconFile();
+    KeptIconFile = r.whole;
     if (RestoreImage()) ReapplyColors();
     {
         LockedBlock bits(SavedImage.bits);

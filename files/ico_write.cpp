@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,14 +40,19 @@ bool GiveSavedImageBlocks(LPCSTR path)
     return true;
 }
 
-// The whole file in one write, checked for its full length.
+// The whole file in one write, checked for its full length; the other images of the file
+// that was read go with the edited one.
 bool WriteWholeFile(HFILE file)
 {
-    BYTE bytes[ICO_FILE_BYTES];
-    {
-        LockedBlock header(WorkImage.header), bits(WorkImage.bits);
-        ComposeIconFile(bytes, header.bytes, bits.bytes);
+    LockedBlock header(WorkImage.header), bits(WorkImage.bits);
+    if (KeptIconFile) {
+        LockedBlock kept(KeptIconFile);
+        std::vector<BYTE> bytes =
+            ComposeIconFileKeeping(header.bytes, bits.bytes, kept.bytes, GlobalSize(KeptIconFile));
+        return _lwrite(file, bytes.data(), (UINT)bytes.size()) == bytes.size();
     }
+    BYTE bytes[ICO_FILE_BYTES];
+    ComposeIconFile(bytes, header.bytes, bits.bytes);
     return _lwrite(file, bytes, ICO_FILE_BYTES) == ICO_FILE_BYTES;
 }
 

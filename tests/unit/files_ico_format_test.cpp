@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,23 +60,111 @@ TEST(ComposeIconFile, TransparentPixelsAreWrittenAsColourZero)
     EXPECT_EQ(GetColorIndex(31, 31, bits), 7);  // memory unchanged
 }
 
-TEST(ComposeIconFile, ColourCountAndReservedBytesDescribeTheSixteenEntries)
+TEST(ComposeIconFile, ColourCountDescribesTheSixteenEntriesAndReservedBytesAreKept)
 {
     struct {
         DWORD used, written;
-    } cases[] = {{0, 0}, {16, 16}, {2, 0}, {17, 0}, {0xFFFFFFFF, 0}};
+    } cases[] = {{0, 0}, {16, 16}, {2, 0}, {8, 0}, {17, 0}, {0xFFFFFFFF, 0}};
     for (auto& c : cases) {
         BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
         FillIconHeader(header, DefaultColorTable);
         FillBlankBits(bits);
         SetHeaderDword(header, HDR_CLRUSED, c.used);
-        for (int i = 0; i < 16; ++i) header[HDR_PALETTE + 4 * i + 3] = 0xFF;
+        for (int i = 0; i < 16; ++i) header[HDR_PALETTE + 4 * i + 3] = (BYTE)(0xF0 + i);
         BYTE file[ICO_FILE_BYTES];
         ComposeIconFile(file, header, bits);
         EXPECT_EQ(HeaderDword(file + 22, HDR_CLRUSED), c.written) << c.used;
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(file[22 + HDR_PALETTE + 4 * i + 3], 0) << i;
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(file[22 + HDR_PALETTE + 4 * i + 3], 0xF0 + i) << i;
         EXPECT_EQ(HeaderColor(file + 22, 5), DefaultColorTable[5]);
-        EXPECT_EQ(header[HDR_PALETTE + 3], 0xFF) << "memory unchanged";
+        EXPECT_EQ(HeaderDword(header, HDR_CLRUSED), c.used) << "memory unchanged";
+        // The reader makes the same mend, so that the grid shows what a save writes.
+        MendColorsUsed(header);
+        EXPECT_EQ(HeaderDword(header, HDR_CLRUSED), c.written) << c.used;
+    }
+}
+
+// A file of four images as another program lays it out: the 16-colour 32 x 32 first, then
+// a 16 x 16, a 48 x 48 and a 256-colour 32 x 32, with their data in another order than the
+// directory's and a gap between them.
+std::vector<BYTE> FourImageFile()
+{
+    struct {
+        BYTE width, colors;
+        WORD planes, bits;
+        DWORD size, offset;
+    } entries[] = {{32, 16, 1, 4, 744, 2000}, {16, 16, 1, 4, 296, 86}, {48, 16, 1, 4, 1640, 2744}, {32, 0, 1, 8, 2216, 400}};
+    std::vector<BYTE> file(2744 + 1640, 0);
+    file[2] = 1, file[4] = 4;
+    for (int i = 0; i < 4; ++i) {
+        BYTE* e = file.data() + 6 + 16 * i;
+        e[0] = e[1] = entries[i].width;
+        e[2] = entries[i].colors;
+        e[3] = (BYTE)i;  // bReserved, kept as it is
+        e[4] = (BYTE)entries[i].planes, e[6] = (BYTE)entries[i].bits;
+        SetHeaderDword(e, 8, entries[i].size);
+        SetHeaderDword(e, 12, entries[i].offset);
+        for (DWORD b = 0; b < entries[i].size && i > 0; ++b)
+            file[entries[i].offset + b] = (BYTE)(b * 7 + i);
+    }
+    return file;
+}
+
+std::vector<BYTE> ImageOf(const std::vector<BYTE>& file, int index)
+{
+    const BYTE* e = file.data() + 6 + 16 * index;
+    DWORD offset = HeaderDword(e, 12), size = HeaderDword(e, 8);
+    if (offset + size > file.size()) return {};
+    return std::vector<BYTE>(file.begin() + offset, file.begin() + offset + size);
+}
+
+TEST(ComposeIconFileKeeping, TheOtherImagesAreWrittenBackByteForByte)
+{
+    std::vector<BYTE> kept = FourImageFile();
+    BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
+    FillIconHeader(header, DefaultColorTable);
+    FillBlankBits(bits);
+    SetColorIndex(3, 4, bits, 9);
+    std::vector<BYTE> file = ComposeIconFileKeeping(header, bits, kept.data(), (DWORD)kept.size());
+    ASSERT_EQ(file.size(), 6u + 4 * 16 + 744 + 296 + 1640 + 2216);
+    EXPECT_EQ(HeaderWord(file.data(), 4), 4);
+    // The edited image: its entry as the editor writes it, right after the directory.
+    BYTE single[ICO_FILE_BYTES];
+    ComposeIconFile(single, header, bits);
+    EXPECT_EQ(std::vector<BYTE>(file.begin() + 6, file.begin() + 18), std::vector<BYTE>(single + 6, single + 18));
+    EXPECT_EQ(HeaderDword(file.data() + 6, 12), 70u);
+    EXPECT_EQ(ImageOf(file, 0), std::vector<BYTE>(single + 22, single + ICO_FILE_BYTES));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(ImageOf(file, i), ImageOf(kept, i)) << "image " << i;
+        // Every field of the entry but its offset, as read.
+        EXPECT_EQ(std::memcmp(file.data() + 6 + 16 * i, kept.data() + 6 + 16 * i, 12), 0) << "entry " << i;
+    }
+}
+
+TEST(ComposeIconFileKeeping, AnEntryWhoseBytesAreNotInTheFileIsLeftOut)
+{
+    struct {
+        const char* what;
+        void (*damage)(std::vector<BYTE>&);
+        int count;
+    } cases[] = {
+        {"image past the end", [](std::vector<BYTE>& f) { SetHeaderDword(f.data() + 6 + 16 * 2, 12, 4000); }, 3},
+        {"size past the end", [](std::vector<BYTE>& f) { SetHeaderDword(f.data() + 6 + 16 * 1, 8, 0xFFFFFFF0); }, 3},
+        {"directory cut short", [](std::vector<BYTE>& f) { f.resize(6 + 16 * 2); }, 1},
+        {"empty image", [](std::vector<BYTE>& f) { SetHeaderDword(f.data() + 6 + 16 * 3, 8, 0); }, 3},
+        {"more entries claimed than written", [](std::vector<BYTE>& f) { f[4] = 0xFF, f[5] = 0xFF; }, 4},
+    };
+    for (auto& c : cases) {
+        std::vector<BYTE> kept = FourImageFile();
+        c.damage(kept);
+        BYTE header[ICON_HEADER_BYTES], bits[ICON_BITS_BYTES];
+        FillIconHeader(header, DefaultColorTable);
+        FillBlankBits(bits);
+        std::vector<BYTE> file = ComposeIconFileKeeping(header, bits, kept.data(), (DWORD)kept.size());
+        EXPECT_EQ(HeaderWord(file.data(), 4), c.count) << c.what;
+        DWORD end = 0;
+        for (int i = 0; i < c.count; ++i)
+            end = std::max<DWORD>(end, HeaderDword(file.data() + 6 + 16 * i, 12) + HeaderDword(file.data() + 6 + 16 * i, 8));
+        EXPECT_EQ(end, file.size()) << c.what;
     }
 }
 
