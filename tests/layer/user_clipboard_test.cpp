@@ -125,6 +125,29 @@ TEST_F(UserClipboard, EachNewOfferOfAnotherProgramReplacesTheOneFetchedBefore)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
 }
 
+// Another program keeps its picture: the copy brought in for a paste is let go when the
+// clipboard closes and brought in again at the next opening, while our own data stays ours.
+TEST_F(UserClipboard, AnotherProgramsPictureIsHeldOnlyWhileTheClipboardIsOpen)
+{
+    HeadlessOtherProgramCopiesImage({3, 1, {0, 0, 0}});
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_TRUE(OpenClipboard(w));
+        HBITMAP fetched = (HBITMAP)GetClipboardData(CF_BITMAP);
+        ASSERT_TRUE(fetched);
+        EXPECT_EQ(GetClipboardData(CF_BITMAP), (HANDLE)fetched) << "one copy while open";
+        CloseClipboard();
+        EXPECT_FALSE(GdiBitmapSize(fetched, nullptr, nullptr, nullptr)) << "opening " << opening;
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    }
+    ASSERT_TRUE(OpenClipboard(w));
+    ASSERT_TRUE(GetClipboardData(CF_BITMAP));
+    HBITMAP ours = TwoByTwo();
+    SetClipboardData(CF_BITMAP, (HANDLE)ours);  // over the fetched copy, without emptying
+    CloseClipboard();
+    EXPECT_TRUE(GdiBitmapSize(ours, nullptr, nullptr, nullptr));
+    EXPECT_EQ(OfferedWidth(w), 2);
+}
+
 TEST_F(UserClipboard, AnOfferWhileTheClipboardIsOpenWaitsForItsClose)
 {
     HeadlessOtherProgramCopiesImage({2, 1, {0, 0}});

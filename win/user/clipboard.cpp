@@ -23,6 +23,17 @@ void FreeData(const ClipboardEntry& e)
         GlobalFree((HGLOBAL)e.data);
 }
 
+// A copy of another program's offer lives while the clipboard is open, as a handle that
+// GetClipboardData returns may be used: the other program keeps the picture, so a large one
+// costs its pixels here only while it is pasted, not for the life of the offer.
+void FreeFetched()
+{
+    std::vector<ClipboardEntry>& entries = User().clipboard;
+    for (const ClipboardEntry& e : entries)
+        if (e.fetched) FreeData(e);
+    std::erase_if(entries, [](const ClipboardEntry& e) { return e.fetched; });
+}
+
 void FreeAll()
 {
     UserState& u = User();
@@ -129,6 +140,7 @@ BOOL CloseClipboard()
     UserState& u = User();
     if (!u.clipboardOpen) return FALSE;
     u.clipboardOpen = false;
+    FreeFetched();
     if (u.clipboardChanged) {
         OfferToHost();  // ours came after any offer that arrived while it was open
         u.hostClipboardNewer = false;
@@ -161,6 +173,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     if (ClipboardEntry* e = Find(format)) {
         if (e->data != data) FreeData(*e);
         e->data = data;
+        e->fetched = false;
     } else {
         u.clipboard.push_back({format, data});
     }
@@ -175,7 +188,7 @@ HANDLE GetClipboardData(UINT format)
     if (ClipboardEntry* e = Find(format)) return e->data;
     if (!User().hostClipboardNewer) return nullptr;
     HANDLE fetched = FetchFromHost(format);
-    if (fetched) User().clipboard.push_back({format, fetched});
+    if (fetched) User().clipboard.push_back({format, fetched, true});
     return fetched;
 }
 

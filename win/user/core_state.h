@@ -23,6 +23,7 @@ struct Timer {
 struct ClipboardEntry {
     UINT format = 0;
     HANDLE data = nullptr;  // CF_BITMAP: an HBITMAP; CF_TEXT and others: an HGLOBAL
+    bool fetched = false;   // a copy of another program's offer, kept until CloseClipboard
 };
 
 struct CursorRecord {
