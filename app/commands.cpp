@@ -16,14 +16,6 @@
 
 namespace {
 
-bool SelectionShown() { return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1; }
-
-// A whole-image change hides a shown selection first: its pixels move with the image.
-void HideSelection()
-{
-    if (SelectionShown()) ToggleMarquee(EditWindow);
-}
-
 void About(HWND main) { DialogBox(AppInstance, "orv_about", main, APPABOUT); }
 void Exit(HWND main) { PostMessage(main, WM_CLOSE, 0, 0); }
 void Undo(HWND) { UndoEdit(); }
@@ -36,6 +28,7 @@ void Restore(HWND)
 {
     if (RestoreImage()) ReapplyColors();
 }
+// A whole-image change hides a shown selection first: its pixels move with the image.
 void FlipHorz(HWND)
 {
     HideSelection();
@@ -61,17 +54,17 @@ void SaveAs(HWND main) { FileSaveAs(main); }
 void Capture(HWND) { BeginCapture(); }
 void Cut(HWND)
 {
-    if (!SelectionShown()) return;
+    if (!SelectionExists()) return;
     SaveUndo();
     CopySelection(1);
 }
 void Copy(HWND)
 {
-    if (SelectionShown()) CopySelection(2);
+    if (SelectionExists()) CopySelection(2);
 }
 void Paste(HWND main)
 {
-    if (!SelectionShown()) return;
+    if (!SelectionExists()) return;
     SaveUndo();
     PasteClipboard(main);
 }
@@ -99,8 +92,7 @@ const CommandRow kCommands[] = {
 void ChooseLineWidth(int id)
 {
     SetLineWidth(id, IDM_THIN - id);
-    HWND button = ToolTable[IDT_LINESZ - IDT_LINE].window;
-    if (button) InvalidateRect(button, nullptr, FALSE);
+    Invalidate(ToolTable[IDT_LINESZ - IDT_LINE].window);
 }
 
 }  // namespace

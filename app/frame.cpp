@@ -43,18 +43,16 @@ void MainDestroyed(HWND window)
     PostQuitMessage(0);
 }
 
-bool SelectionMarqueeShown() { return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1; }
-
 void MainSized(WPARAM sizeType, LPARAM lParam)
 {
-    if (SelectionMarqueeShown()) ToggleMarquee(EditWindow);
+    HideSelection();
     Relayout(sizeType, LOWORD(lParam), HIWORD(lParam));
 }
 
 // Leaving the program hides the marquee, whatever the tool.
 void MainActivated(WPARAM state)
 {
-    if (LOWORD(state) == WA_INACTIVE && EditorState.SelectionShown == 1) ToggleMarquee(EditWindow);
+    if (LOWORD(state) == WA_INACTIVE) HideMarquee(EditWindow);
 }
 
 void MainPaint(HWND window)

@@ -72,7 +72,7 @@ void MovePointerBy(int dx, int dy)
 void BeginCapture()
 {
     if (EditorState.CaptureMode == 1) return;  // one mode at a time: its contexts and locks are held once
-    if (EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1) ToggleMarquee(EditWindow);
+    HideSelection();
     // Taken before anything changes, so that a capture that cannot start changes nothing.
     if (!TakeHold()) {
         ReportError("Unable to read the screen for capture");

@@ -4,6 +4,7 @@
 
 #include "canvas/pencil.h"
 #include "image/image.h"
+#include "palette/palette.h"
 #include "palette/tools.h"
 #include "records/ids.h"
 #include "records/layout.h"
@@ -37,10 +38,7 @@ void PaintGrid(HWND window)
         }
         EndPaint(window, &paint);
     }
-    if (EditorState.SelectionShown == 1) {
-        EditorState.SelectionShown = 0;  // so that redrawing it leaves the Edit menu alone
-        ToggleMarquee(window);
-    }
+    RedrawMarquee(window);
 }
 
 void ShowToolCursor()
@@ -56,7 +54,7 @@ void ShowToolCursor()
 void EditButtonDown(HWND window, WORD keys, int x, int y, int button)
 {
     SetCapture(window);
-    if (EditorState.SelectionShown == 1) ToggleMarquee(window);
+    HideMarquee(window);
     int tool = EditorState.CurrentTool;
     if (tool != IDT_SELECT) SaveUndo();
     if (tool == IDT_PENCIL) {
@@ -69,9 +67,11 @@ void EditButtonDown(HWND window, WORD keys, int x, int y, int button)
 
 // The fill and the shapes take the colour of the button that ends the action, or the
 // screen colour in screen mode.
-void EditButtonUp(HWND window, int x, int y, int colorIndex, int button)
+void EditButtonUp(HWND window, int x, int y, int button)
 {
-    if (EditorState.ScreenMode == 1) colorIndex = EditorState.ScreenColor;
+    int colorIndex;
+    HBRUSH brush;
+    ToolColor(button, &colorIndex, &brush);
     int tool = EditorState.CurrentTool;
     if (tool == IDT_HYPO)
         FloodFill((WORD)x, (WORD)y, colorIndex);
@@ -118,13 +118,13 @@ LRESULT CALLBACK ORVEDITPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP:
         if (EditorState.LeftButtonDown != 0) {
             EditorState.LeftButtonDown = 0;
-            EditButtonUp(window, x, y, EditorState.LeftColor, 1);
+            EditButtonUp(window, x, y, 1);
         }
         return 0;
     case WM_RBUTTONUP:
         if (EditorState.RightButtonDown != 0) {
             EditorState.RightButtonDown = 0;
-            EditButtonUp(window, x, y, EditorState.RightColor, 2);
+            EditButtonUp(window, x, y, 2);
         }
         return 0;
     default: return DefWindowProc(window, message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include "canvas/pencil.h"
 
 #include "image/image.h"
+#include "palette/palette.h"
 #include "palette/tools.h"
 #include "records/layout.h"
 #include "records/state.h"
@@ -31,18 +32,8 @@ int HalfWidth()
 // screen mode, else the colour of a button the key state holds down, the left one first.
 bool PencilColor(WORD keys, int* colorIndex, HBRUSH* brush)
 {
-    if (EditorState.ScreenMode == 1) {
-        *colorIndex = EditorState.ScreenColor;
-        *brush = EditorState.ScreenBrush;
-    } else if (keys & MK_LBUTTON) {
-        *colorIndex = EditorState.LeftColor;
-        *brush = EditorState.LeftBrush;
-    } else if (keys & MK_RBUTTON) {
-        *colorIndex = EditorState.RightColor;
-        *brush = EditorState.RightBrush;
-    } else {
-        return false;
-    }
+    int button = keys & MK_LBUTTON ? 1 : keys & MK_RBUTTON ? 2 : 0;
+    if (!ToolColor(button, colorIndex, brush)) return false;
     *colorIndex &= 15;
     return true;
 }

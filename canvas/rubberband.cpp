@@ -14,7 +14,7 @@ namespace {
 // The rectangle tools and the select tool preview with the marquee, moved cell by cell.
 void TrackMarquee(HWND editWindow, int x, int y)
 {
-    if (EditorState.SelectionShown == 1) ToggleMarquee(editWindow);
+    HideMarquee(editWindow);
     EditorState.RubberBand[2] = (SHORT)x;
     EditorState.RubberBand[3] = (SHORT)y;
     SnapRectToCells(EditorState.RubberBand, LayoutMetrics.CellSize);
@@ -78,7 +78,7 @@ void RubberBandFinish(HWND editWindow, int button, int x, int y, int colorIndex)
     if (button != EditorState.DragButton) return;
     EditorState.DragButton = 0;
     int tool = EditorState.CurrentTool;
-    if (tool != IDT_SELECT && EditorState.SelectionShown == 1) ToggleMarquee(editWindow);
+    if (tool != IDT_SELECT) HideMarquee(editWindow);  // the selection keeps its marquee
     SHORT* band = EditorState.RubberBand;
     band[2] = (SHORT)x;
     band[3] = (SHORT)y;

@@ -50,8 +50,6 @@ void ComposePasteLines(char* line1, char* line2, int bitmapWidth, int bitmapHeig
     lstrcpyn(line2, text, PASTE_LINE_CHARS);
 }
 
-bool SelectionExists() { return EditorState.SelectionShown == 1 && EditorState.CurrentTool == IDT_SELECT; }
-
 SelectionCells CurrentSelectionCells() { return CellsOfRect(EditorState.RubberBand, LayoutMetrics.CellSize); }
 
 void SetSelectionItems(UINT cutAndCopy, UINT paste)

@@ -26,8 +26,6 @@ void ComposePasteLines(char* line1, char* line2, int bitmapWidth, int bitmapHeig
 
 // ---- What the selection's commands share -------------------------------------------------
 
-// A selection exists for the commands: its marquee is shown and the select tool is current.
-bool SelectionExists();
 // The selection of the program's RubberBand in cells of the edit grid.
 SelectionCells CurrentSelectionCells();
 // Draws the bitmap selected into source (bw x bh) into the cells of the selection that it

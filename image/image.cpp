@@ -62,9 +62,9 @@ void EmptyImageSlot(IconImage* slot)
 void RepaintImage(bool paletteChanged)
 {
     if (paletteChanged) {
-        if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
+        Invalidate(MainWindow);
         return;
     }
-    if (EditWindow) InvalidateRect(EditWindow, nullptr, FALSE);
-    if (SampleWindow) InvalidateRect(SampleWindow, nullptr, FALSE);
+    Invalidate(EditWindow);
+    Invalidate(SampleWindow);
 }

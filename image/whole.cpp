@@ -53,7 +53,7 @@ void FloodFill(WORD mouseX, WORD mouseY, int fillColor)
 // it was, after the message.
 bool ClearImage()
 {
-    if (EditorState.SelectionShown) ToggleMarquee(EditWindow);
+    HideMarquee(EditWindow);
     IconImage old = WorkImage;
     if (!CreateBlankImage()) {
         if (WorkImage.bits) GlobalFree(WorkImage.bits);

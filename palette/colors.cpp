@@ -20,53 +20,83 @@ void ReplaceBrush(HBRUSH* brush, COLORREF color)
     *brush = CreateSolidBrush(color);
 }
 
-void Invalidate(HWND window)
+// The three indicators, each with the colour it shows.
+struct IndicatorRow {
+    HWND* window;
+    int child, id;
+    SHORT EditorStateRecord::*color;
+    COLORREF EditorStateRecord::*rgb;
+    HBRUSH EditorStateRecord::*brush;
+    const char* failure;
+};
+
+// clang-format off
+const IndicatorRow kIndicators[3] = {
+    {&LeftIndicator, CHILD_LEFT_INDICATOR, IDC_LEFTCOLOR, &EditorStateRecord::LeftColor, &EditorStateRecord::LeftRGB,
+        &EditorStateRecord::LeftBrush, "Unable to create left color window"},
+    {&RightIndicator, CHILD_RIGHT_INDICATOR, IDC_RIGHTCOLOR, &EditorStateRecord::RightColor,
+        &EditorStateRecord::RightRGB, &EditorStateRecord::RightBrush, "Unable to create right color window"},
+    {&ScreenIndicator, CHILD_SCREEN_INDICATOR, IDC_SCREENCOLOR, &EditorStateRecord::ScreenColor,
+        &EditorStateRecord::ScreenRGB, &EditorStateRecord::ScreenBrush, "Unable to create screen color window"},
+};
+// clang-format on
+
+const IndicatorRow& IndicatorOf(int id) { return kIndicators[id - IDC_LEFTCOLOR]; }
+
+// An indicator's colour: its index, its palette entry and its brush, and the indicator
+// shows it.
+void SetIndicatorColor(int indicatorId, int buttonId)
 {
-    if (window) InvalidateRect(window, nullptr, FALSE);
+    const IndicatorRow& row = IndicatorOf(indicatorId);
+    EditorState.*row.color = (SHORT)(buttonId - IDC_COLOR0);
+    EditorState.*row.rgb = ColorTable[EditorState.*row.color];
+    ReplaceBrush(&(EditorState.*row.brush), EditorState.*row.rgb);
+    Invalidate(*row.window);
 }
 
 }  // namespace
 
-void SetLeftColor(int buttonId)
-{
-    EditorState.LeftColor = (SHORT)(buttonId - IDC_COLOR0);
-    EditorState.LeftRGB = ColorTable[EditorState.LeftColor];
-    Invalidate(LeftIndicator);
-    ReplaceBrush(&EditorState.LeftBrush, EditorState.LeftRGB);
-}
+void SetLeftColor(int buttonId) { SetIndicatorColor(IDC_LEFTCOLOR, buttonId); }
+void SetRightColor(int buttonId) { SetIndicatorColor(IDC_RIGHTCOLOR, buttonId); }
 
-void SetRightColor(int buttonId)
-{
-    EditorState.RightColor = (SHORT)(buttonId - IDC_COLOR0);
-    EditorState.RightRGB = ColorTable[EditorState.RightColor];
-    Invalidate(RightIndicator);
-    ReplaceBrush(&EditorState.RightBrush, EditorState.RightRGB);
-}
-
+// The screen colour shows through every transparent pixel.
 void SetScreenColor(int buttonId)
 {
-    EditorState.ScreenColor = (SHORT)(buttonId - IDC_COLOR0);
-    EditorState.ScreenRGB = ColorTable[EditorState.ScreenColor];
-    ReplaceBrush(&EditorState.ScreenBrush, EditorState.ScreenRGB);
+    SetIndicatorColor(IDC_SCREENCOLOR, buttonId);
     RecolorTransparent();
-    Invalidate(ScreenIndicator);
     Invalidate(ScreenWindow);
     Invalidate(SampleWindow);
     Invalidate(EditWindow);
 }
 
+BOOL ToolColor(int button, int* colorIndex, HBRUSH* brush)
+{
+    int id;
+    if (EditorState.ScreenMode == 1)
+        id = IDC_SCREENCOLOR;
+    else if (button == 1)
+        id = IDC_LEFTCOLOR;
+    else if (button == 2)
+        id = IDC_RIGHTCOLOR;
+    else
+        return FALSE;
+    const IndicatorRow& row = IndicatorOf(id);
+    *colorIndex = EditorState.*row.color;
+    *brush = EditorState.*row.brush;
+    return TRUE;
+}
+
 void CreateColorBrushes()
 {
-    ReplaceBrush(&EditorState.LeftBrush, EditorState.LeftRGB);
-    ReplaceBrush(&EditorState.RightBrush, EditorState.RightRGB);
-    ReplaceBrush(&EditorState.ScreenBrush, EditorState.ScreenRGB);
+    for (const IndicatorRow& row : kIndicators) ReplaceBrush(&(EditorState.*row.brush), EditorState.*row.rgb);
 }
 
 void DeleteColorBrushes()
 {
-    for (HBRUSH* brush : {&EditorState.LeftBrush, &EditorState.RightBrush, &EditorState.ScreenBrush}) {
-        if (*brush) DeleteObject((HGDIOBJ)*brush);
-        *brush = nullptr;
+    for (const IndicatorRow& row : kIndicators) {
+        HBRUSH& brush = EditorState.*row.brush;
+        if (brush) DeleteObject((HGDIOBJ)brush);
+        brush = nullptr;
     }
 }
 
@@ -80,25 +110,6 @@ void ReapplyColors()
 // ---- The windows ------------------------------------------------------------------------
 
 namespace {
-
-struct IndicatorRow {
-    HWND* window;
-    int child, id;
-    HBRUSH EditorStateRecord::*brush;
-    COLORREF EditorStateRecord::*rgb;
-    const char* failure;
-};
-
-const IndicatorRow kIndicators[3] = {
-    {&LeftIndicator, CHILD_LEFT_INDICATOR, IDC_LEFTCOLOR, &EditorStateRecord::LeftBrush, &EditorStateRecord::LeftRGB,
-        "Unable to create left color window"},
-    {&RightIndicator, CHILD_RIGHT_INDICATOR, IDC_RIGHTCOLOR, &EditorStateRecord::RightBrush,
-        &EditorStateRecord::RightRGB, "Unable to create right color window"},
-    {&ScreenIndicator, CHILD_SCREEN_INDICATOR, IDC_SCREENCOLOR, &EditorStateRecord::ScreenBrush,
-        &EditorStateRecord::ScreenRGB, "Unable to create screen color window"},
-};
-
-const IndicatorRow& IndicatorOf(int id) { return kIndicators[id - IDC_LEFTCOLOR]; }
 
 void InvalidateIndicators()
 {

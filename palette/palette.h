@@ -14,6 +14,11 @@ void SetLeftColor(int buttonId);
 void SetRightColor(int buttonId);
 void SetScreenColor(int buttonId);
 
+// The colour a tool paints with while `button` (1 left, 2 right, 0 none) holds or ends its
+// action: the screen colour in screen mode, whichever button; else that button's colour.
+// FALSE, with nothing written, for no button outside screen mode.
+BOOL ToolColor(int button, int* colorIndex, HBRUSH* brush);
+
 // Makes the three brushes from the current colours; DeleteColorBrushes frees them.
 void CreateColorBrushes();
 void DeleteColorBrushes();

@@ -46,11 +46,6 @@ constexpr BYTE kProgramFlags = TF_SELECTED | TF_LINEWIDTH | TF_WIDTHCURSOR | TF_
 
 bool IsSlot(int slot) { return slot >= 0 && slot < 16; }
 
-void Invalidate(HWND window)
-{
-    if (window) InvalidateRect(window, nullptr, FALSE);
-}
-
 void LoadSlotResources(HINSTANCE instance, int slot)
 {
     ToolSlot& tool = ToolTable[slot];
@@ -106,7 +101,7 @@ void RunCommandButton(int slot)
 void SelectModeTool(int slot)
 {
     if (ToolTable[slot].flags & TF_SELECTED) return;
-    if (EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1) ToggleMarquee(EditWindow);
+    HideSelection();
     int toolId = IDT_LINE + slot;
     if (toolId == IDT_CAPTURE) {
         // Posted, so that the capture takes the mouse only after this click is over.

@@ -26,3 +26,23 @@ void ToggleMarquee(HWND window)
     ReleaseDC(window, dc);
     EditorState.SelectionShown ^= 1;
 }
+
+bool SelectionExists() { return EditorState.CurrentTool == IDT_SELECT && EditorState.SelectionShown == 1; }
+
+void HideMarquee(HWND window)
+{
+    if (EditorState.SelectionShown == 1) ToggleMarquee(window);
+}
+
+void HideSelection()
+{
+    if (SelectionExists()) ToggleMarquee(EditWindow);
+}
+
+// Marked hidden first, so that drawing it does not gray Cut, Copy and Paste.
+void RedrawMarquee(HWND window)
+{
+    if (EditorState.SelectionShown != 1) return;
+    EditorState.SelectionShown = 0;
+    ToggleMarquee(window);
+}

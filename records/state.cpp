@@ -42,6 +42,11 @@ void ResetEditorState()
     EditorState = initial;
 }
 
+void Invalidate(HWND window)
+{
+    if (window) InvalidateRect(window, nullptr, FALSE);
+}
+
 // The text is composed to its full length: a message never cuts the path it shows.
 void ReportError(LPCSTR format, ...)
 {

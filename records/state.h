@@ -34,6 +34,9 @@ extern HFONT LabelFont;
 // pencil, screen capture): the display driver's CHECKCURSOR on Windows 3.0, else nothing.
 extern void (*CursorRefreshHook)();
 
+// Asks window, when it exists, to repaint its whole client area, without erasing.
+void Invalidate(HWND window);
+
 // The program's one warning box: formats printf-style (%s and %d) and shows the text with
 // the caption "Morvane" until the user presses OK. A text already composed is passed as
 // the argument of "%s" and is never taken as a format again.
