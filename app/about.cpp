@@ -1,13 +1,11 @@
 // The About box: the program's name, its version and two lines of notice under the icon.
 #include "app/frame.h"
 
+#include "records/ids.h"
+
 #include <cstdio>
 
 namespace {
-
-constexpr int IDC_ABOUT_VERSION = 1016;
-constexpr int IDC_ABOUT_LINE1 = 1000;
-constexpr int IDC_ABOUT_LINE2 = 1001;
 
 void FillAbout(HWND dialog)
 {

@@ -64,7 +64,7 @@ void MainPaint(HWND window)
 
 void MainClose(HWND window)
 {
-    if (QuerySaveChanges() == IDCANCEL) return;
+    if (QuerySaveChanges() == NOT_SAVED) return;
     SavePlacementIfRestored(window);
     DestroyWindow(window);
 }
@@ -93,7 +93,7 @@ LRESULT CALLBACK APPWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ACTIVATE: MainActivated(wParam); return 0;
     case WM_PAINT: MainPaint(window); return 0;
     case WM_CLOSE: MainClose(window); return 0;
-    case WM_QUERYENDSESSION: return QuerySaveChanges() == IDCANCEL ? 0 : 1;
+    case WM_QUERYENDSESSION: return QuerySaveChanges() == NOT_SAVED ? 0 : 1;
     case WM_SYSCOLORCHANGE: MainSysColorChange(window); return 0;
     case WM_GETMINMAXINFO: SetMinTrackSize(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_DRAWITEM: DrawButtonItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 0;

@@ -110,7 +110,7 @@ void BM_DialogOnFiles(benchmark::State& state)
     place->MakeCurrent();
     answerText.clear();
     answered = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(ChooseFile(MainWindow, "File Open"));
+    for (auto _ : state) benchmark::DoNotOptimize(ChooseFile(MainWindow, CHOOSE_TO_OPEN));
     if (answered != (int)state.iterations()) state.SkipWithError("the dialog was not shown each time");
 }
 BENCHMARK(BM_DialogOnFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr int IDC_STRETCH = 1006;
-constexpr int IDC_CLIP = 1007;
-constexpr int IDC_LINE1 = 1008;
-constexpr int IDC_LINE2 = 1009;
-
 // The two lines the Paste Options dialog shows, composed before it opens.
 char PasteLine1[PASTE_LINE_CHARS];
 char PasteLine2[PASTE_LINE_CHARS];

@@ -20,6 +20,12 @@ SelectionCells CellsOfRect(const SHORT* rect, int cellSize);
 // whole selection, otherwise (clip) its top-left min(w, bw) x min(h, bh) cells.
 SelectionCells PasteCover(const SelectionCells& selection, int bitmapWidth, int bitmapHeight, int pasteMode);
 
+// The Paste Options dialog's controls (the STRETCH_CLIP template).
+constexpr int IDC_STRETCH = 1006;  // "Stretch/shrink Clipboard bitmap?"
+constexpr int IDC_CLIP = 1007;     // "Clip Clipboard bitmap?"
+constexpr int IDC_LINE1 = 1008;    // the two lines that give both sizes
+constexpr int IDC_LINE2 = 1009;
+
 // The first line of the Paste Options dialog, and its second (60 characters with the end).
 constexpr int PASTE_LINE_CHARS = 60;
 void ComposePasteLines(char* line1, char* line2, int bitmapWidth, int bitmapHeight, int width, int height);

@@ -10,6 +10,16 @@
 
 namespace {
 
+struct ChoiceRow {
+    LPCSTR caption;
+    LPCSTR pathTooLong;  // followed by the whole path
+};
+
+const ChoiceRow kChoices[] = {
+    {"File Open", "Unable to open file:  "},
+    {"File Save As ...", "Unable to save file:  "},
+};
+
 void InitDialog(HWND dialog)
 {
     SetWindowText(dialog, FilePick.title);
@@ -62,9 +72,10 @@ BOOL CALLBACK FILEPICKDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-int ChooseFile(HWND owner, LPCSTR caption)
+int ChooseFile(HWND owner, FileChoice choice)
 {
-    lstrcpyn(FilePick.title, caption, MAX_PATH_CHARS);
+    FilePick.choice = choice;
+    lstrcpyn(FilePick.title, kChoices[choice].caption, MAX_PATH_CHARS);
     // Through the untyped procedure pointer, as the instance thunk is handed around.
     typedef void (*AnyProc)();
     FARPROC procedure = MakeProcInstance((FARPROC)(AnyProc)FILEPICKDLGPROC, AppInstance);
@@ -75,6 +86,13 @@ int ChooseFile(HWND owner, LPCSTR caption)
         return 0;
     }
     return result == 1 ? 1 : 0;
+}
+
+// The message of the operation that the dialog runs for, with the whole path.
+void ShowPathTooLong(HWND dialog, LPCSTR path)
+{
+    std::string text = kChoices[FilePick.choice].pathTooLong + std::string(path);
+    MessageBox(dialog, text.c_str(), "Morvane", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SetNameField(HWND dialog, LPCSTR text)

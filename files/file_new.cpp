@@ -8,7 +8,7 @@
 
 int FileNew()
 {
-    if (QuerySaveChanges() == 2) return 2;
+    if (QuerySaveChanges() == NOT_SAVED) return 2;
     ResetUntitled();
     DiscardUndo();
     return 0;

@@ -8,8 +8,8 @@
 
 int FileOpen(HWND owner)
 {
-    if (QuerySaveChanges() == 2) return 2;
-    if (!ChooseFile(owner, "File Open")) return 2;
+    if (QuerySaveChanges() == NOT_SAVED) return 2;
+    if (!ChooseFile(owner, CHOOSE_TO_OPEN)) return 2;
     // The image in hand is given up before the file is read (the save question came
     // first): a file that cannot be read leaves a blank untitled image and the reader's
     // message.

@@ -11,7 +11,7 @@ int FileSave(HWND owner)
 {
     if (!(SavedImage.flags & SLOT_HAS_BUFFERS)) return FileSaveAs(owner);
     std::string path = std::string(SavedImage.dir) + SavedImage.name;
-    return WriteIconFile(path.c_str()) == 0 ? 1 : 2;
+    return WriteIconFile(path.c_str()) == 0 ? 1 : NOT_SAVED;
 }
 
 int QuerySaveChanges()
@@ -19,5 +19,5 @@ int QuerySaveChanges()
     if (!ImageChanged()) return 1;
     int answer = MessageBox(MainWindow, "Do you wish to save changes ?", "Morvane", MB_YESNOCANCEL | MB_ICONSTOP);
     if (answer == IDYES) return FileSave(MainWindow);
-    return answer == IDNO ? IDNO : IDCANCEL;
+    return answer == IDNO ? IDNO : NOT_SAVED;
 }

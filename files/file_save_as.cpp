@@ -5,10 +5,10 @@
 
 int FileSaveAs(HWND owner)
 {
-    if (!ChooseFile(owner, "File Save As ...")) return 2;
+    if (!ChooseFile(owner, CHOOSE_TO_SAVE_AS)) return NOT_SAVED;
     OFSTRUCT of;
     if (OpenFile(FilePick.path, &of, OF_EXIST) != HFILE_ERROR &&
         MessageBox(MainWindow, "Overwrite existing file ?", "Morvane", MB_OKCANCEL | MB_ICONSTOP) != IDOK)
-        return 2;
-    return WriteIconFile(FilePick.path) == 0 ? 1 : 2;
+        return NOT_SAVED;
+    return WriteIconFile(FilePick.path) == 0 ? 1 : NOT_SAVED;
 }

@@ -20,8 +20,12 @@ void DropKeptIconFile();
 // the file name. Both outputs hold MAX_PATH_CHARS; the path must be shorter than that.
 void SplitPath(LPSTR directory, LPSTR name, LPCSTR path);
 
+// What the file dialog is shown for: its caption, and the message of a path too long.
+enum FileChoice { CHOOSE_TO_OPEN, CHOOSE_TO_SAVE_AS };
+
 // The file dialog's record and the state it keeps from one use to the next.
 struct FilePickRecord {
+    FileChoice choice;
     char title[MAX_PATH_CHARS];
     char path[MAX_PATH_CHARS];
     char name[MAX_PATH_CHARS];
@@ -33,15 +37,18 @@ extern char CurrentDir[MAX_PATH_CHARS];  // empty: the program's current directo
 // After a file could not be opened, the next dialog starts afresh.
 void ResetFileDefaults();
 
+// The answer of Save, Save As and the save question when the image was not saved and the
+// image in hand must stay: cancelled, or the save failed. It is IDCANCEL's value, 2.
+constexpr int NOT_SAVED = IDCANCEL;
+
 // The File commands. FileNew: 0 done, 2 cancelled. FileOpen: 1 a file was chosen and read
-// (or its failure reported), 2 cancelled. FileSave and FileSaveAs: 1 saved, 2 not saved.
+// (or its failure reported), 2 cancelled. FileSave and FileSaveAs: 1 saved, else NOT_SAVED.
 int FileNew();
 int FileOpen(HWND owner);
 int FileSave(HWND owner);
 int FileSaveAs(HWND owner);
 // Before the image in hand is given up: asks whether to save it when it changed. 1 when
-// nothing changed or it was saved, IDNO (7) when the user declined, 2 when cancelled or the
-// save failed.
+// nothing changed or it was saved, IDNO (7) when the user declined, else NOT_SAVED.
 int QuerySaveChanges();
 // Drops the current file: the image is untitled ("Morvane - [untitled]"), Restore grayed.
 void ResetUntitled();
@@ -49,7 +56,7 @@ void ResetUntitled();
 void OpenCommandLineFile(LPCSTR commandLine);
 
 // The file dialog: 1 when a path was chosen (in FilePick.path), 0 when cancelled.
-int ChooseFile(HWND owner, LPCSTR caption);
+int ChooseFile(HWND owner, FileChoice choice);
 
 // The file dialog's controls (the FILE_SELECT template) and its procedure.
 constexpr int IDC_FILENAME = 1002;   // the name field

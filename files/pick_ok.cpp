@@ -87,12 +87,3 @@ void PickOk(HWND dialog)
     }
 }
 
-// The message of the operation that the dialog runs for, with the whole path.
-void ShowPathTooLong(HWND dialog, LPCSTR path)
-{
-    char caption[64] = "";
-    GetWindowText(dialog, caption, sizeof caption);
-    LPCSTR message = lstrcmp(caption, "File Open") == 0 ? "Unable to open file:  " : "Unable to save file:  ";
-    std::string text = message + std::string(path);
-    MessageBox(dialog, text.c_str(), "Morvane", MB_OK | MB_ICONEXCLAMATION);
-}

@@ -8,6 +8,26 @@
 IconImage WorkImage;
 IconImage SavedImage;
 HGLOBAL UndoBits;
+COLORREF ColorTable[16];
+
+namespace {
+
+// Copied before any procedure runs, as the slots are zeroed before it.
+bool StartWithBuiltInPalette()
+{
+    std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
+    return true;
+}
+const bool kPaletteStarted = StartWithBuiltInPalette();
+
+}  // namespace
+
+int ColorIndexOf(COLORREF color)
+{
+    for (int i = 0; i < 16; ++i)
+        if (ColorTable[i] == color) return i;
+    return 15;
+}
 
 void RecolorTransparent()
 {

@@ -23,6 +23,10 @@ extern IconImage WorkImage;   // the image being edited; only its two blocks are
 extern IconImage SavedImage;  // the image as last loaded or saved, naming the current file
 extern HGLOBAL UndoBits;      // the single undo copy of the pixels, or 0
 
+// The palette in use: the built-in one until a file or Restore brings another.
+extern COLORREF ColorTable[16];
+int ColorIndexOf(COLORREF color);  // exact match in ColorTable, else 15 (white)
+
 // ---- Operations on the program-wide image ----------------------------------------------
 
 void RecolorTransparent();

@@ -96,7 +96,7 @@ void RecolorTransparentBits(BYTE* bits, int index)
             if (GetMaskBit(x, y, bits)) SetColorIndex(x, y, bits, index);
 }
 
-// ---- The palette ----------------------------------------------------------------------
+// ---- The built-in palette --------------------------------------------------------------
 
 // clang-format off
 const COLORREF DefaultColorTable[16] = {
@@ -104,17 +104,3 @@ const COLORREF DefaultColorTable[16] = {
     0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
 // clang-format on
-
-// clang-format off
-COLORREF ColorTable[16] = {
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-    0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
-};
-// clang-format on
-
-int ColorIndexOf(COLORREF color)
-{
-    for (int i = 0; i < 16; ++i)
-        if (ColorTable[i] == color) return i;
-    return 15;
-}

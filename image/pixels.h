@@ -45,11 +45,9 @@ void FillIconHeader(BYTE* header, const COLORREF* palette);
 // Every transparent pixel's colour nibble becomes index.
 void RecolorTransparentBits(BYTE* bits, int index);
 
-// ---- The palette ------------------------------------------------------------------------
+// ---- The built-in palette --------------------------------------------------------------
 
-extern COLORREF ColorTable[16];
 extern const COLORREF DefaultColorTable[16];
-int ColorIndexOf(COLORREF color);  // exact match in ColorTable, else 15 (white)
 
 // ---- Whole-image geometry (pure) ----------------------------------------------------------
 

@@ -24,6 +24,13 @@ constexpr int IDM_THIN = 275;  // LineWidth is always 275 - CheckedLineItem
 constexpr int IDM_HELPINDEX = 276;
 constexpr int IDM_HELPHELP = 277;
 
+// The About box's controls (the orv_about template): the program's name, the version line
+// and the two lines under it.
+constexpr int IDC_ABOUT_NAME = 101;
+constexpr int IDC_ABOUT_VERSION = 1016;
+constexpr int IDC_ABOUT_LINE1 = 1000;
+constexpr int IDC_ABOUT_LINE2 = 1001;
+
 // Child windows.
 constexpr int IDC_LEFTCOLOR = 512;
 constexpr int IDC_RIGHTCOLOR = 513;

@@ -1,6 +1,8 @@
 // The program-wide records and the warning box.
 #include "records/state.h"
 
+#include "records/ids.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -10,9 +12,10 @@ namespace {
 EditorStateRecord InitialEditorState()
 {
     EditorStateRecord initial{};
-    initial.CurrentTool = 1282;  // the pencil
-    initial.SelectedSlot = 2;
-    initial.CheckedLineItem = 275;  // thin
+    initial.CurrentTool = IDT_PENCIL;
+    initial.SelectedSlot = IDT_PENCIL - IDT_LINE;
+    initial.CheckedLineItem = IDM_THIN;
+    // Black, white and grey: the built-in palette's entries 0, 15 and 7.
     initial.LeftColor = 0;
     initial.RightColor = 15;
     initial.ScreenColor = 7;

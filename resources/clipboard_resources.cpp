@@ -2,6 +2,8 @@
 // cursor that frames the captured area.
 #include "resources/resources.h"
 
+#include "canvas/selection.h"
+
 #include <iterator>
 
 namespace {
@@ -10,12 +12,12 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 // The two lines are placeholders; the dialog procedure writes the real ones.
 const DLGITEMTEMPLATE kStretchClipItems[] = {
-    {"button", "Stretch/shrink Clipboard bitmap?", 1006, kChild | BS_CHECKBOX | WS_GROUP | WS_TABSTOP, 19, 29, 124, 12},
-    {"button", "Clip Clipboard bitmap?", 1007, kChild | BS_CHECKBOX | WS_GROUP | WS_TABSTOP, 19, 44, 124, 12},
+    {"button", "Stretch/shrink Clipboard bitmap?", IDC_STRETCH, kChild | BS_CHECKBOX | WS_GROUP | WS_TABSTOP, 19, 29, 124, 12},
+    {"button", "Clip Clipboard bitmap?", IDC_CLIP, kChild | BS_CHECKBOX | WS_GROUP | WS_TABSTOP, 19, 44, 124, 12},
     {"button", "OK", IDOK, kChild | BS_PUSHBUTTON | WS_TABSTOP, 27, 64, 40, 12},
     {"button", "Cancel", IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, 99, 64, 40, 12},
-    {"static", "The Clipboard bitmap's dimensions (XXxXX) are", 1008, kChild | SS_LEFT, 6, 5, 174, 11},
-    {"static", "not the same as the destination image!! (XXxXX)", 1009, kChild | SS_LEFT, 6, 17, 174, 11},
+    {"static", "The Clipboard bitmap's dimensions (XXxXX) are", IDC_LINE1, kChild | SS_LEFT, 6, 5, 174, 11},
+    {"static", "not the same as the destination image!! (XXxXX)", IDC_LINE2, kChild | SS_LEFT, 6, 17, 174, 11},
 };
 
 // clang-format off

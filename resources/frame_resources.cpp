@@ -56,16 +56,16 @@ const ACCEL kAccel[] = {
     {FVIRTKEY | FCONTROL, 0x52, IDM_RESTORE},  // R
 };
 
-// The About box, in the system font: its version line (1016) and the two lines under it
-// (1000, 1001) are set when it opens.
+// The About box, in the system font: its version line and the two lines under it are set
+// when it opens.
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const DLGITEMTEMPLATE kAboutItems[] = {
-    {"static", "Morvane", 101, kChild | SS_CENTER, 52, 6, 48, 8},
+    {"static", "Morvane", IDC_ABOUT_NAME, kChild | SS_CENTER, 52, 6, 48, 8},
     {"static", "OrvIcon", -1, kChild | SS_ICON, 16, 8, 16, 16},
-    {"static", "Version 1.0", 1016, kChild | SS_CENTER, 52, 14, 48, 8},
+    {"static", "Version 1.0", IDC_ABOUT_VERSION, kChild | SS_CENTER, 52, 14, 48, 8},
     {"button", "OK", IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 42, 112, 28, 12},
-    {"static", "", 1000, kChild | SS_CENTER, 14, 32, 84, 8},
-    {"static", "", 1001, kChild | SS_CENTER, 14, 40, 84, 8},
+    {"static", "", IDC_ABOUT_LINE1, kChild | SS_CENTER, 14, 32, 84, 8},
+    {"static", "", IDC_ABOUT_LINE2, kChild | SS_CENTER, 14, 40, 84, 8},
 };
 // clang-format off
 const DLGTEMPLATE kAbout = {

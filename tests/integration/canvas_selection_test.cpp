@@ -262,8 +262,8 @@ DialogSeen ReadDialog()
     seen.line1 = text;
     GetDlgItemText(dialog, 1009, text, sizeof text);
     seen.line2 = text;
-    seen.stretch = IsDlgButtonChecked(dialog, 1006) == 1;
-    seen.clip = IsDlgButtonChecked(dialog, 1007) == 1;
+    seen.stretch = IsDlgButtonChecked(dialog, IDC_STRETCH) == 1;
+    seen.clip = IsDlgButtonChecked(dialog, IDC_CLIP) == 1;
     seen.focusOnOk = GetFocus() == GetDlgItem(dialog, IDOK);
     return seen;
 }
@@ -311,11 +311,11 @@ TEST_F(Selection, TheDialogsChoicesByKeyboardAndMouse)
     const DialogCase cases[] = {
         {"Enter takes the stretch", 32, 32, {-VK_RETURN}, true, 2},
         {"OK clicked", 32, 32, {IDOK}, true, 2},
-        {"clip clicked, then OK", 32, 32, {1007, IDOK}, true, 1},
+        {"clip clicked, then OK", 32, 32, {IDC_CLIP, IDOK}, true, 1},
         {"clip by Shift+Tab and Space, then Enter", 32, 32, {-(int)VK_SHIFT, -VK_SPACE, -VK_RETURN}, true, 1},
-        {"clip, then stretch again", 32, 32, {1007, 1006, IDOK}, true, 2},
-        {"the checked box clicked stays checked", 32, 32, {1006, IDOK}, true, 2},
-        {"Escape cancels", 32, 32, {1007, -VK_ESCAPE}, false, 1},
+        {"clip, then stretch again", 32, 32, {IDC_CLIP, IDC_STRETCH, IDOK}, true, 2},
+        {"the checked box clicked stays checked", 32, 32, {IDC_STRETCH, IDOK}, true, 2},
+        {"Escape cancels", 32, 32, {IDC_CLIP, -VK_ESCAPE}, false, 1},
         {"Cancel clicked", 32, 32, {IDCANCEL}, false, 2},
     };
     for (const DialogCase& c : cases) {
@@ -365,7 +365,7 @@ TEST_F(Selection, ClipOfASmallPictureChangesOnlyTheCellsItReaches)
     std::vector<std::string> before = GridOf(WorkImage.bits);
     Select(3, 4, 6, 9);
     HeadlessOtherProgramCopiesImage(Picture(2, 2, [](int, int) { return Palette(10); }));
-    RunWithSteps([] { PasteClipboard(MainWindow); }, {[] { ClickControl(1007); }, [] { ClickControl(IDOK); }});
+    RunWithSteps([] { PasteClipboard(MainWindow); }, {[] { ClickControl(IDC_CLIP); }, [] { ClickControl(IDOK); }});
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             if (x >= 3 && x <= 4 && y >= 4 && y <= 5)

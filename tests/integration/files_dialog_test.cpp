@@ -128,7 +128,7 @@ TEST_F(FileDialogTest, EachAnswerLeavesItsLastingState)
         FilePick.path[0] = '\0';
         steps.clear();
         for (const std::string& typed : c.typed) Type(expand(typed));
-        int result = ChooseFile(MainWindow, "File Open");
+        int result = ChooseFile(MainWindow, CHOOSE_TO_OPEN);
         std::string label = c.typed.back();
         EXPECT_EQ(result, c.result) << label;
         if (c.result) {
@@ -145,7 +145,7 @@ TEST_F(FileDialogTest, AFolderThatVanishedIsReportedAndTheFolderAboveListed)
     fs::create_directories(dir + "/gone/inner");
     Make("here.ico");
     lstrcpy(CurrentDir, (dos + "\\gone\\inner\\").c_str());
-    ChooseFile(MainWindow, "File Open");  // lists gone\inner, which then vanishes
+    ChooseFile(MainWindow, CHOOSE_TO_OPEN);  // lists gone\inner, which then vanishes
     ASSERT_EQ(std::string(CurrentDir), dos + "\\gone\\inner\\");
     fs::remove_all(dir + "/gone");
     HWND dialog = nullptr;
@@ -158,7 +158,7 @@ TEST_F(FileDialogTest, AFolderThatVanishedIsReportedAndTheFolderAboveListed)
         seen.push_back(std::string("listed: ") + first);
         HeadlessPressKey(VK_ESCAPE);
     });
-    EXPECT_EQ(ChooseFile(MainWindow, "File Open"), 0);
+    EXPECT_EQ(ChooseFile(MainWindow, CHOOSE_TO_OPEN), 0);
     EXPECT_EQ(seen,
         (std::vector<std::string>{"Error: Unable to open directory:  " + dos + "\\gone\\inner\\", "listed: here.ico"}));
     EXPECT_EQ(std::string(CurrentDir), dos + "\\");
@@ -172,7 +172,7 @@ TEST_F(FileDialogTest, AFolderThatCannotBeReadIsReportedAndLeft)
     chmod((dir + "/locked").c_str(), 0);
     Type("locked");
     AnswerBox();
-    EXPECT_EQ(ChooseFile(MainWindow, "File Open"), 0);
+    EXPECT_EQ(ChooseFile(MainWindow, CHOOSE_TO_OPEN), 0);
     steps.clear();
     EXPECT_EQ(seen, std::vector<std::string>{"Error: Unable to open directory:  locked\\"});
     EXPECT_EQ(std::string(CurrentDir), dos + "\\");
@@ -190,15 +190,16 @@ TEST_F(FileDialogTest, PathsLongerThanTheBuffersAreRefusedNotCut)
     lstrcpy(CurrentDir, (deepDos + "\\").c_str());
     std::string name(250, 'n');
     struct Case {
+        FileChoice choice;
         const char* caption;
         const char* message;
     };
-    for (const Case& c :
-        {Case{"File Open", "Unable to open file:  "}, Case{"File Save As ...", "Unable to save file:  "}}) {
+    for (const Case& c : {Case{CHOOSE_TO_OPEN, "File Open", "Unable to open file:  "},
+             Case{CHOOSE_TO_SAVE_AS, "File Save As ...", "Unable to save file:  "}}) {
         seen.clear();
         Type(name);
         AnswerBox();
-        EXPECT_EQ(ChooseFile(MainWindow, c.caption), 0) << c.caption;
+        EXPECT_EQ(ChooseFile(MainWindow, c.choice), 0) << c.caption;
         ASSERT_EQ(seen.size(), 1u) << c.caption;
         EXPECT_EQ(seen[0], "Morvane: " + std::string(c.message) + deepDos + "\\" + name + ".ico") << c.caption;
     }
@@ -211,7 +212,7 @@ TEST_F(FileDialogTest, PathsLongerThanTheBuffersAreRefusedNotCut)
         seen.push_back(std::to_string(std::strlen(text)));
         HeadlessPressKey(VK_ESCAPE);
     });
-    ChooseFile(MainWindow, "File Open");
+    ChooseFile(MainWindow, CHOOSE_TO_OPEN);
     EXPECT_EQ(seen.back(), std::to_string(MAX_PATH_CHARS - 1));
 }
 
@@ -222,7 +223,7 @@ TEST_F(FileDialogTest, TheDialogThatCannotBeMadeIsReportedAsCancelled)
     failure.name = "listbox";
     KernelPlanFailure(failure);
     AnswerBox();
-    EXPECT_EQ(ChooseFile(MainWindow, "File Open"), 0);
+    EXPECT_EQ(ChooseFile(MainWindow, CHOOSE_TO_OPEN), 0);
     EXPECT_EQ(seen, std::vector<std::string>{"Morvane: Unable to create the file dialog"});
 }
 

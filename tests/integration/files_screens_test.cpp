@@ -69,10 +69,14 @@ struct FileDialogScreens : ::testing::Test {
 
 TEST_F(FileDialogScreens, OpenAndSaveAs)
 {
-    for (const char* caption : {"File Open", "File Save As ..."}) {
+    struct {
+        FileChoice choice;
+        const char* screen;
+    } cases[] = {{CHOOSE_TO_OPEN, "open"}, {CHOOSE_TO_SAVE_AS, "save_as"}};
+    for (auto c : cases) {
         shot = {};
-        EXPECT_EQ(ChooseFile(MainWindow, caption), 0);
-        Check(caption[5] == 'O' ? "open" : "save_as", shot);
+        EXPECT_EQ(ChooseFile(MainWindow, c.choice), 0);
+        Check(c.screen, shot);
     }
 }
 

@@ -1,4 +1,5 @@
 // Pixel addressing, the header's byte layout and the palette lookup of the icon blocks.
+#include "image/image.h"
 #include "image/pixels.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST(HeaderColor, ReservedByteIsIgnored)
     EXPECT_EQ(HeaderColor(header, 3), 0x00123456u);
 }
 
+// The palette in use starts as the built-in one.
 TEST(ColorIndexOf, ExactMatchOrWhite)
 {
     // clang-format off
