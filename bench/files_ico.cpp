@@ -33,7 +33,7 @@ void Start()
 std::string CorpusFile(const char* name)
 {
     char real[PATH_MAX];
-    std::string path = std::string(MORVANE_SHARED_DIR) + "/ico-corpus/files/" + name;
+    std::string path = std::string(MORVANE_CORPUS_DIR) + "/files/" + name;
     return realpath(path.c_str(), real) ? std::string(real) : path;
 }
 

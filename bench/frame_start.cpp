@@ -49,7 +49,7 @@ struct Editor {
             fs::copy_file(fs::path(MORVANE_BINARY_DIR) / "morvane", folder / "morvane");
             fs::copy_file(fs::path(MORVANE_BINARY_DIR) / "morvanik.hlp", folder / "morvanik.hlp");
             fs::copy_file(
-                fs::path(MORVANE_SHARED_DIR) / "ico-corpus" / "files" / "checker.ico", folder / "checker.ico");
+                fs::path(MORVANE_CORPUS_DIR) / "files" / "checker.ico", folder / "checker.ico");
         }
     }
     ~Editor()

@@ -219,7 +219,7 @@ TEST_P(EditorSession, Runs)
     fs::create_hard_link(kBinary / "morvane", folder / "morvane", linkFailed);
     if (linkFailed) fs::copy_file(kBinary / "morvane", folder / "morvane");
     fs::copy_file(kBinary / "morvanik.hlp", folder / "morvanik.hlp");
-    fs::create_directory_symlink(fs::canonical(fs::path(MORVANE_SHARED_DIR) / "ico-corpus"), folder / "corpus");
+    fs::create_directory_symlink(fs::canonical(fs::path(MORVANE_CORPUS_DIR)), folder / "corpus");
     fs::path fixtures = fs::path(MORVANE_SOURCE_DIR) / "tests" / "fixtures";
     if (fs::exists(fixtures)) fs::create_directory_symlink(fs::canonical(fixtures), folder / "fixtures");
 

@@ -31,7 +31,7 @@ namespace model_test {
 inline std::string CorpusDir()
 {
     char real[PATH_MAX];
-    std::string dir = std::string(MORVANE_SHARED_DIR) + "/ico-corpus";
+    std::string dir = std::string(MORVANE_CORPUS_DIR);
     return realpath(dir.c_str(), real) ? std::string(real) : dir;
 }
 

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBinary = MORVANE_BINARY_DIR;
-const fs::path kCorpus = fs::path(MORVANE_SHARED_DIR) / "ico-corpus" / "files";
+const fs::path kCorpus = fs::path(MORVANE_CORPUS_DIR) / "files";
 const fs::path kPictures = fs::path(MORVANE_SOURCE_DIR) / "tests" / "fixtures" / "selection";
 
 constexpr int kScreenW = 800, kScreenH = 600;

@@ -207,7 +207,7 @@ class GdiVectors : public testing::TestWithParam<VectorFile> {};
 
 TEST_P(GdiVectors, ExactLinesMatchAndRefLinesMostly)
 {
-    std::string path = std::string(MORVANE_SHARED_DIR) + "/gdi-vectors/" + GetParam().name;
+    std::string path = std::string(MORVANE_VECTORS_DIR) + "/" + GetParam().name;
     std::vector<std::string> lines = ReadLines(path);
     std::vector<VectorLine> expected, actual = Probe(lines, GetParam().name);
     for (const std::string& line : lines) expected.push_back(Split(line));

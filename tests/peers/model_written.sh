@@ -10,7 +10,7 @@ for tool in icotool convert /usr/bin/python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "SKIP: Pillow is not installed"; exit 77; }
-corpus="$MORVANE_SHARED_DIR/ico-corpus"
+corpus="$MORVANE_CORPUS_DIR"
 here=$(cd "$(dirname "$0")" && pwd)
 probe="$MORVANE_BINARY_DIR/tools/icoprobe/icoprobe"
 work=$(mktemp -d)
