@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The tests' reference data comes with the repository: a clone alone, with nothing beside it,
+# The tests' reference data comes with the repository: a checkout alone, with nothing beside it,
 # configures with its tests and unpacks the drawing vectors; every icon the corpus lists is
 # in the clone. Another folder named for the data must hold it, or configuring stops and
 # says so.
@@ -9,12 +9,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; [ ! -s "$work/out.txt" ] || tail -n 20 "$work/out.txt" >&2; exit 1; }
 command -v git >/dev/null || { echo "SKIP: git is not installed"; exit 77; }
-git -C "$src" rev-parse --git-dir >/dev/null 2>&1 || { echo "SKIP: $src is no git checkout"; exit 77; }
+git -c safe.directory='*' -C "$src" rev-parse --git-dir >/dev/null 2>&1 || { echo "SKIP: $src is no git checkout"; exit 77; }
 
-# ---- a clone alone (what is committed), in a folder whose name has a space and a dot ----
+# ---- what is committed, alone, in a folder whose name has a space and a dot ----
+# (an archive of HEAD rather than a clone: it needs no access to the repository's owner's
+# configuration, which a test run as another user does not have)
 clone="$work/a clone.x/main"
-mkdir -p "$work/a clone.x"
-git -c safe.directory='*' clone -q --no-hardlinks "$src" "$clone" >"$work/out.txt" 2>&1 || fail "git clone failed"
+mkdir -p "$clone"
+git -c safe.directory='*' -C "$src" archive --format=tar HEAD 2>"$work/out.txt" | tar -x -C "$clone" ||
+  fail "git archive of HEAD failed"
 cmake -S "$clone" -B "$clone/build" >"$work/out.txt" 2>&1 || fail "a clone alone does not configure with its tests"
 cmake --build "$clone/build" --target reference_vectors >"$work/out.txt" 2>&1 || fail "the drawing vectors do not unpack"
 for f in lines rects roundrects ellipses previews stretch; do
