@@ -4,7 +4,7 @@
 # MORVANE_KILLED_SAVES sets the number of runs (default 200).
 set -uo pipefail
 EDITOR="$MORVANE_BINARY_DIR/morvane"
-CORPUS="$MORVANE_SHARED_DIR/ico-corpus/files"
+CORPUS="$MORVANE_CORPUS_DIR/files"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
