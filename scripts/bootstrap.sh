@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and running Morvane need ("run"), or those
-# and what testing needs too ("test", the default).
+# Installs the Debian packages that building and running Morvane need ("run"), what the
+# web page needs ("web": scripts/web.sh), or all of those and what testing needs too
+# ("test", the default).
 # Quick and silent when everything is already there.
 set -euo pipefail
 
@@ -19,20 +20,40 @@ test_packages=(
   icoutils imagemagick python3 python3-pil
   clang libclang-rt-14-dev
 )
+# ... what building the web page needs (scripts/web.sh): Emscripten, and Debian's source
+# packages of the libraries, which apt-get source fetches and dpkg-source unpacks; and the
+# browser and Node.js its tests run in.
+web_packages=(emscripten dpkg-dev fonts-wine cmake python3)
+web_test_packages=(chromium nodejs)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|web]" >&2; exit 2 ;;
 esac
+
+# apt-get source needs the source archive beside the binary one: a deb-src entry for each
+# Debian archive apt already uses, added once.
+source_list=/etc/apt/sources.list.d/morvane-deb-src.sources
+need_sources=0
+if [ "${1:-test}" != run ] && ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_sources=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with Node.js from some archives and as a package of its own from Debian's.
+if [[ " ${packages[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
+[ ${#missing[@]} -eq 0 ] && [ "$need_sources" = 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
+  if [ "$need_sources" = 1 ]; then
+    echo "apt has no source archive (deb-src) for apt-get source; as root, run $0 ${1:-test} to add one" >&2
+    [ ${#missing[@]} -eq 0 ] && exit 1
+  fi
   echo "Missing packages: ${missing[*]}" >&2
   echo "Install them as root with:" >&2
   echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
@@ -40,10 +61,29 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [ "$need_sources" = 1 ]; then
+  # The same archives, suites and keys as the binary entries (deb822 or one-line lists).
+  {
+    for list in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$list" ] && [ "$list" != "$source_list" ] || continue
+      sed -n '/^Types:.*\bdeb\b/,/^$/p' "$list" |
+        sed 's/^Types:.*/Types: deb-src/'
+      echo
+    done
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$list" ] || continue
+      sed -n 's/^deb \(\[[^]]*\] \)\?\(.*\)/\2/p' "$list" | while read -r uri suite components; do
+        printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$uri" "$suite" "$components"
+      done
+    done
+  } | cat -s > "$source_list"
+fi
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 # Build the font cache now: otherwise the first window manager started by the tests builds
 # it, and takes seconds before it frames a window.
 command -v fc-cache >/dev/null && fc-cache >/dev/null 2>&1 || true

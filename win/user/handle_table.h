@@ -54,7 +54,7 @@ private:
 
     bool SlotOf(uintptr_t value, size_t* slot) const
     {
-        if ((value & 0xffff) == 0 || (value >> 32) != 0) return false;
+        if ((value & 0xffff) == 0 || (uint64_t)value >> 32 != 0) return false;
         *slot = (value & 0xffff) - 1;
         return *slot < records.size() && records[*slot] && ValueOf(*slot) == value;
     }

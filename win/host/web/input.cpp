@@ -1,0 +1,177 @@
+// The web host's input: the page's script queues what the pointer and the keyboard did
+// (already in screen pixels and virtual keys, see page/host.js); the program takes it here,
+// waiting by handing control back to the browser (the program's loops suspend through
+// Asyncify and resume when input comes or the wait runs out). Presses on a minimised
+// window's icon are the desktop's: a double click restores the window.
+#include "win/host/web/web_state.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The kinds of record the page queues, and their fields.
+enum PageInput { PageMove = 1, PageDown, PageUp, PageKeyDown, PageKeyUp, PageResize, PageFocus, PageBlur, PageClipboard };
+enum PageField { FKind, FX, FY, FButton, FVk, FCh, FModifiers, FButtons, FTime, FRepeat, FFields };
+
+constexpr uint32_t kIconDoubleClickMs = 500;
+constexpr int kIconDoubleClickSlop = 4;
+
+struct IconPress {
+    HostSurface surface = 0;
+    uint32_t time = 0;
+    int x = 0, y = 0;
+};
+IconPress lastIconPress;
+
+HostSurface IconAt(int x, int y)
+{
+    for (const WebSurface& s : Web().surfaces) {
+        if (s.state != HostShowState::Minimized) continue;
+        HostRect r = WebIconRect(s.id);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return s.id;
+    }
+    return 0;
+}
+
+// A press on an icon: the second within the double-click time and distance restores it.
+bool PressOnIcon(const HostEvent& e)
+{
+    HostSurface icon = IconAt(e.x, e.y);
+    if (!icon || e.button != HostLeft) return icon != 0;
+    IconPress& last = lastIconPress;
+    bool twice = last.surface == icon && e.time - last.time <= kIconDoubleClickMs &&
+                 std::abs(e.x - last.x) <= kIconDoubleClickSlop && std::abs(e.y - last.y) <= kIconDoubleClickSlop;
+    last = twice ? IconPress{} : IconPress{icon, e.time, e.x, e.y};
+    if (twice) {
+        HostEvent restore;
+        restore.type = HostEventType::StateChanged;
+        restore.surface = icon;
+        restore.state = HostShowState::Normal;
+        restore.time = e.time;
+        Web().events.push_back(restore);
+    }
+    return true;
+}
+
+// The topmost shown surface that takes the focus: the page's focus is its.
+HostSurface FocusSurface()
+{
+    auto& list = Web().surfaces;
+    for (auto s = list.rbegin(); s != list.rend(); ++s)
+        if (s->state != HostShowState::Hidden && s->state != HostShowState::Minimized && s->desc.kind != HostSurfaceKind::Popup)
+            return s->id;
+    return 0;
+}
+
+// One record of the page's as a host event; false when it was the host's own business.
+bool Translate(const int* f, HostEvent* e)
+{
+    WebState& w = Web();
+    *e = {};
+    e->time = (uint32_t)f[FTime];
+    e->modifiers = (unsigned)f[FModifiers];
+    w.modifiers = e->modifiers;
+    switch (f[FKind]) {
+    case PageMove:
+    case PageDown:
+    case PageUp:
+        w.pointerX = f[FX];
+        w.pointerY = f[FY];
+        w.buttons = (unsigned)f[FButtons];
+        e->type = f[FKind] == PageMove ? HostEventType::MouseMove
+                  : f[FKind] == PageDown ? HostEventType::ButtonDown
+                                         : HostEventType::ButtonUp;
+        e->button = f[FButton];
+        break;
+    case PageKeyDown:
+    case PageKeyUp:
+        e->type = f[FKind] == PageKeyDown ? HostEventType::KeyDown : HostEventType::KeyUp;
+        e->vk = (unsigned)f[FVk];
+        e->ch = (unsigned)f[FCh];
+        e->repeat = f[FRepeat] > 0 ? (unsigned)f[FRepeat] : 1;
+        break;
+    case PageResize: WebResizeScreen(f[FX], f[FY]); return false;
+    case PageFocus:
+    case PageBlur:
+        e->type = f[FKind] == PageFocus ? HostEventType::Activated : HostEventType::Deactivated;
+        e->surface = FocusSurface();
+        return e->surface != 0;
+    case PageClipboard:
+        w.clipboardMayHaveImage = true;
+        e->type = HostEventType::ClipboardChanged;
+        return true;
+    default: return false;
+    }
+    e->x = w.pointerX;
+    e->y = w.pointerY;
+    e->buttons = w.buttons;
+    if (e->type == HostEventType::ButtonDown && !w.grab && !WebSurfaceAt(e->x, e->y) && PressOnIcon(*e)) return false;
+    e->surface = w.grab ? w.grab : WebSurfaceAt(e->x, e->y);
+    return true;
+}
+
+}  // namespace
+
+EM_JS(int, WebTakeInput, (int* fields, int count), { return Module.web.take(fields, count); });
+EM_ASYNC_JS(int, WebWaitForInput, (int timeoutMs), { return await Module.web.wait(timeoutMs); });
+EM_JS(double, WebNow, (), { return performance.now(); });
+
+bool WebNextEvent(HostEvent* event, int timeoutMs)
+{
+    WebState& w = Web();
+    double deadline = timeoutMs > 0 ? WebNow() + timeoutMs : 0;
+    for (;;) {
+        if (!w.events.empty()) {
+            *event = w.events.front();
+            w.events.pop_front();
+            return true;
+        }
+        int fields[FFields] = {};
+        if (WebTakeInput(fields, FFields)) {
+            if (Translate(fields, event)) return true;
+            continue;
+        }
+        if (timeoutMs == 0) return false;
+        int left = timeoutMs < 0 ? -1 : (int)(deadline - WebNow());
+        if (timeoutMs > 0 && left <= 0) return false;
+        if (!WebWaitForInput(left) && timeoutMs > 0) return false;
+    }
+}
+
+uint32_t WebTickCount() { return (uint32_t)WebNow(); }
+
+void WebGetPointer(int* x, int* y)
+{
+    *x = Web().pointerX;
+    *y = Web().pointerY;
+}
+
+// A page cannot move the pointer: the program's idea of it moves, and a move is reported
+// as on a real display, so that what follows the pointer follows it there.
+void WebWarpPointer(int x, int y)
+{
+    WebState& w = Web();
+    w.pointerX = x;
+    w.pointerY = y;
+    HostEvent e;
+    e.type = HostEventType::MouseMove;
+    e.x = x;
+    e.y = y;
+    e.time = WebTickCount();
+    e.buttons = w.buttons;
+    e.modifiers = w.modifiers;
+    e.surface = w.grab ? w.grab : WebSurfaceAt(x, y);
+    w.events.push_back(e);
+}
+
+// The page holds the pointer capture of the canvas while a button is down (host.js), so
+// every move reaches the program wherever the pointer goes; the grab routes them.
+bool WebGrabPointer(HostSurface surface)
+{
+    Web().grab = surface;
+    return true;
+}
+
+void WebUngrabPointer() { Web().grab = 0; }

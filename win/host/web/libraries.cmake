@@ -1,0 +1,52 @@
+# zlib, libpng and FreeType for the web, compiled from Debian's source packages that
+# scripts/web.sh unpacks (apt-get source) into MORVANE_WEB_SOURCES. Only what the program
+# uses is built: inflate and deflate, PNG reading and writing, and FreeType's base with the
+# Windows bitmap font driver alone (the page bundles those faces and nothing else).
+set(MORVANE_WEB_SOURCES "" CACHE PATH "The unpacked Debian sources of zlib, libpng1.6 and freetype")
+
+function(web_source_folder out pattern)
+  file(GLOB found LIST_DIRECTORIES true "${MORVANE_WEB_SOURCES}/${pattern}")
+  list(FILTER found EXCLUDE REGEX "[.](dsc|tar[.].*|asc)$")
+  if(NOT found)
+    message(FATAL_ERROR "No ${pattern} in MORVANE_WEB_SOURCES (${MORVANE_WEB_SOURCES}): scripts/web.sh unpacks it there")
+  endif()
+  list(GET found 0 folder)
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+web_source_folder(zlib_dir "zlib-*")
+web_source_folder(png_dir "libpng1.6-*")
+web_source_folder(ft_dir "freetype-*")
+
+# Their own code, their own warnings: ours are errors, theirs are not our business.
+set(web_library_options -w -O2)
+
+add_library(web_zlib STATIC
+  ${zlib_dir}/adler32.c ${zlib_dir}/crc32.c ${zlib_dir}/deflate.c ${zlib_dir}/inflate.c
+  ${zlib_dir}/inffast.c ${zlib_dir}/inftrees.c ${zlib_dir}/trees.c ${zlib_dir}/zutil.c)
+target_include_directories(web_zlib SYSTEM PUBLIC ${zlib_dir})
+target_compile_options(web_zlib PRIVATE ${web_library_options})
+
+# libpng's configuration header, from the one its sources ship ready-made.
+set(png_config_dir ${CMAKE_BINARY_DIR}/web-libpng)
+configure_file(${png_dir}/scripts/pnglibconf.h.prebuilt ${png_config_dir}/pnglibconf.h COPYONLY)
+add_library(web_png STATIC
+  ${png_dir}/png.c ${png_dir}/pngerror.c ${png_dir}/pngget.c ${png_dir}/pngmem.c
+  ${png_dir}/pngread.c ${png_dir}/pngrio.c ${png_dir}/pngrtran.c ${png_dir}/pngrutil.c
+  ${png_dir}/pngset.c ${png_dir}/pngtrans.c ${png_dir}/pngwio.c ${png_dir}/pngwrite.c
+  ${png_dir}/pngwtran.c ${png_dir}/pngwutil.c)
+target_include_directories(web_png SYSTEM PUBLIC ${png_dir} ${png_config_dir})
+target_compile_options(web_png PRIVATE ${web_library_options})
+target_link_libraries(web_png PUBLIC web_zlib)
+
+# FreeType's module list: the Windows FNT driver only.
+set(ft_config_dir ${CMAKE_BINARY_DIR}/web-freetype)
+file(WRITE ${ft_config_dir}/web_ftmodule.h "FT_USE_MODULE( FT_Driver_ClassRec, winfnt_driver_class )\n")
+add_library(web_freetype STATIC
+  ${ft_dir}/src/base/ftbase.c ${ft_dir}/src/base/ftinit.c ${ft_dir}/src/base/ftsystem.c
+  ${ft_dir}/src/base/ftdebug.c ${ft_dir}/src/base/ftbitmap.c ${ft_dir}/src/base/ftwinfnt.c
+  ${ft_dir}/src/winfonts/winfnt.c)
+target_include_directories(web_freetype SYSTEM PUBLIC ${ft_dir}/include)
+target_include_directories(web_freetype PRIVATE ${ft_config_dir})
+target_compile_definitions(web_freetype PRIVATE FT2_BUILD_LIBRARY "FT_CONFIG_MODULES_H=<web_ftmodule.h>")
+target_compile_options(web_freetype PRIVATE ${web_library_options})

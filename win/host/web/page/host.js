@@ -1,0 +1,326 @@
+// The page's side of the web host (win/host/web): the canvas that shows the screen, the
+// pointer and the keyboard turned into host input, CSS cursors, the Clipboard API, the
+// drive in IndexedDB, and the page's own controls ("Open from this computer", "Download").
+// Runs before the program (Emscripten's pre-js), in the scope of its runtime.
+
+Module.web = (function () {
+  'use strict';
+  const canvas = document.getElementById('screen');
+  const desk = document.getElementById('desk');
+  const keys = document.getElementById('keys');
+  const notice = document.getElementById('notice');
+  const context = canvas.getContext('2d', {alpha: false});
+  const queue = [];
+  let wake = null;
+  let frame = null;  // the ImageData over the program's screen buffer
+  let presentedAt = 0;
+  const fixed = /^(\d+)x(\d+)$/.exec(new URLSearchParams(location.search).get('screen') || '');
+
+  // ---- The screen: whole-number scaling to the device pixel ratio, crisp -----------------
+
+  function scale() { return Math.max(1, Math.floor(window.devicePixelRatio || 1)); }
+  function screenSize() {
+    if (fixed) return [Math.min(+fixed[1], 4096) || 1, Math.min(+fixed[2], 4096) || 1];
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.max(1, Math.floor(desk.clientWidth * ratio / scale())),
+            Math.max(1, Math.floor(desk.clientHeight * ratio / scale()))];
+  }
+  function fitCanvas(width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      frame = null;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    canvas.style.width = (width * scale() / ratio) + 'px';
+    canvas.style.height = (height * scale() / ratio) + 'px';
+  }
+  function show(pixels, width, height, left, top, right, bottom) {
+    fitCanvas(width, height);
+    if (!frame || frame.data.buffer !== HEAPU8.buffer || frame.pointer !== pixels) {
+      frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+      frame.pointer = pixels;
+    }
+    context.putImageData(frame, 0, 0, left, top, right - left, bottom - top);
+  }
+  function presented() { if (!presentedAt) presentedAt = performance.now(); }
+  window.addEventListener('resize', function () {
+    const [width, height] = screenSize();
+    push([6, width, height]);
+  });
+
+  // ---- Input ------------------------------------------------------------------------------
+
+  function modifiers(e) {
+    if (e.getModifierState && e.getModifierState('AltGraph')) return 2 | 4 | (e.shiftKey ? 1 : 0);
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+  }
+  function push(record) {
+    while (record.length < 10) record.push(0);
+    queue.push(record);
+    if (wake) { const w = wake; wake = null; w(1); }
+  }
+  function take(fields, count) {
+    const record = queue.shift();
+    if (!record) return 0;
+    for (let i = 0; i < count; ++i) HEAP32[(fields >> 2) + i] = record[i] | 0;
+    return 1;
+  }
+  function wait(timeoutMs) {
+    if (queue.length) return Promise.resolve(1);
+    return new Promise(function (resolve) {
+      let timer = null;
+      if (timeoutMs >= 0) timer = setTimeout(function () { wake = null; resolve(0); }, timeoutMs);
+      wake = function (v) { if (timer !== null) clearTimeout(timer); resolve(v); };
+    });
+  }
+
+  // DOM buttons 0, 1, 2 are left, middle, right; the host's are 1, 2, 3, held as bit (n - 1).
+  const hostButton = [1, 2, 3];
+  function heldButtons(e) { return (e.buttons & 1) | (e.buttons & 4 ? 2 : 0) | (e.buttons & 2 ? 4 : 0); }
+  function at(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
+            Math.floor((e.clientY - r.top) * canvas.height / r.height)];
+  }
+  function now(e) { return Math.floor(e && e.timeStamp ? e.timeStamp : performance.now()) >>> 0; }
+  function pointer(kind, e) {
+    const [x, y] = at(e);
+    push([kind, x, y, kind === 1 ? 0 : hostButton[e.button] || 1, 0, 0, modifiers(e), heldButtons(e), now(e)]);
+  }
+  canvas.addEventListener('pointerdown', function (e) {
+    canvas.setPointerCapture(e.pointerId);
+    keys.focus({preventScroll: true});
+    pointer(2, e);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointermove', function (e) { pointer(1, e); });
+  canvas.addEventListener('pointerup', function (e) { pointer(3, e); });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // KeyboardEvent.code (the key's place, whatever the layout) to the Windows virtual key.
+  const vkOfCode = {
+    Enter: 0x0D, NumpadEnter: 0x0D, Escape: 0x1B, Tab: 0x09, Space: 0x20, Backspace: 0x08,
+    Delete: 0x2E, Insert: 0x2D, Home: 0x24, End: 0x23, PageUp: 0x21, PageDown: 0x22,
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+    ShiftLeft: 0x10, ShiftRight: 0x10, ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12,
+    Minus: 0xBD, Equal: 0xBB, BracketLeft: 0xDB, BracketRight: 0xDD, Backslash: 0xDC, Semicolon: 0xBA,
+    Quote: 0xDE, Comma: 0xBC, Period: 0xBE, Slash: 0xBF, Backquote: 0xC0, IntlBackslash: 0xE2,
+    NumpadMultiply: 0x6A, NumpadAdd: 0x6B, NumpadSubtract: 0x6D, NumpadDecimal: 0x6E, NumpadDivide: 0x6F,
+    CapsLock: 0x14, NumLock: 0x90, ScrollLock: 0x91, Pause: 0x13, ContextMenu: 0x5D, PrintScreen: 0x2C,
+  };
+  for (let i = 0; i < 26; ++i) vkOfCode['Key' + String.fromCharCode(65 + i)] = 65 + i;
+  for (let i = 0; i < 10; ++i) { vkOfCode['Digit' + i] = 0x30 + i; vkOfCode['Numpad' + i] = 0x60 + i; }
+  for (let i = 1; i <= 12; ++i) vkOfCode['F' + i] = 0x6F + i;
+
+  // Windows-1252 for the characters it has beyond Latin-1's.
+  const cp1252High = '€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ';
+  function cp1252(c) {
+    const u = c.codePointAt(0);
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    const i = cp1252High.indexOf(c);
+    return i >= 0 ? 0x80 + i : 0;
+  }
+  function typed(e, vk) {
+    const m = modifiers(e);
+    const named = {0x08: 8, 0x09: 9, 0x0D: 13, 0x1B: 27};
+    if (named[vk] !== undefined) return (m & 2) && !(m & 4) ? 0 : named[vk];
+    if ((m & 2) && !(m & 4)) return vk >= 0x41 && vk <= 0x5A ? vk & 0x1f : 0;
+    return e.key && [...e.key].length === 1 ? cp1252(e.key) : 0;
+  }
+  function key(kind, e) {
+    const vk = vkOfCode[e.code] || 0;
+    if (!vk) return false;  // a dead key or an input method: its text comes as input below
+    push([kind, 0, 0, 0, vk, kind === 4 ? typed(e, vk) : 0, modifiers(e), 0, now(e), 1]);
+    return true;
+  }
+  keys.addEventListener('keydown', function (e) {
+    if (e.isComposing || e.key === 'Dead' || e.key === 'Process') return;
+    if (key(4, e)) e.preventDefault();
+  });
+  keys.addEventListener('keyup', function (e) { if (key(5, e)) e.preventDefault(); });
+  // Text that no single key typed (composed after a dead key, or by an input method).
+  keys.addEventListener('input', function () {
+    for (const c of keys.value) {
+      const ch = cp1252(c);
+      if (ch) { push([4, 0, 0, 0, 0, ch, 0, 0, now()]); push([5, 0, 0, 0, 0, 0, 0, 0, now()]); }
+    }
+    keys.value = '';
+  });
+  window.addEventListener('focus', function () { push([7]); push([9]); });
+  window.addEventListener('blur', function () { push([8]); });
+
+  // ---- Cursors ----------------------------------------------------------------------------
+
+  const cursors = {};
+  function cursor(id, rgba, width, height, hotX, hotY) {
+    if (!id) { canvas.style.cursor = 'none'; return; }
+    if (rgba) {
+      const c = document.createElement('canvas');
+      c.width = width; c.height = height;
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice();
+      c.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+      cursors[id] = 'url(' + c.toDataURL('image/png') + ') ' + hotX + ' ' + hotY + ', default';
+    }
+    canvas.style.cursor = cursors[id] || 'default';
+  }
+
+  // ---- The clipboard, as image/png ----------------------------------------------------------
+
+  function say(text) { notice.textContent = text; }
+  function copyImage(rgba, width, height) {
+    const c = document.createElement('canvas');
+    c.width = width; c.height = height;
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice();
+    c.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    const png = new Promise(function (resolve) { c.toBlob(resolve, 'image/png'); });
+    if (!navigator.clipboard || !window.ClipboardItem) { say('This browser gives no clipboard to pages.'); return; }
+    navigator.clipboard.write([new ClipboardItem({'image/png': png})]).then(
+      function () { say(''); },
+      function (err) { say('The browser refused to copy the picture: ' + err.message); });
+  }
+  async function pasteImage(maxPixels, widthOut, heightOut) {
+    try {
+      if (!navigator.clipboard || !navigator.clipboard.read) throw new Error('no clipboard');
+      for (const item of await navigator.clipboard.read()) {
+        if (!item.types.includes('image/png')) continue;
+        const bitmap = await createImageBitmap(await item.getType('image/png'));
+        const width = bitmap.width, height = bitmap.height;
+        if (!width || !height || width * height > maxPixels) return 0;
+        const c = document.createElement('canvas');
+        c.width = width; c.height = height;
+        const g = c.getContext('2d');
+        g.fillStyle = '#ffffff';  // translucent parts as on a white page
+        g.fillRect(0, 0, width, height);
+        g.drawImage(bitmap, 0, 0);
+        const data = g.getImageData(0, 0, width, height).data;
+        const out = _malloc(data.length);
+        if (!out) return 0;
+        HEAPU8.set(data, out);
+        HEAP32[widthOut >> 2] = width;
+        HEAP32[heightOut >> 2] = height;
+        say('');
+        return out;
+      }
+      return 0;
+    } catch (err) {
+      say('The browser refused to read the clipboard: ' + err.message);
+      return 0;
+    }
+  }
+
+  // ---- The drive: IndexedDB, written back after every change ---------------------------------
+
+  let lastSaved = '';
+  let persisting = false, again = false;
+  function persist() {
+    if (persisting) { again = true; return; }
+    persisting = true;
+    FS.syncfs(false, function (err) {
+      persisting = false;
+      if (err) say('The browser did not keep the drive: ' + err);
+      if (again) { again = false; persist(); }
+    });
+  }
+  let persistTimer = null;
+  function schedulePersist() {
+    if (persistTimer === null) persistTimer = setTimeout(function () { persistTimer = null; persist(); }, 50);
+  }
+  function onDrive(path) { return typeof path === 'string' && path.startsWith('/drive/'); }
+  function isIcon(path) { return /\.ico$/i.test(path); }
+  function saved(path) {
+    if (onDrive(path) && isIcon(path)) { lastSaved = path; download.disabled = false; }
+  }
+  function watchDrive() {
+    const close = FS.close, rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir;
+    FS.close = function (stream) {
+      const path = stream && stream.path, written = stream && (stream.flags & 3) !== 0;
+      const r = close.apply(this, arguments);
+      if (written && onDrive(path)) { saved(path); schedulePersist(); }
+      return r;
+    };
+    FS.rename = function (from, to) {
+      const r = rename.apply(this, arguments);
+      if (onDrive(to)) { saved(to); schedulePersist(); }
+      return r;
+    };
+    FS.unlink = function (path) { const r = unlink.apply(this, arguments); if (onDrive(path)) schedulePersist(); return r; };
+    FS.rmdir = function (path) { const r = rmdir.apply(this, arguments); if (onDrive(path)) schedulePersist(); return r; };
+  }
+  Module.preRun = (Module.preRun || []).concat(function () {
+    FS.mkdir('/drive');
+    FS.mount(IDBFS, {}, '/drive');
+    addRunDependency('drive');
+    FS.syncfs(true, function (err) {
+      if (err) say('The browser keeps no files for this page: ' + err);
+      watchDrive();
+      removeRunDependency('drive');
+    });
+  });
+  window.addEventListener('pagehide', persist);
+
+  // ---- Open from this computer, Download --------------------------------------------------------
+
+  const chooser = document.getElementById('chooser');
+  const open = document.getElementById('open');
+  const download = document.getElementById('download');
+  function driveName(name) {
+    const base = String(name).split(/[\\/]/).pop().replace(/[\u0000-\u001f]/g, '');
+    return base && base !== '.' && base !== '..' ? base : 'icon.ico';
+  }
+  async function copyOntoDrive(files) {
+    const icons = [...files].filter(function (f) { return isIcon(f.name); });
+    if (!icons.length) { say('Only .ico files can be opened.'); return; }
+    const names = [];
+    for (const f of icons) {
+      const name = driveName(f.name);
+      FS.writeFile('/drive/' + name, new Uint8Array(await f.arrayBuffer()));
+      names.push(name);
+    }
+    persist();
+    say('On the drive: ' + names.join(', ') + '. Open it with File, Open.');
+    keys.focus({preventScroll: true});
+  }
+  open.addEventListener('click', function () { chooser.click(); });
+  chooser.addEventListener('change', function () { copyOntoDrive(chooser.files); chooser.value = ''; });
+  desk.addEventListener('dragover', function (e) { e.preventDefault(); });
+  desk.addEventListener('drop', function (e) { e.preventDefault(); copyOntoDrive(e.dataTransfer.files); });
+  download.addEventListener('click', function () {
+    let bytes;
+    try { bytes = FS.readFile(lastSaved); } catch (err) { say('The file ' + lastSaved + ' is no longer on the drive.'); return; }
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], {type: 'image/x-icon'}));
+    a.download = lastSaved.split('/').pop();
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+  });
+
+  // ---- The rest ---------------------------------------------------------------------------
+
+  let audio = null;
+  function beep() {
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator(), level = audio.createGain();
+      tone.type = 'square'; tone.frequency.value = 880; level.gain.value = 0.05;
+      tone.connect(level).connect(audio.destination);
+      tone.start(); tone.stop(audio.currentTime + 0.1);
+    } catch (err) { /* no sound on this page */ }
+  }
+  function ended(status) {
+    console.log('Morvane ended with status ' + status);
+    document.getElementById('ended').hidden = false;
+    canvas.style.cursor = 'default';
+  }
+
+  keys.focus({preventScroll: true});
+  return {
+    show, presented, take, wait, cursor, copyImage, pasteImage, beep, ended,
+    screenWidth: function () { return screenSize()[0]; },
+    screenHeight: function () { return screenSize()[1]; },
+    firstPictureAt: function () { return presentedAt; },
+    lastSaved: function () { return lastSaved; },
+  };
+})();
