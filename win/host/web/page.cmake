@@ -14,7 +14,8 @@ target_link_libraries(win_kernel PUBLIC win_host)
 target_link_libraries(win_gdi PUBLIC win_kernel web_freetype)
 target_link_libraries(win_user PUBLIC win_gdi)
 target_link_libraries(host_web PUBLIC win_user)
-morvane_library(morvane_program DIRS ${morvane_program_dirs} EXCLUDE "/app/winmain[.]cpp$" "/app/version[.]cpp$")
+# The same folders as the program library of CMakeLists.txt.
+morvane_library(morvane_program DIRS records image palette canvas files resources app EXCLUDE "/app/winmain[.]cpp$" "/app/version[.]cpp$")
 target_link_libraries(morvane_program PUBLIC win_user)
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
