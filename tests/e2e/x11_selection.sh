@@ -3,9 +3,10 @@
 # openbox: a copy read by xclip as PNG and as BMP and checked pixel for pixel, a PNG and a
 # BMP offered by xclip and pasted, an owner that never answers costing only the deadline,
 # and a capture taken over another program's window, which the window manager's keys do not
-# end. Edit-grid cell (c, r) lies at (WX + 80 + 6c, WY + 104 + 6r) of the X client.
+# end; on exit a clipboard manager keeps the last copy, and one that never answers holds the
+# program about a second. Edit-grid cell (c, r) lies at (WX + 80 + 6c, WY + 104 + 6r) of the X client.
 source "$(dirname "$0")/lib/x11.sh"
-need Xvfb openbox xdotool xclip xprop xwininfo import convert /usr/bin/python3
+need Xvfb openbox xdotool xclip xprop xwininfo wmctrl import convert /usr/bin/python3
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 FIXTURES="$MORVANE_SOURCE_DIR/tests/fixtures/selection"
 
@@ -153,6 +154,7 @@ XCLIP_PID=$LAST_PID
 wait_until 5 sh -c "timeout 2 xclip -o -selection clipboard -t TARGETS | grep -qx image/png" || fail "xclip offers nothing"
 KEPT_LOG="$E2E_TMP/kept.log"
 spawn timeout 60 "$PROBE" keep-clipboard "$E2E_TMP/kept.png" >"$KEPT_LOG" 2>&1
+KEPT_PID=$LAST_PID
 log_has "$KEPT_LOG" '^managing$'
 # shellcheck disable=SC2086
 click_at $SELECT_TOOL
@@ -170,4 +172,25 @@ from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
 assert im.size == (3, 2), im.size
 PY
+
+# ---- a clipboard manager that never answers holds the ending program about a second ----
+kill "$KEPT_PID" 2>/dev/null || true
+SILENT_LOG="$E2E_TMP/silent.log"
+spawn "$PROBE" silent-manager >"$SILENT_LOG" 2>&1
+log_has "$SILENT_LOG" '^holding$'
+start_editor
+xdotool windowactivate --sync "$WIN"
+# shellcheck disable=SC2086
+click_at $SELECT_TOOL
+drag_cells 2 2 5 5
+xdotool key ctrl+Insert
+mine() { timeout 2 xclip -o -selection clipboard -t TARGETS | contains -x image/bmp; }
+wait_until 5 mine || fail "the copy before the silent manager offers no image/bmp"
+SINCE=$(date +%s%N)
+wmctrl -i -c "$WIN"
+wait_until 10 sh -c "! kill -0 $APP_PID" || fail "the editor did not end"
+LINGER=$((($(date +%s%N) - SINCE) / 1000000))
+echo "the editor ended ${LINGER} ms after its window was closed, with a clipboard manager that never answers"
+((LINGER >= 900)) || fail "the editor ended after ${LINGER} ms: it did not wait for the clipboard manager"
+((LINGER < 2500)) || fail "the editor lingered ${LINGER} ms for a clipboard manager that never answers"
 echo "PASS"

@@ -125,6 +125,7 @@ bool TakeOwnership()
     if (XGetSelectionOwner(x.display, x.atoms.clipboard) != x.utility) return false;
     x.clipboard.owned = true;
     x.clipboard.ownedSince = t;
+    x.clipboard.handedOver = false;
     return true;
 }
 }  // namespace
@@ -249,14 +250,17 @@ bool IsManagerAnswer(const XEvent& e)
 
 // A clipboard manager, where one runs, keeps a copy of what we offer when we end, so that a
 // copy outlives the program. Asked with SAVE_TARGETS and the targets to keep, it reads them
-// while we wait and answer its requests, up to the transfer deadline.
+// while we wait and answer its requests. The window is gone by now: the wait ends as soon as
+// the manager says it has them, and within a bound, since some managers never answer and a
+// program that lingers is found still running by the next start. Each offer goes once.
 bool X11HandOverClipboard()
 {
     X11State& x = X11();
-    if (!x.display || !x.clipboard.owned) return false;
+    if (!x.display || !x.clipboard.owned || x.clipboard.handedOver) return false;
     managerAtom = XInternAtom(x.display, "CLIPBOARD_MANAGER", False);
     Atom save = XInternAtom(x.display, "SAVE_TARGETS", False);
     if (XGetSelectionOwner(x.display, managerAtom) == None) return false;
+    x.clipboard.handedOver = true;
     // The targets to keep, as the manager reads them from the request's property.
     std::vector<Atom> keep = x.clipboard.ownedImage ? std::vector<Atom>{x.atoms.imagePng, x.atoms.imageBmp}
                                                     : std::vector<Atom>{x.atoms.utf8String, XA_STRING};
@@ -264,5 +268,5 @@ bool X11HandOverClipboard()
     XConvertSelection(x.display, managerAtom, save, x.atoms.transfer, x.utility, ServerTime());
     XFlush(x.display);
     XEvent e;
-    return X11WaitForEvent(IsManagerAnswer, X11After(kClipboardTransferMs), &e) && e.xselection.property != None;
+    return X11WaitForEvent(IsManagerAnswer, X11After(kClipboardHandOverMs), &e) && e.xselection.property != None;
 }

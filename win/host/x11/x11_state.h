@@ -23,6 +23,7 @@
 // Tunables of the X11 host.
 constexpr int kClipboardStepMs = 1000;            // the longest wait for any one answer of a clipboard owner
 constexpr int kClipboardTransferMs = 5000;        // the longest a whole transfer may take
+constexpr int kClipboardHandOverMs = 1000;        // the longest the program lingers at its end for a clipboard manager
 constexpr int kShmMinPixels = 16384;              // smaller areas go by XPutImage, larger through shared memory
 constexpr size_t kClipboardMaxBytes = 64u << 20;  // the most we accept of one clipboard transfer
 constexpr size_t kIncrChunkBytes = 256u << 10;    // larger answers of ours go in chunks of this size
@@ -84,6 +85,7 @@ struct X11Clipboard {
     HostImage image;
     std::string text;
     X11Bytes png, bmp;  // encoded on the first request
+    bool handedOver = false;  // a clipboard manager was asked to keep this offer
     // What another owner offers, asked once per change of owner.
     bool knownForeign = false, foreignHasImage = false;
 };
