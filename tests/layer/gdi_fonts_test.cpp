@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,8 +139,52 @@ TEST_F(FontFolder, WhenFontconfigFindsNothingThatFitsTheKnownFallbackServes)
         EXPECT_EQ(fallback.file, kLiberation + "LiberationSans-Regular.ttf") << c.what;
         EXPECT_EQ(fallback.face, "Liberation Sans") << c.what;
         Configure(c.folder, (top / "nowhere").string(), (top / "nowhere.ttf").string());
-        EXPECT_EQ(Realise("MS Sans Serif", 13).file, "") << c.what << ": no font at all";
+        // Without the fallback either, whatever fontconfig has serves: here the Eastern set.
+        EXPECT_EQ(Realise("MS Sans Serif", 13).file, c.put ? (fonts / c.put).string() : "") << c.what;
     }
+}
+
+TEST_F(FontFolder, WithoutTheBitmapFontsAndLiberationTextIsDrawnInTheFaceFontconfigOffers)
+{
+    // Liberation Serif is neither the bitmap fonts nor the Liberation Sans they fall back on.
+    Put(kLiberation + "LiberationSerif-Regular.ttf", "other.ttf");
+    Configure(true, (top / "nowhere").string(), (top / "nowhere.ttf").string());
+    ::testing::internal::CaptureStderr();
+    Realised label = Realise("MS Sans Serif", 13), system = Realise("System", 0);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(label.file, (fonts / "other.ttf").string());
+    EXPECT_EQ(label.face, "Liberation Serif");
+    EXPECT_EQ(system.file, label.file);
+    EXPECT_NE(said.find("fonts-wine"), std::string::npos) << said;
+    EXPECT_NE(said.find("fonts-liberation"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line, once: " << said;
+    EXPECT_EQ(said.back(), '\n');
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(60, 20, 1, 24, nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 60, 20};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    HFONT font = CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH, "MS Sans Serif");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    TextOut(dc, 0, 0, "Screen", 6);
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) ink += GetPixel(dc, x, y) == 0;
+    EXPECT_GT(ink, 10) << "the label is drawn";
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(font);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    // Nothing at all to draw with: the line says so too.
+    Configure(false, (top / "nowhere").string(), (top / "nowhere.ttf").string());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Realise("MS Sans Serif", 13).file, "");
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot be drawn"), std::string::npos) << said;
+    EXPECT_NE(said.find("fonts-wine"), std::string::npos) << said;
 }
 
 TEST_F(FontFolder, TheFallbackFaceIsFoundByFamilyNameToo)

@@ -96,6 +96,30 @@ const std::vector<std::string>& GdiFontconfigFiles(const std::string& family, co
     return s.files[key] = config ? List(config, family, format) : std::vector<std::string>{};
 }
 
+const std::string& GdiFontconfigOffered(const char* generic)
+{
+    Lookups& s = State();
+    std::vector<std::string>& found = s.files[std::string("offered\n") + generic];
+    if (!found.empty()) return found.front();
+    found.emplace_back();
+    FcConfig* config = Config();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
+    if (!pattern) return found.front();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);  // drawn at any height the program asks
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found.front() = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found.front();
+}
+
 void GdiForgetFontconfig()
 {
     Lookups& s = State();

@@ -4,7 +4,8 @@
 // not open, found by family name through fontconfig; a .fon file holds one face per strike,
 // and the strike nearest the requested height is taken. When the bitmap fonts are missing,
 // Liberation Sans (or Mono for fixed-pitch requests), found the same way, is rendered
-// monochrome at the requested height.
+// monochrome at the requested height; without those too, whatever face fontconfig offers,
+// after a line on standard error that names the packages to install.
 #include "win/gdi/text_internal.h"
 #include "win/kernel/kernel.h"
 
@@ -14,6 +15,8 @@
 #include FT_WINFONTS_H
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -204,24 +207,17 @@ std::shared_ptr<GdiFontFace> OpenBitmapFont(const LOGFONT& lf)
     return found.empty() ? nullptr : OpenBitmapFontFile(found, lf);
 }
 
-std::shared_ptr<GdiFontFace> OpenFallback(const LOGFONT& lf)
+// A scalable face rendered monochrome at the requested height; null when it does not open.
+std::shared_ptr<GdiFontFace> OpenScalable(const std::string& path, const LOGFONT& lf, bool fixed)
 {
-    bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || std::strcmp(RowForFace(lf).family, kFixedRow.family) == 0;
-    // The file at the known path, else the family's upright face that fontconfig finds.
-    std::string path = fixed ? Paths().fallbackMono : Paths().fallback;
     FT_Face face = nullptr;
-    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) {
-        path.clear();
-        for (const std::string& candidate : GdiFontconfigFiles(fixed ? "Liberation Mono" : "Liberation Sans", nullptr))
-            if (FT_New_Face(Library(), candidate.c_str(), 0, &face) == 0) {
-                path = candidate;
-                break;
-            }
-    }
-    if (path.empty()) return nullptr;
+    if (path.empty() || FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return nullptr;
     // Held within a size the screen can show, so that a wild height renders no giant glyphs.
     int cell = lf.lfHeight == 0 ? 13 : (int)std::clamp(std::abs((long long)lf.lfHeight), 1LL, 256LL);
-    FT_Set_Pixel_Sizes(face, 0, (FT_UInt)cell);
+    if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)cell) != 0 && FT_Select_Size(face, 0) != 0) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
     auto font = std::make_shared<GdiFontFace>();
     font->ftFace = face;
     font->file = path;
@@ -244,6 +240,36 @@ std::shared_ptr<GdiFontFace> OpenFallback(const LOGFONT& lf)
     font->face = face->family_name ? face->family_name : "";
     tm.tmAveCharWidth = FontGlyph(font.get(), 'x').advance;
     return font;
+}
+
+// Said once for each set of font places: without these packages the program's text is in
+// a face it was not drawn for, or missing.
+void SayFontsMissing(const std::string& offered)
+{
+    static unsigned said = 0;
+    if (said == Paths().generation) return;
+    said = Paths().generation;
+    std::string instead = offered.empty() ? "no other font was found either, so text cannot be drawn"
+                                          : "text is drawn with " + offered + " instead";
+    std::fprintf(stderr,
+        "%s: neither the Windows bitmap fonts nor Liberation were found; %s. Install the packages fonts-wine and "
+        "fonts-liberation (apt-get install fonts-wine fonts-liberation).\n",
+        program_invocation_short_name, instead.c_str());
+}
+
+// Liberation at its known path, else the family's upright face that fontconfig finds, else
+// whatever face fontconfig offers for text of that pitch (a bitmap one included).
+std::shared_ptr<GdiFontFace> OpenFallback(const LOGFONT& lf)
+{
+    bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || std::strcmp(RowForFace(lf).family, kFixedRow.family) == 0;
+    if (auto font = OpenScalable(fixed ? Paths().fallbackMono : Paths().fallback, lf, fixed)) return font;
+    for (const std::string& candidate : GdiFontconfigFiles(fixed ? "Liberation Mono" : "Liberation Sans", nullptr))
+        if (auto font = OpenScalable(candidate, lf, fixed)) return font;
+    const std::string& offered = GdiFontconfigOffered(fixed ? "monospace" : "sans-serif");
+    SayFontsMissing(offered);
+    if (offered.empty()) return nullptr;
+    if (auto font = OpenBitmapFontFile(offered, lf)) return font;
+    return OpenScalable(offered, lf, fixed);
 }
 
 // The same request shares one realised font.

@@ -42,6 +42,9 @@ void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallba
 // or with none given the family's upright face of normal weight. Empty when fontconfig has
 // no configuration or finds none. The configuration is read at the first call.
 const std::vector<std::string>& GdiFontconfigFiles(const std::string& family, const char* format);
+// The file of the face fontconfig offers for a generic family ("sans-serif", "monospace"),
+// whatever it is, for text when the known faces are all missing; empty when it has none.
+const std::string& GdiFontconfigOffered(const char* generic);
 void GdiForgetFontconfig();
 // Whether fontconfig's configuration has been read since the last GdiSetFontPaths.
 bool GdiFontconfigRead();
