@@ -3,7 +3,11 @@
 # included), resized by its frame and closed, twenty times each (lib/cycles.sh); the program
 # is idle after. Then another program destroys the window: the editor ends with a message.
 source "$(dirname "$0")/lib/x11.sh"
+need Xvfb openbox
+[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 WM=openbox DEFAULT_CYCLES=20
+start_xvfb 1280x1024x24
+start_openbox
 source "$(dirname "$0")/lib/cycles.sh"
 
 # Idle: over two seconds the program uses a small fraction of one processor.

@@ -117,6 +117,43 @@ TEST_F(MenuTest, MnemonicsArrowsWrapAndEscape)
     EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1"}));
 }
 
+TEST_F(MenuTest, KeysOfALayoutWithoutLatinLettersChooseByTheirLatinLetter)
+{
+    // As on a Russian layout: the keys of X, E and C type Cyrillic letters, which
+    // Windows-1252 lacks, so they come with no character (with Alt, the X11 host gives
+    // such a key its Latin letter).
+    auto press = [](unsigned vk) {
+        HeadlessKeyDown(vk, 0);
+        HeadlessKeyUp(vk);
+    };
+    PushChord(HostAlt, 'F', 'f');  // opens File
+    press('X');                    // Exit
+    RunUntilIdle();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0", "command 11 0"}));
+    g_log.clear();
+    PushKey(VK_MENU);  // the bar
+    press('E');        // opens Edit
+    press('C');        // Copy
+    RunUntilIdle();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 1", "command 21 0"}));
+}
+
+TEST_F(MenuTest, AltGrTappedAloneLeavesTheBarAlone)
+{
+    // AltGr: left Ctrl, then right Alt, and back in reverse order; to a window without the
+    // focus, whose keys all come as system keys, as the editor's frame is.
+    SetFocus(nullptr);
+    HeadlessKeyDown(VK_CONTROL);
+    HeadlessKeyDown(VK_MENU);
+    HeadlessKeyUp(VK_MENU);
+    HeadlessKeyUp(VK_CONTROL);
+    RunUntilIdle();
+    EXPECT_EQ(CurrentMenuTracking(), nullptr);
+    PushText("f");  // would open File from a lit bar
+    RunUntilIdle();
+    EXPECT_EQ(Log(), (std::vector<std::string>{}));
+}
+
 TEST_F(MenuTest, MouseOpensAndChooses)
 {
     POINT file = BarItem(0);

@@ -140,8 +140,8 @@ LRESULT NcDoubleClick(Window* w, int hit, LPARAM lParam)
     return 0;
 }
 
-// Alt alone (released with no other key pressed since, as the input layer records) and F10
-// enter the menu bar; Alt+F4 closes; Alt+character is a mnemonic of the bar.
+// Alt alone (released with no other key pressed since, as the input layer records, and
+// without Ctrl) and F10 enter the menu bar; Alt+F4 closes; Alt+character is a mnemonic of the bar.
 LRESULT SysKey(Window* w, UINT message, WPARAM vk, LPARAM lParam)
 {
     HWND hwnd = w->handle;
@@ -155,7 +155,8 @@ LRESULT SysKey(Window* w, UINT message, WPARAM vk, LPARAM lParam)
             SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     }
-    if (message == WM_SYSKEYUP && vk == VK_MENU && lastDown == VK_MENU) {
+    // Alt let go while Ctrl is held is AltGr (right Alt with left Ctrl), or Ctrl+Alt: no menu.
+    if (message == WM_SYSKEYUP && vk == VK_MENU && lastDown == VK_MENU && GetKeyState(VK_CONTROL) >= 0) {
         lastDown = 0;
         SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;

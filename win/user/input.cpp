@@ -289,6 +289,13 @@ void StateEvent(HWND hwnd, HostShowState state)
 
 }  // namespace
 
+char MnemonicOfKey(UINT vk)
+{
+    if (vk >= 'A' && vk <= 'Z') return (char)(vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') return (char)vk;
+    return 0;
+}
+
 void ProcessInputEvent(const HostEvent& e, std::deque<MSG>* out)
 {
     HWND hwnd = WindowOfSurface(e.surface);

@@ -250,10 +250,15 @@ bool TrackFilter(MSG* msg, void* data)
     if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) return MouseMessage(t, msg), true;
     switch (msg->message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        TranslateMessage(msg);  // letters become the characters that choose by mnemonic
+    case WM_SYSKEYDOWN: {
+        // Letters become the characters that choose by mnemonic; a letter of a layout
+        // without Latin letters types none, and chooses by its key's Latin letter.
+        bool typed = TranslateMessage(msg);
         KeyMessage(t, msg->wParam);
+        char latin = typed || GetKeyState(VK_CONTROL) < 0 ? 0 : MnemonicOfKey((UINT)msg->wParam);
+        if (latin && !t.done) CharMessage(t, (WPARAM)(BYTE)latin);
         return true;
+    }
     case WM_CHAR:
     case WM_SYSCHAR: CharMessage(t, msg->wParam); return true;
     case WM_KEYUP:

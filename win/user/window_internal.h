@@ -132,6 +132,10 @@ void MenuBarMouse(HWND window, POINT screen);
 // Alt, F10 and Alt+mnemonic on a window with a menu (vk is VK_MENU, VK_F10 or the
 // character's upper-case code): TRUE when the menu took the key.
 BOOL MenuBarKey(HWND window, UINT vk);
+// The character a letter or digit key chooses a menu item by inside an open menu when it
+// types none (a layout without Latin letters): its Latin letter, in lower case, or its
+// digit; 0 for other keys. The X11 host gives Alt with such a key the same character.
+char MnemonicOfKey(UINT vk);
 
 // ---- System classes (control_classes.cpp) ---------------------------------------------------
 // Registers "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR" and the dialog class; called

@@ -1,14 +1,10 @@
-# The editor's main window under one window manager (sourced after lib/x11.sh, with $WM
-# set): minimised and restored, maximised and restored, resized by its frame and closed,
+# The editor's main window under a window manager (sourced after lib/x11.sh, with the
+# display and the window manager up; $WM names it): minimised and restored, maximised and restored, resized by its frame and closed,
 # CYCLES times each (DEFAULT_CYCLES, else 10; MORVANE_E2E_CYCLES overrides both), with the
 # geometry read from xwininfo. A maximised window, frame included, covers exactly the work
 # area the window manager names; every cycle ends where it began.
 CYCLES=${MORVANE_E2E_CYCLES:-${DEFAULT_CYCLES:-10}}
-need Xvfb "$WM" xdotool wmctrl xprop xwininfo
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
-
-start_xvfb 1280x1024x24
-start_wm "$WM"
+need xdotool wmctrl xprop xwininfo
 
 geometry() { client_geometry "$WIN"; echo "$X $Y $WIDTH $HEIGHT"; }
 state_has() { xprop -id "$WIN" _NET_WM_STATE | contains "$1"; }
