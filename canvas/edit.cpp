@@ -46,8 +46,7 @@ void ShowToolCursor()
     int slot = EditorState.SelectedSlot;
     if (slot < 0 || slot >= 16) return;
     const ToolSlot& tool = ToolTable[slot];
-    int width = EditorState.LineWidth;
-    int which = (tool.flags & TF_WIDTHCURSOR) && width >= 0 && width <= 2 ? width : 0;
+    int which = tool.flags & TF_WIDTHCURSOR ? CurrentLineWidth() : 0;
     SetCursor(tool.cursor[which]);
 }
 

@@ -20,14 +20,6 @@ bool CellUnder(int x, int y, int* cx, int* cy)
     return *cx < ICON_SIDE && *cy < ICON_SIDE;
 }
 
-int HalfWidth()
-{
-    int slot = EditorState.SelectedSlot;
-    bool wide = slot >= 0 && slot < 16 && (ToolTable[slot].flags & TF_LINEWIDTH);
-    int width = EditorState.LineWidth;
-    return wide && width > 0 ? (width > 2 ? 2 : width) : 0;
-}
-
 // The colour of this point and the brush of the edit window's cells: the screen colour in
 // screen mode, else the colour of a button the key state holds down, the left one first.
 bool PencilColor(WORD keys, int* colorIndex, HBRUSH* brush)
@@ -44,7 +36,7 @@ void PaintCellSquare(HDC sampleDc, int x, int y, int colorIndex)
 {
     int cx, cy;
     if (!CellUnder(x, y, &cx, &cy) || !WorkImage.bits) return;
-    int half = HalfWidth();
+    int half = ToolLineWidth();
     COLORREF rgb = ColorTable[colorIndex & 15];
     LockedBlock bits(WorkImage.bits);
     if (!bits.bytes) return;
@@ -71,7 +63,7 @@ void PencilPaintAt(WORD keys, int x, int y)
     // The enlarged square is not cut to the grid: the window clips it. Without its brush
     // the square is repainted from the image instead.
     if (!EditWindow) return;
-    int cell = LayoutMetrics.CellSize, half = HalfWidth();
+    int cell = LayoutMetrics.CellSize, half = ToolLineWidth();
     RECT square{(cx - half) * cell, (cy - half) * cell, (cx + half) * cell + cell, (cy + half) * cell + cell};
     HDC edit = brush ? GetDC(EditWindow) : 0;
     if (!edit) {

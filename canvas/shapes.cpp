@@ -143,13 +143,7 @@ void DrawEllipseShape(HDC dc)
     if (FigureBox(&l, &t, &r, &b)) Ellipse(dc, l, t, r + 1, b + 1);
 }
 
-int ShapePenWidth()
-{
-    int slot = EditorState.SelectedSlot;
-    bool wide = slot >= 0 && slot < 16 && (ToolTable[slot].flags & TF_LINEWIDTH);
-    int width = EditorState.LineWidth;
-    return wide && width >= 0 && width <= 2 ? width + 1 : 1;
-}
+int ShapePenWidth() { return ToolLineWidth() + 1; }
 
 void CommitShape(int colorIndex, int filled, ShapeDrawer drawer)
 {

@@ -76,7 +76,7 @@ void DrawMissingFace(HDC dc, int side, BOOL inverted)
 
 int NextLineWidth()
 {
-    int width = EditorState.LineWidth + 1;
+    int width = CurrentLineWidth() + 1;
     return width >= 3 ? 0 : width;
 }
 
@@ -136,6 +136,13 @@ BOOL CreateToolButtons(HINSTANCE instance)
     return TRUE;
 }
 
+int ToolLineWidth()
+{
+    int slot = EditorState.SelectedSlot;
+    bool wide = IsSlot(slot) && (ToolTable[slot].flags & TF_LINEWIDTH);
+    return wide ? CurrentLineWidth() : 0;
+}
+
 // Both mouse buttons act alike on a tool button.
 void ToolButtonRelease(int id)
 {
@@ -150,8 +157,7 @@ void DrawToolFace(HDC dc, int toolId, BOOL inverted)
 {
     int slot = toolId - IDT_LINE;
     if (!dc || !IsSlot(slot)) return;
-    int width = EditorState.LineWidth;
-    int index = toolId == IDT_LINESZ && width >= 0 && width < 3 ? width : 0;
+    int index = toolId == IDT_LINESZ ? CurrentLineWidth() : 0;
     int side = LayoutMetrics.ToolButtonSize;
     HBITMAP face = ToolTable[slot].face[index];
     HDC memory = face ? CreateCompatibleDC(dc) : nullptr;

@@ -24,5 +24,8 @@ BOOL CreateButtons(HINSTANCE instance);
 LRESULT CALLBACK ORVBUTTONPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The main window's WM_DRAWITEM for any of the 35 buttons.
 void DrawButtonItem(const DRAWITEMSTRUCT* item);
+// The line width the current tool draws with: CurrentLineWidth() for a tool that draws
+// with the line width (TF_LINEWIDTH), else 0.
+int ToolLineWidth();
 // Draws a tool's face onto dc from (0, 0) to (ToolButtonSize, ToolButtonSize).
 void DrawToolFace(HDC dc, int toolId, BOOL inverted);

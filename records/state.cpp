@@ -45,6 +45,12 @@ void ResetEditorState()
     EditorState = initial;
 }
 
+int CurrentLineWidth()
+{
+    int width = EditorState.LineWidth;
+    return width >= 0 && width <= 2 ? width : 0;
+}
+
 void Invalidate(HWND window)
 {
     if (window) InvalidateRect(window, nullptr, FALSE);

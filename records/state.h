@@ -21,6 +21,9 @@ struct EditorStateRecord {
 extern EditorStateRecord EditorState;
 // The values every field holds when the message loop starts, the brushes aside.
 void ResetEditorState();
+// LineWidth as everything reads it: 0 (thin), 1 (medium) or 2 (thick); any other value
+// reads as thin.
+int CurrentLineWidth();
 
 // The windows of the program: the main window owns every message box.
 extern HINSTANCE AppInstance;
