@@ -9,6 +9,5 @@
 // outside screen mode (a release that was lost).
 void PencilPaintAt(WORD keys, int x, int y);
 // The image part: the square of (2 * half + 1) cells around the point's cell, cut to the
-// grid, half being ToolLineWidth(); each pixel also set
-// on sampleDc when one is given.
+// grid, half being ToolLineWidth(); each pixel also set on sampleDc when one is given.
 void PaintCellSquare(HDC sampleDc, int x, int y, int colorIndex);
