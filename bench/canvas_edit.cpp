@@ -112,13 +112,13 @@ static void BM_RubberBandMove(benchmark::State& state)
     Start(400, 350);
     Use((int)state.range(0));
     int cell = LayoutMetrics.CellSize;
-    RubberBandStart(EditWindow, 1, 3 * cell, 3 * cell);
+    RubberBandStart(EditWindow, MK_LBUTTON, 3 * cell, 3 * cell, 1);
     int i = 0;
     for (auto _ : state) {
         int c = 20 + i++ % 10;
-        RubberBandTrack(EditWindow, c * cell + 1, (c - 4) * cell + 2);
+        RubberBandTrack(EditWindow, MK_LBUTTON, c * cell + 1, (c - 4) * cell + 2);
     }
-    RubberBandFinish(EditWindow, 2, 0, 0, 0);  // another button: the drag stays, nothing commits
+    RubberBandFinish(EditWindow, 0, 0, 0, 2);  // another button: the drag stays, nothing commits
     EditorState.DragButton = 0;
 }
 BENCHMARK(BM_RubberBandMove)->Arg(IDT_SQUARE)->Arg(IDT_LINE)->Arg(IDT_CIRCLE)->Arg(IDT_FRNDSQU);

@@ -1,5 +1,6 @@
 // The edit window: the magnified grid painted from WorkImage, the cursor of the current
-// tool, and the two-button mouse protocol that hands presses, moves and releases to it.
+// tool, the two-button mouse protocol, and the table of what each tool does on a press, a
+// move and a release.
 #include "canvas/canvas.h"
 
 #include "canvas/pencil.h"
@@ -54,14 +55,9 @@ void EditButtonDown(HWND window, WORD keys, int x, int y, int button)
 {
     SetCapture(window);
     HideMarquee(window);
-    int tool = EditorState.CurrentTool;
-    if (tool != IDT_SELECT) SaveUndo();
-    if (tool == IDT_PENCIL) {
-        PencilPaintAt(keys, x, y);
-        RefreshCursor();
-    } else if (tool != IDT_HYPO) {
-        RubberBandStart(window, button, x, y);
-    }
+    const ToolActionRow& tool = CurrentToolActions();
+    if (tool.takesUndo) SaveUndo();
+    if (tool.press) tool.press(window, keys, x, y, button);
 }
 
 // The fill and the shapes take the colour of the button that ends the action, or the
@@ -71,26 +67,63 @@ void EditButtonUp(HWND window, int x, int y, int button)
     int colorIndex;
     HBRUSH brush;
     ToolColor(button, &colorIndex, &brush);
-    int tool = EditorState.CurrentTool;
-    if (tool == IDT_HYPO)
-        FloodFill((WORD)x, (WORD)y, colorIndex);
-    else if (tool != IDT_PENCIL)
-        RubberBandFinish(window, button, x, y, colorIndex);
+    const ToolActionRow& tool = CurrentToolActions();
+    if (tool.release) tool.release(window, x, y, colorIndex, button);
     ReleaseCapture();
 }
 
 void EditMouseMove(HWND window, WORD keys, int x, int y)
 {
     if (!EditorState.LeftButtonDown && !EditorState.RightButtonDown) return;
-    if (EditorState.CurrentTool == IDT_PENCIL) {
-        PencilPaintAt(keys, x, y);
-        RefreshCursor();
-    } else if (EditorState.CurrentTool != IDT_HYPO) {
-        RubberBandTrack(window, x, y);
-    }
+    const ToolActionRow& tool = CurrentToolActions();
+    if (tool.move) tool.move(window, keys, x, y);
 }
 
+// ---- The tools on the grid ----------------------------------------------------------------
+
+// The pencil paints straight onto the screen at the press and at every move.
+void PencilMove(HWND, WORD keys, int x, int y)
+{
+    PencilPaintAt(keys, x, y);
+    RefreshCursor();
+}
+void PencilPress(HWND window, WORD keys, int x, int y, int) { PencilMove(window, keys, x, y); }
+
+void FillRelease(HWND, int x, int y, int colorIndex, int) { FloodFill((WORD)x, (WORD)y, colorIndex); }
+
+// The command buttons and screen capture are current on the grid for a moment at most
+// (a capture holds the mouse): their drag draws nothing.
+// clang-format off
+constexpr ToolActionRow kDragOnly =
+    {RubberBandStart, RubberBandTrack, RubberBandFinish, true, nullptr, BAND_CELLS, nullptr, 0};
+
+const ToolActionRow kToolActions[16] = {
+    /* line */      {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackLine, BAND_RAW, DrawLineShape, 0},
+    /* sline */     {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackLine, BAND_LINE_CELLS, DrawLineShape, 0},
+    /* pencil */    {PencilPress, PencilMove, nullptr, true, nullptr, BAND_RAW, nullptr, 0},
+    /* hypo */      {nullptr, nullptr, FillRelease, true, nullptr, BAND_RAW, nullptr, 0},
+    /* linesz */    kDragOnly,
+    /* select */    {RubberBandStart, RubberBandTrack, SelectionDragFinish, false, TrackMarquee, BAND_CELLS, nullptr, 0},
+    /* horz */      kDragOnly,
+    /* vert */      kDragOnly,
+    /* rotate */    kDragOnly,
+    /* capture */   kDragOnly,
+    /* square */    {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackMarquee, BAND_CELLS, DrawRectShape, 0},
+    /* fsquare */   {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackMarquee, BAND_CELLS, DrawRectShape, 1},
+    /* rndsqu */    {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackRoundRect, BAND_CELLS, DrawRoundRectShape, 0},
+    /* frndsqu */   {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackRoundRect, BAND_CELLS, DrawRoundRectShape, 1},
+    /* circle */    {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackEllipse, BAND_CELLS, DrawEllipseShape, 0},
+    /* fcircle */   {RubberBandStart, RubberBandTrack, RubberBandFinish, true, TrackEllipse, BAND_CELLS, DrawEllipseShape, 1},
+};
+// clang-format on
+
 }  // namespace
+
+const ToolActionRow& CurrentToolActions()
+{
+    int slot = EditorState.CurrentTool - IDT_LINE;
+    return slot >= 0 && slot < 16 ? kToolActions[slot] : kDragOnly;
+}
 
 LRESULT CALLBACK ORVEDITPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -1,15 +1,32 @@
 // The rubber band of the shape and select tools: the drag from a press to its release,
-// its preview on the edit window, and what the release does with each tool.
+// kept and snapped by the current tool's row, and what the release does with it.
 #include "canvas/canvas.h"
 
-#include "canvas/shapes.h"
 #include "canvas/snap.h"
-#include "records/ids.h"
 #include "records/layout.h"
 #include "records/marquee.h"
 #include "records/state.h"
 
 namespace {
+
+// False when button is not the one that began the drag.
+bool EndDrag(int button)
+{
+    if (button != EditorState.DragButton) return false;
+    EditorState.DragButton = 0;
+    return true;
+}
+
+void SetBandEnd(BandSnap snap, int x, int y)
+{
+    SHORT* band = EditorState.RubberBand;
+    band[2] = (SHORT)x;
+    band[3] = (SHORT)y;
+    if (snap == BAND_CELLS) SnapRectToCells(band, LayoutMetrics.CellSize);
+    if (snap == BAND_LINE_CELLS) SnapLineEnd(band, x, y, LayoutMetrics.CellSize);
+}
+
+}  // namespace
 
 // The rectangle tools and the select tool preview with the marquee, moved cell by cell.
 void TrackMarquee(HWND editWindow, int x, int y)
@@ -21,31 +38,12 @@ void TrackMarquee(HWND editWindow, int x, int y)
     ToggleMarquee(editWindow);
 }
 
-struct ShapeCommit {
-    int tool;
-    int filled;
-    ShapeDrawer drawer;
-};
-
-// clang-format off
-const ShapeCommit kShapeCommits[] = {
-    {IDT_LINE, 0, DrawLineShape},          {IDT_SLINE, 0, DrawLineShape},
-    {IDT_SQUARE, 0, DrawRectShape},        {IDT_FSQUARE, 1, DrawRectShape},
-    {IDT_RNDSQU, 0, DrawRoundRectShape},   {IDT_FRNDSQU, 1, DrawRoundRectShape},
-    {IDT_CIRCLE, 0, DrawEllipseShape},     {IDT_FCIRCLE, 1, DrawEllipseShape},
-};
-// clang-format on
-
-bool IsLineTool(int tool) { return tool == IDT_LINE || tool == IDT_SLINE; }
-
-}  // namespace
-
-void RubberBandStart(HWND, int button, int x, int y)
+void RubberBandStart(HWND, WORD, int x, int y, int button)
 {
     if (EditorState.DragButton != 0) return;  // a drag is already running
     EditorState.DragButton = (SHORT)button;
     int cell = LayoutMetrics.CellSize;
-    if (EditorState.CurrentTool == IDT_SLINE && cell > 0 && x >= 0 && y >= 0) {
+    if (CurrentToolActions().snap == BAND_LINE_CELLS && cell > 0 && x >= 0 && y >= 0) {
         x = x / cell * cell;  // the snapped line starts at its cell's top-left pixel
         y = y / cell * cell;
     }
@@ -54,44 +52,32 @@ void RubberBandStart(HWND, int button, int x, int y)
     band[1] = band[3] = (SHORT)y;
 }
 
-void RubberBandTrack(HWND editWindow, int x, int y)
+void RubberBandTrack(HWND editWindow, WORD, int x, int y)
 {
     if (EditorState.DragButton == 0) return;
-    switch (EditorState.CurrentTool) {
-    case IDT_LINE:
-    case IDT_SLINE:
-    case IDT_RNDSQU:
-    case IDT_FRNDSQU:
-    case IDT_CIRCLE:
-    case IDT_FCIRCLE: TrackShape(editWindow, x, y); break;
-    case IDT_SELECT:
-    case IDT_SQUARE:
-    case IDT_FSQUARE: TrackMarquee(editWindow, x, y); break;
-    default: break;
-    }
+    void (*preview)(HWND, int, int) = CurrentToolActions().preview;
+    if (preview) preview(editWindow, x, y);
 }
 
-// The line tools keep their raw press and release points (the snapped line its snapped
-// ones); every other tool gets the snapped rectangle, normalised for the figures.
-void RubberBandFinish(HWND editWindow, int button, int x, int y, int colorIndex)
+// The figures of the rectangle tools are drawn from the normalised rectangle; the lines
+// from their press and release points as kept.
+void RubberBandFinish(HWND editWindow, int x, int y, int colorIndex, int button)
 {
-    if (button != EditorState.DragButton) return;
-    EditorState.DragButton = 0;
-    int tool = EditorState.CurrentTool;
-    if (tool != IDT_SELECT) HideMarquee(editWindow);  // the selection keeps its marquee
-    SHORT* band = EditorState.RubberBand;
-    band[2] = (SHORT)x;
-    band[3] = (SHORT)y;
-    if (!IsLineTool(tool)) SnapRectToCells(band, LayoutMetrics.CellSize);
-    if (tool == IDT_SELECT) {
-        FinishSelection(editWindow);
-        return;
+    if (!EndDrag(button)) return;
+    HideMarquee(editWindow);
+    const ToolActionRow& tool = CurrentToolActions();
+    SetBandEnd(tool.snap, x, y);
+    if (tool.drawer) {
+        if (tool.snap == BAND_CELLS) NormalizeRect(EditorState.RubberBand);
+        CommitShape(colorIndex, tool.filled, tool.drawer);
     }
-    if (tool == IDT_SLINE) SnapLineEnd(band, x, y, LayoutMetrics.CellSize);
-    for (const ShapeCommit& commit : kShapeCommits)
-        if (commit.tool == tool) {
-            if (!IsLineTool(tool)) NormalizeRect(band);
-            CommitShape(colorIndex, commit.filled, commit.drawer);
-        }
     InvalidateRect(editWindow, nullptr, FALSE);
+}
+
+// The selection keeps the marquee its drag drew.
+void SelectionDragFinish(HWND editWindow, int x, int y, int, int button)
+{
+    if (!EndDrag(button)) return;
+    SetBandEnd(BAND_CELLS, x, y);
+    FinishSelection(editWindow);
 }

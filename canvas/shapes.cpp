@@ -3,10 +3,10 @@
 // tells which pixels it covers, and exactly those pixels take the colour and the mask.
 #include "canvas/shapes.h"
 
+#include "canvas/canvas.h"
 #include "canvas/snap.h"
 #include "image/image.h"
 #include "palette/tools.h"
-#include "records/ids.h"
 #include "records/layout.h"
 #include "records/state.h"
 
@@ -165,39 +165,56 @@ void CommitShape(int colorIndex, int filled, ShapeDrawer drawer)
 
 // ---- The preview during the drag ----------------------------------------------------------
 
-void TrackShape(HWND editWindow, int x, int y)
+namespace {
+
+typedef void (*BoxOutline)(HDC dc, const SHORT* r);
+
+void RoundRectOutline(HDC dc, const SHORT* r)
+{
+    int d = CornerDiameter(r[0], r[1], r[2], r[3]);
+    RoundRect(dc, r[0], r[1], r[2], r[3], d, d);
+}
+
+void EllipseOutline(HDC dc, const SHORT* r) { Ellipse(dc, r[0], r[1], r[2], r[3]); }
+
+// The box figures' preview: the old outline erased, the new one drawn on whole cells.
+void TrackBox(HWND editWindow, int x, int y, BoxOutline outline)
 {
     HDC dc = GetDC(editWindow);
     if (!dc) return;
     int oldRop = SetROP2(dc, R2_NOTXORPEN);
     SHORT* band = EditorState.RubberBand;
-    int tool = EditorState.CurrentTool;
-    bool line = tool == IDT_LINE || tool == IDT_SLINE;
-    if (line) {
-        MoveTo(dc, band[0], band[1]);
-        LineTo(dc, band[2], band[3]);
-        if (tool == IDT_SLINE) {
-            SnapLineEnd(band, x, y, LayoutMetrics.CellSize);
-        } else {
-            band[2] = (SHORT)x;
-            band[3] = (SHORT)y;
-        }
-        MoveTo(dc, band[0], band[1]);
-        LineTo(dc, band[2], band[3]);
-    } else {
-        SHORT next[4] = {band[0], band[1], (SHORT)x, (SHORT)y};
-        SnapRectToCells(next, LayoutMetrics.CellSize);
-        bool round = tool == IDT_RNDSQU || tool == IDT_FRNDSQU;
-        for (const SHORT* r : {(const SHORT*)band, (const SHORT*)next}) {
-            if (round) {
-                int d = CornerDiameter(r[0], r[1], r[2], r[3]);
-                RoundRect(dc, r[0], r[1], r[2], r[3], d, d);
-            } else {
-                Ellipse(dc, r[0], r[1], r[2], r[3]);
-            }
-        }
-        for (int i = 0; i < 4; ++i) band[i] = next[i];
-    }
+    SHORT next[4] = {band[0], band[1], (SHORT)x, (SHORT)y};
+    SnapRectToCells(next, LayoutMetrics.CellSize);
+    outline(dc, band);
+    outline(dc, next);
+    for (int i = 0; i < 4; ++i) band[i] = next[i];
     SetROP2(dc, oldRop);
     ReleaseDC(editWindow, dc);
 }
+
+}  // namespace
+
+// The snapped line's end keeps to its eight directions while it moves, too.
+void TrackLine(HWND editWindow, int x, int y)
+{
+    HDC dc = GetDC(editWindow);
+    if (!dc) return;
+    int oldRop = SetROP2(dc, R2_NOTXORPEN);
+    SHORT* band = EditorState.RubberBand;
+    MoveTo(dc, band[0], band[1]);
+    LineTo(dc, band[2], band[3]);
+    if (CurrentToolActions().snap == BAND_LINE_CELLS) {
+        SnapLineEnd(band, x, y, LayoutMetrics.CellSize);
+    } else {
+        band[2] = (SHORT)x;
+        band[3] = (SHORT)y;
+    }
+    MoveTo(dc, band[0], band[1]);
+    LineTo(dc, band[2], band[3]);
+    SetROP2(dc, oldRop);
+    ReleaseDC(editWindow, dc);
+}
+
+void TrackRoundRect(HWND editWindow, int x, int y) { TrackBox(editWindow, x, y, RoundRectOutline); }
+void TrackEllipse(HWND editWindow, int x, int y) { TrackBox(editWindow, x, y, EllipseOutline); }

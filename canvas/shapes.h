@@ -4,9 +4,11 @@
 
 #include "win/windows.h"
 
-// Moves the free corner of a line, rounded rectangle or ellipse drag to (x, y): erases the
-// old preview and draws the new one by inversion on the edit window.
-void TrackShape(HWND editWindow, int x, int y);
+// Move the free corner of a line, rounded rectangle or ellipse drag to (x, y): each erases
+// the old preview and draws the new one by inversion on the edit window.
+void TrackLine(HWND editWindow, int x, int y);
+void TrackRoundRect(HWND editWindow, int x, int y);
+void TrackEllipse(HWND editWindow, int x, int y);
 
 // The drawers draw RubberBand, converted to icon pixels, with the pen and brush dc holds.
 typedef void (*ShapeDrawer)(HDC dc);
