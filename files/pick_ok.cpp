@@ -86,4 +86,3 @@ void PickOk(HWND dialog)
         EndDialog(dialog, 1);
     }
 }
-

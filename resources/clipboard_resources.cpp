@@ -11,6 +11,7 @@ namespace {
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 // The two lines are placeholders; the dialog procedure writes the real ones.
+// clang-format off
 const DLGITEMTEMPLATE kStretchClipItems[] = {
     {"button", "Stretch/shrink Clipboard bitmap?", IDC_STRETCH, kChild | BS_CHECKBOX | WS_GROUP | WS_TABSTOP, 19, 29, 124, 12},
     {"button", "Clip Clipboard bitmap?", IDC_CLIP, kChild | BS_CHECKBOX | WS_GROUP | WS_TABSTOP, 19, 44, 124, 12},
@@ -19,6 +20,7 @@ const DLGITEMTEMPLATE kStretchClipItems[] = {
     {"static", "The Clipboard bitmap's dimensions (XXxXX) are", IDC_LINE1, kChild | SS_LEFT, 6, 5, 174, 11},
     {"static", "not the same as the destination image!! (XXxXX)", IDC_LINE2, kChild | SS_LEFT, 6, 17, 174, 11},
 };
+// clang-format on
 
 // clang-format off
 const DLGTEMPLATE kStretchClip = {
