@@ -6,6 +6,7 @@
 // Paste command with its dialog answered by Enter.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_capture
 #include "bench/bench_display.h"
+#include "bench/pictures.h"
 #include "canvas/canvas.h"
 #include "canvas/selection.h"
 #include "image/image.h"
@@ -15,6 +16,7 @@
 #include "resources/resources.h"
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
+#include "win/host/png_internal.h"
 #include "win/host/x11/bmp_image.h"
 #include "win/host/x11/x11.h"
 #include "win/session/session.h"
@@ -189,14 +191,8 @@ void BM_PasteStretch1024x768(benchmark::State& state)
 BENCHMARK(BM_PasteStretch1024x768);
 
 // The same paste from the bytes of a PNG or a BMP as the X11 host receives them from
-// another program: decoded, made a bitmap, pasted and repainted.
-HostImage BigHostPicture()
-{
-    HostImage big{1024, 768, std::vector<HostPixel>(1024 * 768)};
-    for (size_t i = 0; i < big.pixels.size(); ++i) big.pixels[i] = (i % 1024) < 512 ? 0xFF0000 : 0x0000FF;
-    return big;
-}
-
+// another program: decoded, made a bitmap, pasted and repainted; for PNG, with pictures of
+// three kinds, and the decode alone by our reader and by libpng's for comparison.
 void PasteFromBytes(
     benchmark::State& state, const X11Bytes& bytes, bool (*decode)(const uint8_t*, size_t, long long, HostImage*))
 {
@@ -225,21 +221,39 @@ void PasteFromBytes(
     Stop();
 }
 
-void BM_PasteStretch1024x768FromPng(benchmark::State& state)
+void BM_PasteStretch1024x768FromPng(benchmark::State& state, PictureKind kind)
 {
     X11Bytes png;
-    EncodePng(BigHostPicture(), &png);
+    EncodePng(BenchPicture(kind), &png);
     PasteFromBytes(state, png, DecodePng);
     // A label, not a counter: the CSV report wants the same counters in every run.
     state.SetLabel(std::to_string(png.size()) + " PNG bytes");
 }
-BENCHMARK(BM_PasteStretch1024x768FromPng);
+BENCHMARK_CAPTURE(BM_PasteStretch1024x768FromPng, halves, PictureKind::Halves);
+BENCHMARK_CAPTURE(BM_PasteStretch1024x768FromPng, screenshot, PictureKind::Screenshot);
+BENCHMARK_CAPTURE(BM_PasteStretch1024x768FromPng, photo, PictureKind::Photo);
+
+void BM_DecodePng1024x768(benchmark::State& state, PictureKind kind, bool ours)
+{
+    X11Bytes png;
+    EncodePng(BenchPicture(kind), &png);
+    for (auto _ : state) {
+        HostImage image;
+        bool decoded = ours ? DecodePng(png.data(), png.size(), 4096 * 4096, &image)
+                            : DecodePngWithLibpng(png.data(), png.size(), 4096 * 4096, &image);
+        if (!decoded) state.SkipWithError("the picture did not decode");
+    }
+}
+BENCHMARK_CAPTURE(BM_DecodePng1024x768, screenshot_ours, PictureKind::Screenshot, true);
+BENCHMARK_CAPTURE(BM_DecodePng1024x768, screenshot_libpng, PictureKind::Screenshot, false);
+BENCHMARK_CAPTURE(BM_DecodePng1024x768, photo_ours, PictureKind::Photo, true);
+BENCHMARK_CAPTURE(BM_DecodePng1024x768, photo_libpng, PictureKind::Photo, false);
 
 // A 24-bit BMP, as the X11 host fetches when another program offers it beside the PNG.
 void BM_PasteStretch1024x768FromBmp(benchmark::State& state)
 {
     X11Bytes bmp;
-    X11EncodeBmp(BigHostPicture(), &bmp);
+    X11EncodeBmp(BenchPicture(PictureKind::Halves), &bmp);
     PasteFromBytes(state, bmp, X11DecodeBmp);
     state.SetLabel(std::to_string(bmp.size()) + " BMP bytes");
 }
@@ -253,7 +267,7 @@ void BM_PasteCommandWithDialog(benchmark::State& state)
     Start(HeadlessStart());
     HeadlessOtherProgramCopiesImage({1024, 768, std::vector<HostPixel>(1024 * 768, 0xFF0000)});
     OpenClipboard(MainWindow);
-    GetClipboardData(CF_BITMAP);  // fetched once: from now on the clipboard's answer is in hand
+    GetClipboardData(CF_BITMAP);  // the picture is there before the first paste
     CloseClipboard();
     HeadlessSetIdleHook(PressEnter);
     for (auto _ : state) {

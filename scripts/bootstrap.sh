@@ -8,7 +8,7 @@ set -euo pipefail
 # What building and running the editor need (scripts/run.sh asks for these only) ...
 run_packages=(
   g++ make cmake pkg-config git ca-certificates
-  libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxext-dev libxfixes-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libdeflate-dev libx11-dev libxext-dev libxfixes-dev
   fonts-wine fonts-liberation fontconfig
 )
 # ... and what the tests, benchmarks and fuzzing add (scripts/test.sh, the default).

@@ -1,6 +1,8 @@
 // PNG pictures through libpng: written with its simplified interface, read with the full one
-// so that the rows decode straight into the image's pixels, already as 0x00RRGGBB.
+// so that the rows decode straight into the image's pixels, already as 0x00RRGGBB. Pictures
+// in memory go to our own reader first (png_read.cpp), which takes the common kinds faster.
 #include "win/host/png_image.h"
+#include "win/host/png_internal.h"
 
 #include <png.h>
 
@@ -96,29 +98,6 @@ bool ReadHeader(
     return png_get_rowbytes(png, info) == (size_t)*width * 4;
 }
 
-// Translucent parts show as they would on a white page. Most rows of most pictures with an
-// alpha channel are opaque: those only lose their alpha, in loops without a branch.
-void ComposeOnWhite(png_bytep row, uint32_t width)
-{
-    HostPixel* pixels = reinterpret_cast<HostPixel*>(row);
-    HostPixel all = 0xffffffffu;
-    for (uint32_t x = 0; x < width; ++x) all &= pixels[x];
-    if (all >> 24 == 0xff) {
-        for (uint32_t x = 0; x < width; ++x) pixels[x] &= 0x00ffffffu;
-        return;
-    }
-    for (uint32_t x = 0; x < width; ++x) {
-        HostPixel p = pixels[x];
-        uint32_t a = p >> 24;
-        if (a != 255) {
-            uint32_t r = (p >> 16 & 0xff) * a / 255 + 255 - a, g = (p >> 8 & 0xff) * a / 255 + 255 - a,
-                     b = (p & 0xff) * a / 255 + 255 - a;
-            p = r << 16 | g << 8 | b;
-        }
-        pixels[x] = p & 0x00ffffffu;
-    }
-}
-
 // The rows of a picture in one pass are composed as each arrives, while it is in the cache;
 // an interlaced one's only when the last pass has filled them.
 bool ReadRows(png_structp png, png_bytep* rows, uint32_t width, uint32_t height, int passes, bool alpha)
@@ -151,6 +130,29 @@ struct CloseFile {
 };
 
 }  // namespace
+
+// Translucent parts show as they would on a white page. Most rows of most pictures with an
+// alpha channel are opaque: those only lose their alpha, in loops without a branch.
+void ComposeOnWhite(uint8_t* row, uint32_t width)
+{
+    HostPixel* pixels = reinterpret_cast<HostPixel*>(row);
+    HostPixel all = 0xffffffffu;
+    for (uint32_t x = 0; x < width; ++x) all &= pixels[x];
+    if (all >> 24 == 0xff) {
+        for (uint32_t x = 0; x < width; ++x) pixels[x] &= 0x00ffffffu;
+        return;
+    }
+    for (uint32_t x = 0; x < width; ++x) {
+        HostPixel p = pixels[x];
+        uint32_t a = p >> 24;
+        if (a != 255) {
+            uint32_t r = (p >> 16 & 0xff) * a / 255 + 255 - a, g = (p >> 8 & 0xff) * a / 255 + 255 - a,
+                     b = (p & 0xff) * a / 255 + 255 - a;
+            p = r << 16 | g << 8 | b;
+        }
+        pixels[x] = p & 0x00ffffffu;
+    }
+}
 
 bool ImageSizeAllowed(uint64_t width, uint64_t height, long long maxPixels)
 {
@@ -186,6 +188,12 @@ bool WritePng(const std::string& path, const HostFramebuffer& framebuffer)
 }
 
 bool DecodePng(const uint8_t* data, size_t size, long long maxPixels, HostImage* out)
+{
+    PngRead ours = DecodeCommonPng(data, size, maxPixels, out);
+    return ours == PngRead::Decoded || (ours == PngRead::NotOurs && DecodePngWithLibpng(data, size, maxPixels, out));
+}
+
+bool DecodePngWithLibpng(const uint8_t* data, size_t size, long long maxPixels, HostImage* out)
 {
     Reading r;
     if (!r.info || !data) return false;

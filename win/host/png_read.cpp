@@ -1,0 +1,222 @@
+// Our own reader of the pictures other programs put on the clipboard: 8-bit RGB and RGBA
+// without interlacing, inflated in one call of libdeflate and unfiltered in place, inside the
+// buffer that becomes the image's pixels. Whatever it does not know, or finds at fault, it
+// leaves to libpng; what it takes reads as libpng's reader reads it. The web page's build
+// carries libpng alone, without libdeflate: there every picture is libpng's.
+#include "win/host/png_internal.h"
+
+#if __has_include(<libdeflate.h>)
+#include <libdeflate.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// ---- Chunks ----
+
+struct Chunk {
+    const uint8_t* type = nullptr;  // its four letters, then its data
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+};
+
+bool Is(const Chunk& c, const char* name) { return std::memcmp(c.type, name, 4) == 0; }
+
+// The chunk at *at, whose checksum holds; false for one cut short or corrupt.
+bool NextChunk(const uint8_t** at, const uint8_t* end, Chunk* chunk)
+{
+    if (end - *at < 12) return false;
+    uint32_t length = Be32(*at);
+    if (length > size_t(end - *at) - 12) return false;
+    chunk->type = *at + 4;
+    chunk->data = *at + 8;
+    chunk->length = length;
+    *at += 12 + size_t(length);
+    return libdeflate_crc32(0, chunk->type, size_t(length) + 4) == Be32(chunk->data + length);
+}
+
+struct Header {
+    uint32_t width = 0, height = 0, channels = 0;
+};
+
+// The IHDR of a kind this reader takes; anything else is libpng's.
+bool CommonHeader(const Chunk& c, Header* h)
+{
+    if (!Is(c, "IHDR") || c.length != 13) return false;
+    h->width = Be32(c.data);
+    h->height = Be32(c.data + 4);
+    uint8_t depth = c.data[8], type = c.data[9];
+    h->channels = type == 2 ? 3 : type == 6 ? 4 : 0;
+    return depth == 8 && h->channels && c.data[10] == 0 && c.data[11] == 0 && c.data[12] == 0;
+}
+
+// The zlib stream of the IDAT chunks, which follow each other: in place when there is one,
+// else joined in *joined. False for a chunk this reader leaves to libpng (a palette, a
+// transparent colour, an unknown critical chunk, one cut short or corrupt) or no IDAT.
+bool ImageData(const uint8_t* at, const uint8_t* end, std::vector<uint8_t>* joined, const uint8_t** z, size_t* zSize)
+{
+    std::vector<Chunk> parts;
+    for (Chunk c; at < end;) {
+        if (!NextChunk(&at, end, &c)) return false;
+        if (Is(c, "IDAT")) {
+            parts.push_back(c);
+            continue;
+        }
+        if (!parts.empty()) break;
+        bool critical = !(c.type[0] & 0x20);
+        if (Is(c, "PLTE") || Is(c, "tRNS") || critical) return false;
+    }
+    if (parts.empty()) return false;
+    if (parts.size() == 1) {
+        *z = parts[0].data;
+        *zSize = parts[0].length;
+        return true;
+    }
+    for (const Chunk& part : parts) joined->insert(joined->end(), part.data, part.data + part.length);
+    *z = joined->data();
+    *zSize = joined->size();
+    return true;
+}
+
+// A zlib header of deflate without a preset dictionary; its checksum at the end is left
+// unchecked, as libpng's reader is told to, since the chunks that carry it are checked.
+bool ZlibHeader(const uint8_t* z, size_t size)
+{
+    return size >= 2 && (z[0] & 0x0f) == 8 && (z[0] >> 4) <= 7 && (z[0] * 256 + z[1]) % 31 == 0 && !(z[1] & 0x20);
+}
+
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// ---- Rows ----
+
+// The predictor closest to a + b - c, without branches on the pixels.
+uint8_t Paeth(int a, int b, int c)
+{
+    int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    int ab = pa <= pb ? a : b, best = pa <= pb ? pa : pb;
+    return uint8_t(best <= pc ? ab : c);
+}
+
+// Four bytes at once in a 32-bit word, each on its own (no carry crosses into the next):
+// their sums modulo 256, and the halves of their sums rounded down.
+uint32_t AddBytes(uint32_t x, uint32_t y) { return ((x & 0x7f7f7f7fu) + (y & 0x7f7f7f7fu)) ^ ((x ^ y) & 0x80808080u); }
+uint32_t HalfSums(uint32_t x, uint32_t y) { return (x & y) + (((x ^ y) & 0xfefefefeu) >> 1); }
+
+uint32_t Load(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Rows of four bytes a pixel take the left neighbour a whole pixel at a time.
+bool UnfilterByPixel(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* row, size_t stride)
+{
+    if (filter != 1 && filter != 3) return false;
+    uint32_t left = 0;
+    for (size_t i = 0; i < stride; i += 4) {
+        uint32_t add = filter == 1 ? left : HalfSums(left, Load(prior + i));
+        left = AddBytes(Load(in + i), add);
+        std::memcpy(row + i, &left, 4);
+    }
+    return true;
+}
+
+// Undoes the filter of one row of `stride` bytes; false for a filter type that PNG lacks.
+// The first pixel has no left neighbour: its bytes take 0 for it.
+template <size_t kBpp>
+bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* row, size_t stride)
+{
+    if (kBpp == 4 && UnfilterByPixel(filter, in, prior, row, stride)) return true;
+    switch (filter) {
+    case 0: std::memcpy(row, in, stride); return true;
+    case 1:
+        std::memcpy(row, in, kBpp);
+        for (size_t i = kBpp; i < stride; ++i) row[i] = uint8_t(in[i] + row[i - kBpp]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < stride; ++i) row[i] = uint8_t(in[i] + prior[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < kBpp; ++i) row[i] = uint8_t(in[i] + prior[i] / 2);
+        for (size_t i = kBpp; i < stride; ++i) row[i] = uint8_t(in[i] + (row[i - kBpp] + prior[i]) / 2);
+        return true;
+    case 4:
+        for (size_t i = 0; i < kBpp; ++i) row[i] = uint8_t(in[i] + prior[i]);
+        for (size_t i = kBpp; i < stride; ++i) row[i] = uint8_t(in[i] + Paeth(row[i - kBpp], prior[i], prior[i - kBpp]));
+        return true;
+    default: return false;
+    }
+}
+
+// One unfiltered row as 0x00RRGGBB pixels; translucent ones show as on a white page.
+void StoreRow(const uint8_t* row, uint32_t width, uint32_t channels, HostPixel* out)
+{
+    if (channels == 3) {
+        for (uint32_t x = 0; x < width; ++x, row += 3) out[x] = HostPixel(row[0]) << 16 | HostPixel(row[1]) << 8 | row[2];
+        return;
+    }
+    for (uint32_t x = 0; x < width; ++x, row += 4)
+        out[x] = HostPixel(row[3]) << 24 | HostPixel(row[0]) << 16 | HostPixel(row[1]) << 8 | row[2];
+    ComposeOnWhite(reinterpret_cast<uint8_t*>(out), width);
+}
+
+}  // namespace
+
+// The inflated rows (a filter byte, then the row) are placed at the end of the pixel buffer,
+// which is at least as large: row y's pixels, written once the row is read, end before row
+// y + 1 begins, so that the picture costs its pixels and one row more, never a second copy.
+PngRead DecodeCommonPng(const uint8_t* data, size_t size, long long maxPixels, HostImage* out)
+{
+    if (!data || size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
+        return PngRead::NotOurs;
+    const uint8_t *at = data + sizeof kSignature, *end = data + size;
+    Chunk first;
+    Header h;
+    if (!NextChunk(&at, end, &first) || !CommonHeader(first, &h)) return PngRead::NotOurs;
+    if (!ImageSizeAllowed(h.width, h.height, maxPixels)) return PngRead::Refused;
+    std::vector<uint8_t> joined;
+    const uint8_t* z = nullptr;
+    size_t zSize = 0;
+    if (!ImageData(at, end, &joined, &z, &zSize) || !ZlibHeader(z, zSize)) return PngRead::NotOurs;
+
+    size_t stride = size_t(h.width) * h.channels, inflated = (stride + 1) * h.height;
+    size_t bytes = std::max(size_t(h.width) * h.height * 4, inflated);
+    std::vector<HostPixel> pixels((bytes + 3) / 4);
+    uint8_t* buffer = reinterpret_cast<uint8_t*>(pixels.data());
+    uint8_t* rows = buffer + pixels.size() * 4 - inflated;
+    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> inflater(libdeflate_alloc_decompressor());
+    size_t used = 0, made = 0;
+    if (!inflater ||
+        libdeflate_deflate_decompress_ex(inflater.get(), z + 2, zSize - 2, rows, inflated, &used, &made) !=
+            LIBDEFLATE_SUCCESS ||
+        made != inflated)
+        return PngRead::NotOurs;
+    std::vector<uint8_t> prior(stride), row(stride);
+    for (uint32_t y = 0; y < h.height; ++y) {
+        const uint8_t* in = rows + size_t(y) * (stride + 1);
+        bool known = h.channels == 3 ? Unfilter<3>(in[0], in + 1, prior.data(), row.data(), stride)
+                                     : Unfilter<4>(in[0], in + 1, prior.data(), row.data(), stride);
+        if (!known) return PngRead::NotOurs;
+        StoreRow(row.data(), h.width, h.channels, pixels.data() + size_t(y) * h.width);
+        std::swap(prior, row);
+    }
+    pixels.resize(size_t(h.width) * h.height);
+    *out = {int(h.width), int(h.height), std::move(pixels)};
+    return PngRead::Decoded;
+}
+
+#else
+
+PngRead DecodeCommonPng(const uint8_t*, size_t, long long, HostImage*) { return PngRead::NotOurs; }
+
+#endif
