@@ -8,6 +8,7 @@
 #if __has_include(<libdeflate.h>)
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
