@@ -212,10 +212,12 @@ int RunMessageLoop(HINSTANCE instance)
 {
     HACCEL accelerators = LoadAccelerators(instance, "OrvAccel");
     MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0)) {
+    while (KeepRecovery(), GetMessage(&msg, nullptr, 0, 0)) {
         if (accelerators && TranslateAccelerator(MainWindow, accelerators, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    // Closed in order: the changes were saved or the user let them go.
+    ForgetRecovery();
     return (int)msg.wParam;
 }

@@ -2,6 +2,7 @@
 // file of the program outside the program library, so that tests can link the library
 // and drive the same steps themselves.
 #include "app/startup.h"
+#include "files/files.h"
 #include "records/state.h"
 #include "resources/resources.h"
 
@@ -14,6 +15,8 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     DiscardEarlyMouseMessages();
     ShowWindow(MainWindow, showCommand);
     UpdateWindow(MainWindow);
-    OpenStartFile(commandLine);
+    // An image that an ended run left unsaved, when the user takes it back, comes in place
+    // of the file named on the command line (which stays as it is on the disk).
+    if (!OfferRecoveries()) OpenStartFile(commandLine);
     return RunMessageLoop(instance);
 }

@@ -55,6 +55,15 @@ void ResetUntitled();
 // At start-up, after the main window is shown: opens the file named on the command line.
 void OpenCommandLineFile(LPCSTR commandLine);
 
+// Unsaved changes kept in case the program is ended before it can ask (a signal, the display
+// gone). KeepRecovery, before each wait for input, hands the image to the recovery store
+// while it is changed; ForgetRecovery, when the run ends in order, removes what was kept.
+// OfferRecoveries, at start-up, asks about each image an ended run left: true when one was
+// restored, as a changed image of its file.
+void KeepRecovery();
+void ForgetRecovery();
+bool OfferRecoveries();
+
 // The file dialog: 1 when a path was chosen (in FilePick.path), 0 when cancelled.
 int ChooseFile(HWND owner, FileChoice choice);
 

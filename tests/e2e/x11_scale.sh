@@ -15,15 +15,16 @@ start_openbox
 up() { echo $(( ($1 + $2 - 1) / $2 )); }
 
 # start_editor NAME XSIZE YSIZE [VAR=VALUE ...]: the editor in a folder of its own whose
-# settings place the main window at (20, 10) with that outer size; sets WIN, X, Y, WIDTH,
-# HEIGHT of its client area and APP_PID.
+# settings place the main window at (20, 10) with that outer size, and recovery files of its
+# own; sets WIN, X, Y, WIDTH, HEIGHT of its client area and APP_PID.
 start_editor() {
     local name=$1 xsize=$2 ysize=$3 folder="$E2E_TMP/$1"
     shift 3
     mkdir "$folder"
     cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$folder/"
     printf '[Morvane]\nXORG=20\nYORG=10\nXSIZE=%d\nYSIZE=%d\n' "$xsize" "$ysize" >"$folder/morvanik.ini"
-    (cd "$folder" && exec env -u MORVANE_SCALE "$@" timeout 120 ./morvane) >"$E2E_TMP/$name.log" 2>&1 &
+    (cd "$folder" && exec env -u MORVANE_SCALE XDG_STATE_HOME="$folder/state" "$@" timeout 120 ./morvane) \
+        >"$E2E_TMP/$name.log" 2>&1 &
     E2E_PIDS+=($!)
     APP_PID=$!
     wait_until 30 managed_window "Morvane" || fail "$name: the editor's window was never framed and shown"
@@ -31,8 +32,10 @@ start_editor() {
     sleep 0.3  # the window manager may still be placing it
     client_geometry "$WIN"
 }
+# The editor holds painted cells: SIGTERM would ask to save them. SIGHUP, as from a closed
+# terminal, ends it at once (its changes go to the test's own recovery folder).
 stop_editor() {
-    kill -TERM "$APP_PID" 2>/dev/null || true
+    kill -HUP "$APP_PID" 2>/dev/null || true
     wait_until 10 sh -c "! xdotool search --name '^Morvane\$'" || fail "the editor's window stays"
 }
 # expect_client N PROGRAM_WIDTH PROGRAM_HEIGHT: the client area is N times that size, at N

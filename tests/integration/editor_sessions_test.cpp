@@ -166,6 +166,8 @@ int RunProgram(
         int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || chdir(folder.c_str()) != 0) _exit(126);
         dup2(fd, 2);
+        // Recovery files stay in the case's folder, where its setup can place them.
+        setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
         if (fileSizeLimit >= 0) {
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);

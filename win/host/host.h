@@ -76,7 +76,8 @@ enum class HostEventType {
     Activated,     // the surface got the input focus
     Deactivated,
     ClipboardChanged,
-    Quit,  // the host ends the session (display lost, script finished)
+    Quit,        // the host ends the session (display lost, script finished)
+    EndSession,  // asked from outside to end the session, as a session manager asks (SIGTERM)
 };
 
 enum HostModifier : unsigned { HostShift = 1, HostControl = 2, HostAlt = 4 };
@@ -141,6 +142,17 @@ struct HostDriver {
     // Sounds the display's bell (a host without one may leave this null).
     void (*Beep)();
 };
+
+// Ours, for the end of a session asked from outside the display (a signal): safe to call
+// in a signal handler. The hosts' NextEvent reports it as one EndSession event, and a host
+// that waits on descriptors wakes on HostWakeDescriptor, readable once it was asked.
+void HostAskToEndSession();
+bool HostTakeEndSession(bool take = true);  // take false: only look
+int HostWakeDescriptor();
+// What must run before a host ends the process without returning (the display gone): set
+// once by the services (the recovery file); HostLastWords runs it.
+void HostSetLastWords(void (*write)());
+void HostLastWords();
 
 // The host that runs this process; set once at start before any service is used.
 const HostDriver& Host();

@@ -258,8 +258,36 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 // the start folder the current drive and directory. Maps Z: onto "/", H: onto the home
 // folder ($HOME) when there is one other than "/", and forgets other drives. Before it is called, Z: is "/" and Z:\ is current.
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir);
-// Called by the loader once at start: how the program answers the host's signals.
+// Called by the loader once at start: how the program answers the host's signals. A
+// file-size limit makes the write that passes it fail. SIGTERM (logout, kill) writes the
+// recovery file (below) at once, then asks the host to end the session as a session manager
+// does (WM_QUERYENDSESSION, the program's save question); a second SIGTERM, SIGHUP (the
+// terminal closed) and SIGINT write it and end the program at once. The host writes it too
+// before it must end the program (the display gone, a window destroyed by another client).
 void KernelHandleSignals();
+
+// The recovery file. KernelKeepRecovery copies what should be written if the program is
+// ended before it can ask its user (at most KERNEL_MAX_RECOVERY_BYTES; FALSE when there is
+// no state folder, $XDG_STATE_HOME/MODULE or ~/.local/state/MODULE); KernelDropRecovery
+// says there is nothing to keep any more, and removes this run's file if it was written.
+// KernelWriteRecovery writes what is kept as this run's file at once, with nothing that can
+// block: it is safe in a signal handler.
+#define KERNEL_MAX_RECOVERY_BYTES 4096
+BOOL KernelKeepRecovery(const void* bytes, UINT count);
+void KernelDropRecovery();
+void KernelWriteRecovery();
+// The files that ended runs left, oldest first, each held (so that no other instance takes
+// it meanwhile) until KernelEndRecovery: REMOVE deletes it, ADOPT makes it this run's own
+// file (kept until this run drops it), LEAVE lets it be. A file is handed out once a run.
+struct KernelRecovery {
+    std::string bytes;
+    long long written = 0;  // seconds since 1970, as the host's clock counts them
+};
+#define KERNEL_RECOVERY_LEAVE 0
+#define KERNEL_RECOVERY_REMOVE 1
+#define KERNEL_RECOVERY_ADOPT 2
+BOOL KernelTakeRecovery(KernelRecovery* out);
+BOOL KernelEndRecovery(UINT how);
 // The instance handle of the running program: what the loader passes to WinMain.
 HINSTANCE KernelProgramInstance();
 // 0x0A03 is 3.10 (the default), 0x0003 is 3.0.

@@ -34,6 +34,8 @@ bool DosForm(int drive, const std::vector<std::string>& names, std::string* out)
 void ResetDriveView();
 // The folder of the running program, as a DOS path ending with '\'.
 std::string ProgramDosFolder();
+// The module name Windows would give the program: its file name without extension.
+std::string ProgramModuleName();
 
 // The open files behind HFILE values, shared by the file calls and the replacements.
 struct ReplacementFile;

@@ -33,14 +33,6 @@ intptr_t CALLBACK CheckCursor()
     return 0;
 }
 
-// The module name Windows would give the program: its file name without extension.
-std::string ProgramModuleName()
-{
-    size_t slash = module.dosPath.find_last_of('\\');
-    std::string name = module.dosPath.substr(slash == std::string::npos ? 0 : slash + 1);
-    return name.substr(0, name.find('.'));
-}
-
 // The user's home folder is drive H:, the place users keep their files; Z: is the whole
 // file system. A home that is no absolute folder, or is the root itself, adds no drive.
 void MapHomeDrive()
@@ -53,6 +45,14 @@ void MapHomeDrive()
 }
 
 }  // namespace
+
+// The module name Windows would give the program: its file name without extension.
+std::string ProgramModuleName()
+{
+    size_t slash = module.dosPath.find_last_of('\\');
+    std::string name = module.dosPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    return name.substr(0, name.find('.'));
+}
 
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir)
 {

@@ -1,10 +1,14 @@
 // The lines that act: the person at the mouse and keyboard, the window manager's buttons,
 // other programs (the clipboard, the desktop, the system colours), the end of the Windows
-// session, screenshots, and planned failures of platform calls.
+// session and the signals that end a process, screenshots, and planned failures of
+// platform calls.
 #include "win/host/headless/headless.h"
 #include "win/session/session_internal.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -242,6 +246,11 @@ const InputLine kInputLines[] = {
     // When every window agreed, the program gets to reach its quit before the next line
     // (a `check ended`) looks; when one refused, the script goes on at once.
     {"endsession", [](const SessionLine&) { return ExitWindows(0, 0) != FALSE; }},
+    // Another program (a session manager, a closed terminal) signals the process.
+    {"signal", [](const SessionLine& l) {
+        int sig = l.words[1] == "TERM" ? SIGTERM : l.words[1] == "HUP" ? SIGHUP : SIGINT;
+        return kill(getpid(), sig) == 0;
+    }},
     {"screenshot", Screenshot},
     {"desktop", Desktop},
     {"clipboard", Clipboard},

@@ -71,6 +71,7 @@ const Shape kShapes[] = {
     {"type", nullptr, 1, 1},        {"wait", nullptr, 0, 1},
     {"window", nullptr, 2, 6},      {"screenshot", nullptr, 1, 1},
     {"endsession", nullptr, 0, 0},  {"syscolor", nullptr, 2, 2},
+    {"signal", nullptr, 1, 1},
     {"fail", nullptr, 1, kAny},
     {"desktop", "fill", 1, 1},      {"desktop", "image", 3, 3},
     {"clipboard", "put", 1, 2},     {"clipboard", "clear", 0, 0},
@@ -161,6 +162,7 @@ bool LineWordsFit(const SessionLine& line, std::string* why)
         if (!ReadColour(w[2], &colour)) return *why = "a colour is RRGGBB", false;
         return true;  // the name is looked up when the line runs, against USER's table
     }
+    if (c == "signal" && !OneOf(w[1], {"TERM", "HUP", "INT"})) return *why = "signal takes TERM, HUP or INT", false;
     if (c == "desktop" && w[1] == "fill" && !ReadColour(w[2], &colour)) return *why = "a colour is RRGGBB", false;
     if ((c == "desktop" && w[1] == "image") || (c == "queue"))
         if (!ReadNumber(w[2], &n) || !ReadNumber(w[3], &n)) return *why = "a position is two numbers", false;

@@ -55,6 +55,7 @@ struct UserState {
     std::deque<MSG> posted;
     std::deque<HostEvent> input;
     bool quitPosted = false;
+    bool endSessionAsked = false;  // the host asked to end the session: GetMessage runs ExitWindows
     int quitCode = 0;
     DWORD messageTime = 0;
     POINT messagePos{};

@@ -326,6 +326,7 @@ void ProcessInputEvent(const HostEvent& e, std::deque<MSG>* out)
         break;
     case HostEventType::ClipboardChanged: ClipboardHostChanged(); break;
     case HostEventType::Quit: PostQuitMessage(0); break;
+    case HostEventType::EndSession: User().endSessionAsked = true; break;
     case HostEventType::None: break;
     }
 }

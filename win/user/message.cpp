@@ -115,10 +115,23 @@ static bool WaitForInput()
     return timeout >= 0;
 }
 
+// The end of the session that the host was asked for: every window is asked, as when
+// Windows ends, outside of any message's handling.
+static bool EndSessionIfAsked()
+{
+    UserState& u = User();
+    if (!u.endSessionAsked) return false;
+    u.endSessionAsked = false;
+    ExitWindows(0, 0);
+    return true;
+}
+
 BOOL GetMessage(MSG* out, HWND window, UINT first, UINT last)
 {
     MSG m{};
+    EndSessionIfAsked();
     while (!PeekMessage(&m, window, first, last, PM_REMOVE)) {
+        if (EndSessionIfAsked()) continue;
         if (!WaitForInput()) PostQuitMessage(0);  // a host that has nothing left ends the loop
     }
     if (out) *out = m;

@@ -5,6 +5,8 @@ set -euo pipefail
 unset MORVANE_SCALE
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/morvane-e2e.XXXXXX")
+# The recovery files of editors ended by a test stay with that test.
+export XDG_STATE_HOME="$E2E_TMP/state"
 E2E_PIDS=()
 PROBE="$MORVANE_BINARY_DIR/tools/x11probe/x11probe"
 

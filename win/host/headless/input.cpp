@@ -109,7 +109,12 @@ void HeadlessPush(HostEvent e)
 bool HeadlessNextEvent(HostEvent* event, int timeoutMs)
 {
     HeadlessState& h = Headless();
-    if (h.events.empty() && timeoutMs != 0 && h.idleHook) h.idleHook();
+    if (h.events.empty() && timeoutMs != 0 && h.idleHook && !HostTakeEndSession(false)) h.idleHook();
+    if (HostTakeEndSession()) {
+        *event = HostEvent{};
+        event->type = HostEventType::EndSession;
+        return true;
+    }
     if (h.events.empty()) {
         if (timeoutMs > 0) {
             h.clock += (uint32_t)timeoutMs;

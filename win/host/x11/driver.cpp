@@ -66,10 +66,12 @@ int OnXError(Display*, XErrorEvent*)
 }
 
 // The server went away: nothing more can be shown or asked. Files already written are
-// untouched; the process ends without running anything that would talk to X again.
+// untouched; the unsaved work goes to the recovery file, and the process ends without
+// running anything that would talk to X again.
 int OnXIOError(Display*)
 {
     const char* name = state ? state->displayName.c_str() : "";
+    HostLastWords();
     std::fprintf(stderr, "Morvane: the connection to the X display \"%s\" was lost; the program ends.\n", name);
     _exit(1);
 }
@@ -81,6 +83,7 @@ void X11WindowDestroyed()
     const char* name = state ? state->displayName.c_str() : "";
     std::fprintf(stderr,
         "Morvane: another program destroyed a window of Morvane on the X display \"%s\"; the program ends.\n", name);
+    HostLastWords();
     _exit(1);
 }
 

@@ -262,8 +262,9 @@ bool X11WaitForInput(uint32_t deadline)
     if (XPending(d)) return true;
     int32_t left = (int32_t)(deadline - X11TickCount());
     if (left <= 0) return false;
-    pollfd fd{ConnectionNumber(d), POLLIN, 0};
-    int ready = poll(&fd, 1, left);
+    // The wake descriptor ends the wait when the session is to end (a signal came).
+    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {HostWakeDescriptor(), POLLIN, 0}};
+    int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, left);
     return ready > 0 && XPending(d) > 0;
 }
 
@@ -288,6 +289,11 @@ bool X11NextEvent(HostEvent* event, int timeoutMs)
     X11State& x = X11();
     uint32_t deadline = X11TickCount() + (uint32_t)(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
+        if (HostTakeEndSession()) {
+            *event = HostEvent{};
+            event->type = HostEventType::EndSession;
+            return true;
+        }
         while (XPending(x.display)) {
             XEvent ev;
             XNextEvent(x.display, &ev);
