@@ -11,7 +11,8 @@ LRESULT CALLBACK APPWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void DispatchCommand(HWND mainWindow, int command);
 // Moves the Options menu's check mark to commandId (273..275) and sets LineWidth to width.
 void SetLineWidth(int commandId, int width);
-// The program's version, shown in the About box and by --version.
-constexpr float ProgramVersion = 1.5f;
+// The program's version, shown in the About box and by --version; the build sets it from
+// the project's one version (CMakeLists.txt).
+constexpr float ProgramVersion = MORVANE_VERSION_NUMBER;
 // The About box's dialog procedure.
 BOOL CALLBACK APPABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

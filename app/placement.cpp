@@ -31,7 +31,8 @@ void BuildPaths()
     size_t length = (size_t)(cut - module);
     if (length + sizeof "\\morvanik.hlp" > MAX_PATH_CHARS) return;
     lstrcat(lstrcpy(HelpPath, module), "\\morvanik.hlp");
-    // Beside the program when its folder is writable, else in the desktop's settings folder.
+    // Beside the program when its folder is writable and no installation's, else in the
+    // desktop's settings folder.
     char folder[MAX_PATH_CHARS];
     if (KernelSettingsFolder(folder, sizeof folder) && lstrlen(folder) + sizeof "morvanik.ini" <= MAX_PATH_CHARS)
         lstrcat(lstrcpy(SettingsPath, folder), "morvanik.ini");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running Morvane need ("run"), what the
-# web page needs ("web": scripts/web.sh), or all of those and what testing needs too
-# ("test", the default).
+# web page needs ("web": scripts/web.sh), what building and checking its Debian package
+# needs ("package": scripts/package.sh), or all of those but the package's and what testing
+# needs too ("test", the default).
 # Quick and silent when everything is already there.
 set -euo pipefail
 
@@ -16,7 +17,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xkb-data x11-xkb-utils xfonts-base openbox icewm xfwm4 dbus-daemon xdotool xclip x11-utils
   x11-xserver-utils wmctrl
-  desktop-file-utils appstream
+  desktop-file-utils appstream xdg-utils
   icoutils imagemagick python3 python3-pil
   clang libclang-rt-14-dev
 )
@@ -25,18 +26,21 @@ test_packages=(
 # browser and Node.js its tests run in.
 web_packages=(emscripten dpkg-dev fonts-wine cmake python3)
 web_test_packages=(chromium nodejs)
+# ... and what scripts/package.sh and scripts/package_test.sh add.
+package_packages=(dpkg-dev debhelper fakeroot lintian debootstrap)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test|web]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|web|package]" >&2; exit 2 ;;
 esac
 
 # apt-get source needs the source archive beside the binary one: a deb-src entry for each
 # Debian archive apt already uses, added once.
 source_list=/etc/apt/sources.list.d/morvane-deb-src.sources
 need_sources=0
-if [ "${1:-test}" != run ] && ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if [ "${1:-test}" != run ] && [ "${1:-test}" != package ] && ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   need_sources=1
 fi
 

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Installing into a prefix (a path with a space): the program and its help file in
-# lib/morvane/, bin/morvane a link that the program finds its folder through, the desktop
-# entry, the icon, the catalogue entry, the manual page and the licence; the options answer
-# on the terminal; the settings follow the rule for a folder the user cannot write.
+# Installing into a prefix (a path with a space) and uninstalling: the program and its help
+# file in lib/morvane/, bin/morvane a link that the program finds its folder through and that
+# the install manifest lists, the menu entry, the launcher icons of every size, the catalogue
+# entry, the manual page and the licence; one version in all of them; the MIME cache that
+# makes Morvane the .ico default; the options on the terminal; the settings of an installed
+# copy in the user's configuration folder; and scripts/uninstall.sh leaving nothing of it.
 source "$(dirname "$0")/lib/x11.sh"
 need cmake
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
 
 PREFIX="$E2E_TMP/pre fix.d"
 cmake --install "$MORVANE_BINARY_DIR" --prefix "$PREFIX" >"$E2E_TMP/install.log" 2>&1 || fail "the install failed: $(tail -n 3 "$E2E_TMP/install.log")"
+sizes="16 22 24 32 48 64 128 256"
 for f in lib/morvane/morvane lib/morvane/morvanik.hlp share/applications/morvane.desktop \
-    share/icons/hicolor/32x32/apps/morvane.png share/metainfo/io.github.morvane.Morvane.metainfo.xml \
-    share/man/man1/morvane.1 share/doc/morvane/LICENSE; do
+    share/metainfo/io.github.morvane.Morvane.metainfo.xml share/man/man1/morvane.1 share/doc/morvane/LICENSE \
+    $(for s in $sizes; do echo "share/icons/hicolor/${s}x${s}/apps/morvane.png"; done); do
     [ -s "$PREFIX/$f" ] || fail "$f is not installed"
+done
+for s in $sizes; do  # the width and height in the PNG header
+    size=$(od -An -tu1 -j16 -N8 "$PREFIX/share/icons/hicolor/${s}x${s}/apps/morvane.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$size" = "${s}x${s}" ] || fail "the ${s}x${s} launcher icon is $size"
 done
 [ -L "$PREFIX/bin/morvane" ] && [ "$(readlink -f "$PREFIX/bin/morvane")" = "$(readlink -f "$PREFIX/lib/morvane/morvane")" ] ||
     fail "bin/morvane is no link to lib/morvane/morvane"
+grep -qxF "$PREFIX/bin/morvane" "$MORVANE_BINARY_DIR/install_manifest.txt" || fail "the install manifest does not list bin/morvane"
 grep -qx 'StartupWMClass=Morvane' "$PREFIX/share/applications/morvane.desktop" || fail "no StartupWMClass"
 grep -qx 'MimeType=image/vnd.microsoft.icon;image/x-icon;' "$PREFIX/share/applications/morvane.desktop" || fail "no MimeType"
 grep -q '^Exec=morvane %f$' "$PREFIX/share/applications/morvane.desktop" || fail "Exec does not take a file"
@@ -32,10 +40,26 @@ if command -v man >/dev/null; then
 fi
 grep -q '^MIT License' "$PREFIX/share/doc/morvane/LICENSE" || fail "the licence is not MIT's"
 
-# ---- the options, on the terminal ----
+# ---- one version: the program's, the manual page's, the catalogue's ----
 APP="$PREFIX/bin/morvane"
-"$APP" --version >"$E2E_TMP/out" 2>&1 || fail "--version failed"
-grep -q '^Morvane [0-9]' "$E2E_TMP/out" || fail "--version printed: $(cat "$E2E_TMP/out")"
+version=$("$APP" --version) || fail "--version failed"
+[[ "$version" =~ ^Morvane\ [0-9]+\.[0-9]$ ]] || fail "--version printed: $version"
+grep -qF "\"$version\"" "$PREFIX/share/man/man1/morvane.1" || fail "the manual page is not of $version: $(head -n 1 "$PREFIX/share/man/man1/morvane.1")"
+grep -qF "<release version=\"${version#Morvane }\"" "$PREFIX/share/metainfo/io.github.morvane.Morvane.metainfo.xml" ||
+    fail "the catalogue entry's release is not ${version#Morvane }"
+if grep -q 'F1' "$PREFIX/share/man/man1/morvane.1"; then fail "the manual page promises F1, which no window answers"; fi
+
+# ---- the MIME cache: xdg-mime names Morvane for .ico files, with this prefix as the user's ----
+# (through a link: xdg-mime splits its folders at blanks, and the prefix has one)
+if command -v xdg-mime >/dev/null; then
+    mkdir "$E2E_TMP/config"
+    ln -s "$PREFIX/share" "$E2E_TMP/data"
+    default=$(env XDG_DATA_HOME="$E2E_TMP/data" XDG_DATA_DIRS="$E2E_TMP/none" XDG_CONFIG_HOME="$E2E_TMP/config" \
+        XDG_CONFIG_DIRS="$E2E_TMP/none" XDG_CURRENT_DESKTOP= DE= xdg-mime query default image/vnd.microsoft.icon)
+    [ "$default" = morvane.desktop ] || fail "xdg-mime names '$default' for .ico files after the install"
+fi
+
+# ---- the options, on the terminal ----
 "$APP" --help >"$E2E_TMP/out" 2>&1 || fail "--help failed"
 grep -q '^Usage: morvane ' "$E2E_TMP/out" && grep -q -e '--windows-version' "$E2E_TMP/out" && grep -q MORVANE_SCALE "$E2E_TMP/out" || fail "--help printed: $(cat "$E2E_TMP/out")"
 status=0
@@ -43,10 +67,8 @@ status=0
 [ "$status" -eq 2 ] || fail "an unknown option ended with $status, expected 2"
 grep -q 'unknown option --no-such-option' "$E2E_TMP/out" || fail "no clear message: $(cat "$E2E_TMP/out")"
 
-# ---- run from the prefix on the headless host: the help file is found beside the program ----
-# The installed folder is made read-only, as a system-wide install is: the settings then go
-# to the configuration folder.
-chmod a-w "$PREFIX/lib/morvane"
+# ---- run from the prefix on the headless host: the help file is found beside the program,
+# and the settings go to the configuration folder although lib/morvane/ is writable ----
 cat >"$E2E_TMP/run.session" <<'SESSION'
 key Alt+H
 key I
@@ -57,10 +79,15 @@ check ended 0
 SESSION
 mkdir "$E2E_TMP/home" "$E2E_TMP/work"
 (cd "$E2E_TMP/work" && HOME="$E2E_TMP/home" XDG_CONFIG_HOME= "$APP" --screen 1024x768 --session "$E2E_TMP/run.session") \
-    >"$E2E_TMP/session.log" 2>&1 || { chmod u+w "$PREFIX/lib/morvane"; fail "the installed program's session failed: $(tail -n 5 "$E2E_TMP/session.log")"; }
-chmod u+w "$PREFIX/lib/morvane"
-if [ "$(id -u)" -ne 0 ]; then  # root writes anywhere: the folder beside the program is then taken
-    [ -f "$E2E_TMP/home/.config/morvane/morvanik.ini" ] || fail "the settings were not kept in ~/.config/morvane"
-    [ ! -e "$PREFIX/lib/morvane/morvanik.ini" ] || fail "the settings went into the read-only folder"
-fi
+    >"$E2E_TMP/session.log" 2>&1 || fail "the installed program's session failed: $(tail -n 5 "$E2E_TMP/session.log")"
+[ -f "$E2E_TMP/home/.config/morvane/morvanik.ini" ] || fail "the settings were not kept in ~/.config/morvane"
+[ ! -e "$PREFIX/lib/morvane/morvanik.ini" ] || fail "the settings went into the program's folder"
+
+# ---- uninstall: nothing of it left but a MIME cache that no longer names it ----
+bash "$MORVANE_SOURCE_DIR/scripts/uninstall.sh" "$MORVANE_BINARY_DIR" >"$E2E_TMP/uninstall.log" 2>&1 ||
+    fail "the uninstall failed: $(cat "$E2E_TMP/uninstall.log")"
+left=$(cd "$PREFIX" && find . \( -type f -o -type l \) ! -path ./share/applications/mimeinfo.cache | sort)
+[ -z "$left" ] || fail "the uninstall left: $left"
+[ ! -e "$PREFIX/lib/morvane" ] || fail "the uninstall left the folder lib/morvane"
+if grep -rq morvane "$PREFIX"; then fail "a file in the prefix still names morvane: $(grep -rl morvane "$PREFIX")"; fi
 echo "PASS"

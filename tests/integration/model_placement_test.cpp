@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace model_test;
 
 namespace {
@@ -130,6 +133,41 @@ TEST_F(PlacementTest, WildSettingsMakeAWindowWithinTheLimits)
 }  // namespace
 
 namespace {
+
+// An installed copy, the program in <prefix>/lib/morvane/, keeps its settings in the user's
+// configuration folder although that folder is writable (root's /usr/local, ~/.local);
+// a writable folder anywhere else keeps them beside the program. The help file is beside
+// the program either way.
+TEST_F(PlacementTest, AnInstalledCopyKeepsItsSettingsInTheConfigurationFolder)
+{
+    struct {
+        const char* folder;
+        bool installed;
+    } cases[] = {
+        {"usr/lib/morvane", true},   {"home/u/.local/lib/morvane", true}, {"build/release", false},
+        {"lib/morvane/copy", false}, {"mylib/morvane", false},            {"lib/morvane2", false},
+    };
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    std::string savedValue = saved ? saved : "";
+    std::string base = FreshTestDir();
+    setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    for (auto& c : cases) {
+        std::string dir = base + "/" + c.folder;
+        std::filesystem::create_directories(dir);
+        HeadlessOptions options;
+        SetHost(HeadlessStart(options));
+        KernelStartup((dir + "/morvane").c_str(), base.c_str());
+        InitPlacement();
+        std::string settings = c.installed ? DosPath(base + "/config/morvane") : DosPath(dir);
+        EXPECT_EQ(std::string(SettingsPath), settings + "\\morvanik.ini") << c.folder;
+        EXPECT_EQ(std::string(HelpPath), DosPath(dir) + "\\morvanik.hlp") << c.folder;
+    }
+    if (saved)
+        setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
 
 // The main window with its 38 children placed by the layout, as start-up creates them.
 struct RelayoutTest : PlacementTest {

@@ -183,9 +183,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // The running program's path in the DOS view (for any instance: there is one program);
 // returns its length, or 0 and an empty buffer when it does not fit in size - 1 characters.
 // The DOS folder, ending in '\\', where the program keeps its settings: its own folder when
-// that is writable (a build folder, a portable copy), else the desktop's configuration
-// folder for it, $XDG_CONFIG_HOME/<module name> (default ~/.config/<module name>), made
-// when missing. FALSE when neither can be had or the path does not fit in size.
+// that is writable (a build folder, a portable copy) and is no installation's
+// (<prefix>/lib/<module name>), else the desktop's configuration folder for it,
+// $XDG_CONFIG_HOME/<module name> (default ~/.config/<module name>), made when missing.
+// FALSE when neither can be had or the path does not fit in size.
 BOOL KernelSettingsFolder(LPSTR out, UINT size);
 int GetModuleFileName(HINSTANCE module, LPSTR out, int size);
 // "DISPLAY" (the display driver) and the program's own module name; 0 for any other.

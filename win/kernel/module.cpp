@@ -44,6 +44,16 @@ void MapHomeDrive()
     if (KernelMapDrive('H', home) && DosPathToHost("H:\\", &root) && root == "/") KernelUnmapDrive('H');
 }
 
+// An installed program lies in <prefix>/lib/<name>/, with bin/<name> a link to it: its
+// settings are each user's, even where that folder is writable (root's /usr/local, a prefix
+// of ~/.local). A build folder or a copy anywhere else is no installation.
+bool InstalledFolder(std::string folder, const std::string& name)
+{
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string tail = "/lib/" + name;
+    return folder.size() >= tail.size() && folder.compare(folder.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 }  // namespace
 
 // The module name Windows would give the program: its file name without extension.
@@ -120,7 +130,9 @@ BOOL KernelSettingsFolder(LPSTR out, UINT size)
     if (!out || size == 0) return FALSE;
     out[0] = '\0';
     std::string folder = ProgramDosFolder(), host;
-    if (folder.empty() || !DosPathToHost(folder.c_str(), &host) || access(host.c_str(), W_OK) != 0) {
+    bool beside = !folder.empty() && DosPathToHost(folder.c_str(), &host) &&
+                  !InstalledFolder(host, ProgramModuleName()) && access(host.c_str(), W_OK) == 0;
+    if (!beside) {
         // The desktop's place for a program's settings: absolute paths only, as the rule says.
         const char* config = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
