@@ -10,6 +10,8 @@
 //   # skip: root              (a case that cannot hold for root, such as a folder without
 //                             write access: skipped when run as root)
 // The case passes when the program ends with status 0; otherwise its stderr is shown.
+#include "tests/support/ordinary_user.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,7 +100,7 @@ struct Header {
     std::vector<std::string> commandLine;  // the program's, after "--"
     std::vector<std::string> setup;
     long long fileSizeLimit = -1;  // -1: none
-    bool skipAsRoot = false;
+    bool asOrdinaryUser = false;  // "# user: ordinary" (or the older "# skip: root")
 };
 
 // Only the comment lines at the top of the script count.
@@ -125,8 +128,10 @@ Header ReadHeader(const fs::path& script)
         } else if (body.rfind("limit:", 0) == 0) {
             std::vector<std::string> w = Words(body.substr(6));
             if (w.size() == 2 && w[0] == "fsize") h.fileSizeLimit = std::stoll(w[1]);
+        } else if (body.rfind("user:", 0) == 0) {
+            h.asOrdinaryUser = Words(body.substr(5)) == std::vector<std::string>{"ordinary"};
         } else if (body.rfind("skip:", 0) == 0) {
-            h.skipAsRoot = Words(body.substr(5)) == std::vector<std::string>{"root"};
+            h.asOrdinaryUser = h.asOrdinaryUser || Words(body.substr(5)) == std::vector<std::string>{"root"};
         }
     }
     return h;
@@ -226,12 +231,27 @@ TEST_P(EditorSession, Runs)
     if (fs::exists(fixtures)) fs::create_directory_symlink(fs::canonical(fixtures), folder / "fixtures");
 
     Header header = ReadHeader(session.script);
-    if (header.skipAsRoot && geteuid() == 0) {
+    // Root may write where such a case needs a refusal: its setup and the program run as an
+    // ordinary user, in a folder of that user's.
+    bool ordinary = header.asOrdinaryUser && geteuid() == 0;
+    if (ordinary) {
+        ASSERT_TRUE(GiveFolderToOrdinaryUser(folder.string())) << "the folder " << folder;
+    }
+    auto run = [&](const std::function<int()>& step) {
+        if (!ordinary) return step();
+        int status = RunAsOrdinaryUser([&] {
+            if (access(session.script.c_str(), R_OK) != 0 || access((folder / "corpus").c_str(), R_OK) != 0) return 50;
+            int own = step();
+            return own < 0 || own > 49 ? 49 : own;
+        });
+        return status;
+    };
+    if (ordinary && run([] { return 0; }) != 0) {
         fs::remove_all(folder);
-        GTEST_SKIP() << "root may write where this case needs a refusal";
+        GTEST_SKIP() << "no ordinary user can run this case here (none to become, or the checkout is closed to it)";
     }
     for (const std::string& command : header.setup)
-        ASSERT_EQ(RunShell(folder, command), 0) << "setup failed: " << command;
+        ASSERT_EQ(run([&] { return RunShell(folder, command); }), 0) << "setup failed: " << command;
 
     std::vector<std::string> args{(folder / "morvane").string()};
     args.insert(args.end(), header.options.begin(), header.options.end());
@@ -242,7 +262,7 @@ TEST_P(EditorSession, Runs)
         args.insert(args.end(), header.commandLine.begin(), header.commandLine.end());
     }
     fs::path errors = folder / "stderr.txt";
-    int status = RunProgram(folder, args, errors, header.fileSizeLimit);
+    int status = run([&] { return RunProgram(folder, args, errors, header.fileSizeLimit); });
     EXPECT_EQ(status, 0) << session.script << " (its folder " << folder << " is kept)\n" << FileText(errors);
     EXPECT_EQ(LeftTemporaries(folder), "") << "a save left its temporary file behind; the folder " << folder
                                            << " is kept";

@@ -4,6 +4,7 @@
 // that leave nothing behind. The dialog is answered by input, as a person answers it.
 #include "model_harness.h"
 #include "resources/resources.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -164,18 +165,23 @@ TEST_F(FileDialogTest, AFolderThatVanishedIsReportedAndTheFolderAboveListed)
     EXPECT_EQ(std::string(CurrentDir), dos + "\\");
 }
 
+// Root reads every folder: the case runs as an ordinary user.
 TEST_F(FileDialogTest, AFolderThatCannotBeReadIsReportedAndLeft)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
-    fs::create_directories(dir + "/locked");
-    Make("here.ico");
-    chmod((dir + "/locked").c_str(), 0);
-    Type("locked");
-    AnswerBox();
-    EXPECT_EQ(ChooseFile(MainWindow, CHOOSE_TO_OPEN), 0);
-    steps.clear();
-    EXPECT_EQ(seen, std::vector<std::string>{"Error: Unable to open directory:  locked\\"});
-    EXPECT_EQ(std::string(CurrentDir), dos + "\\");
+    ASSERT_TRUE(GiveFolderToOrdinaryUser(dir));
+    int result = RunTestAsOrdinaryUser([&] {
+        fs::create_directories(dir + "/locked");
+        Make("here.ico");
+        chmod((dir + "/locked").c_str(), 0);
+        Type("locked");
+        AnswerBox();
+        EXPECT_EQ(ChooseFile(MainWindow, CHOOSE_TO_OPEN), 0);
+        steps.clear();
+        EXPECT_EQ(seen, std::vector<std::string>{"Error: Unable to open directory:  locked\\"});
+        EXPECT_EQ(std::string(CurrentDir), dos + "\\");
+    });
+    if (result == kNoOrdinaryUser) GTEST_SKIP() << "running as root, with no ordinary user to run as";
+    EXPECT_EQ(result, 0) << "the ordinary user's run failed (its failures are printed above)";
 }
 
 TEST_F(FileDialogTest, PathsLongerThanTheBuffersAreRefusedNotCut)
@@ -270,28 +276,35 @@ std::vector<std::string> Names(const std::string& folder)
     return names;
 }
 
+// Root writes into folders and files without write access: the case runs as an ordinary
+// user.
 TEST_F(FileDialogTest, SavesThatCannotWriteKeepTheOldFileAndLeaveNothingBehind)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into folders and files without write access";
-    struct Case {
-        const char* folderMode;  // chmod of the folder "box"
-        const char* fileMode;    // chmod of box/old.ico
-    };
-    for (const Case& c : {Case{"555", "644"}, Case{"755", "444"}}) {
-        fs::create_directories(dir + "/box");
-        std::ofstream(dir + "/box/old.ico") << "old bytes";
-        std::system(("chmod " + std::string(c.fileMode) + " '" + dir + "/box/old.ico' && chmod " + c.folderMode + " '" +
-                     dir + "/box'")
-                        .c_str());
-        std::vector<std::string> boxes =
-            AnswerBoxes([&] { EXPECT_EQ(WriteIconFile((dos + "\\box\\old.ico").c_str()), -1); });
-        EXPECT_EQ(boxes, std::vector<std::string>{"Unable to save file:  " + dos + "\\box\\old.ico"}) << c.folderMode;
-        std::vector<BYTE> kept = FileBytes(dir + "/box/old.ico");
-        EXPECT_EQ(std::string(kept.begin(), kept.end()), "old bytes") << c.folderMode;
-        EXPECT_EQ(Names(dir + "/box"), std::vector<std::string>{"old.ico"}) << c.folderMode;
-        EXPECT_EQ(KernelOpenFiles(), 0);
-        std::system(("chmod -R u+rwx '" + dir + "/box' && rm -rf '" + dir + "/box'").c_str());
-    }
+    ASSERT_TRUE(GiveFolderToOrdinaryUser(dir));
+    int result = RunTestAsOrdinaryUser([&] {
+        struct Case {
+            const char* folderMode;  // chmod of the folder "box"
+            const char* fileMode;    // chmod of box/old.ico
+        };
+        for (const Case& c : {Case{"555", "644"}, Case{"755", "444"}}) {
+            fs::create_directories(dir + "/box");
+            std::ofstream(dir + "/box/old.ico") << "old bytes";
+            std::system(("chmod " + std::string(c.fileMode) + " '" + dir + "/box/old.ico' && chmod " + c.folderMode +
+                         " '" + dir + "/box'")
+                            .c_str());
+            std::vector<std::string> boxes =
+                AnswerBoxes([&] { EXPECT_EQ(WriteIconFile((dos + "\\box\\old.ico").c_str()), -1); });
+            EXPECT_EQ(boxes, std::vector<std::string>{"Unable to save file:  " + dos + "\\box\\old.ico"})
+                << c.folderMode;
+            std::vector<BYTE> kept = FileBytes(dir + "/box/old.ico");
+            EXPECT_EQ(std::string(kept.begin(), kept.end()), "old bytes") << c.folderMode;
+            EXPECT_EQ(Names(dir + "/box"), std::vector<std::string>{"old.ico"}) << c.folderMode;
+            EXPECT_EQ(KernelOpenFiles(), 0);
+            std::system(("chmod -R u+rwx '" + dir + "/box' && rm -rf '" + dir + "/box'").c_str());
+        }
+    });
+    if (result == kNoOrdinaryUser) GTEST_SKIP() << "running as root, with no ordinary user to run as";
+    EXPECT_EQ(result, 0) << "the ordinary user's run failed (its failures are printed above)";
 }
 
 TEST_F(FileDialogTest, ASaveThroughAMissingFolderCreatesNothing)
