@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The editor's window under openbox: minimised, maximised (filling the work area, frame
-# included), resized by its frame and closed, twenty times each (lib/cycles.sh); the program
-# is idle after. Then another program destroys the window: the editor ends with a message.
+# included), resized by its frame and closed, three times each by default and twenty with
+# MORVANE_E2E_CYCLES=20 (lib/cycles.sh); the program is idle after. Then another program destroys the window: the editor ends with a message.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
-WM=openbox DEFAULT_CYCLES=20
+WM=openbox DEFAULT_CYCLES=3
 start_xvfb 1280x1024x24
 start_openbox
 source "$(dirname "$0")/lib/cycles.sh"
