@@ -3,6 +3,7 @@
 // shape's commit, and the grid's whole repaint at the largest cell size of 1920 x 1080.
 #include "canvas/canvas.h"
 #include "canvas/shapes.h"
+#include "harness/run_until_idle.h"
 #include "image/image.h"
 #include "palette/tools.h"
 #include "records/ids.h"

@@ -3,6 +3,7 @@
 // Escape), and Open and Save of an icon from the command to the repaint.
 #include "app/startup.h"
 #include "files/files.h"
+#include "harness/run_until_idle.h"
 #include "image/image.h"
 #include "records/state.h"
 #include "resources/resources.h"

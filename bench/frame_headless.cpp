@@ -4,6 +4,7 @@
 // Budgets: first idle under 10 ms; repaints under 0.5 ms and 5 ms.
 #include "app/frame.h"
 #include "app/startup.h"
+#include "harness/run_until_idle.h"
 #include "image/image.h"
 #include "records/state.h"
 #include "resources/resources.h"

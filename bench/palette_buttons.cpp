@@ -4,6 +4,7 @@
 // Budgets: each under 0.2 ms.
 #include "app/frame.h"
 #include "app/startup.h"
+#include "harness/run_until_idle.h"
 #include "image/image.h"
 #include "palette/palette.h"
 #include "palette/tools.h"

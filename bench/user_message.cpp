@@ -1,5 +1,6 @@
 // A message's round trip through the queue: PostMessage, GetMessage, DispatchMessage to a
 // window procedure, on the headless host with a main window and a child shown.
+#include "harness/run_until_idle.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"

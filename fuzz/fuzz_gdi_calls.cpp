@@ -5,6 +5,7 @@
 // bitmaps are selected and the window moved and sized between calls. Nothing may touch memory
 // outside a surface; afterwards a monochrome surface holds only black and white, and every
 // object and context made by the run is gone again.
+#include "harness/run_until_idle.h"
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"

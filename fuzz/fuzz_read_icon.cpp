@@ -8,7 +8,7 @@
 #include "files/files.h"
 #include "image/image.h"
 #include "records/state.h"
-#include "tests/support/answer_boxes.h"
+#include "harness/answer_boxes.h"
 #include "win/host/headless/headless.h"
 #include "win/windows.h"
 

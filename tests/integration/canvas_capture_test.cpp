@@ -1,6 +1,7 @@
 // Screen capture on the headless host's desktop picture: the start of the mode, samples at
 // positions inside, across and beyond the screen's edges, the arrow keys, its end by either
 // button and by Enter, the return of the tool, and undo after it.
+#include "harness/run_until_idle.h"
 #include "selection_harness.h"
 
 using namespace selection_test;

@@ -6,6 +6,7 @@
 #include "model_harness.h"
 
 #include "canvas/canvas.h"
+#include "harness/run_until_idle.h"
 #include "palette/tools.h"
 #include "records/ids.h"
 #include "records/layout.h"

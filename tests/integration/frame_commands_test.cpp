@@ -4,6 +4,7 @@
 // items, and the marquee hidden on a size change or when the program is left.
 #include "frame_harness.h"
 
+#include "harness/run_until_idle.h"
 #include "image/pixels.h"
 #include "palette/tools.h"
 #include "records/ids.h"

@@ -5,10 +5,11 @@
 
 #include "app/frame.h"
 #include "app/startup.h"
+#include "harness/answer_boxes.h"
+#include "harness/run_until_idle.h"
 #include "image/image.h"
 #include "records/state.h"
 #include "resources/resources.h"
-#include "tests/support/answer_boxes.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"

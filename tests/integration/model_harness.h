@@ -5,7 +5,7 @@
 #include "files/files.h"
 #include "image/image.h"
 #include "records/state.h"
-#include "tests/support/answer_boxes.h"
+#include "harness/answer_boxes.h"
 #include "tests/support/menu_state.h"
 #include "tests/support/temp_folder.h"
 #include "win/host/headless/headless.h"

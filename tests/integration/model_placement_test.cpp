@@ -3,6 +3,7 @@
 #include "model_harness.h"
 
 #include "app/placement.h"
+#include "harness/run_until_idle.h"
 #include "palette/palette.h"
 #include "palette/tools.h"
 

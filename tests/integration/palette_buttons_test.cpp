@@ -3,6 +3,7 @@
 // that could not be loaded, and the standard button procedure still answering every button.
 #include "palette_harness.h"
 
+#include "harness/run_until_idle.h"
 #include "palette/buttons.h"
 #include "win/user/window_internal.h"
 

@@ -1,6 +1,7 @@
 // The previews run in process, as the editor starts them: the sample stays on top of the
 // screen field whichever of the two paints last, and a paint request while the image has no
 // blocks draws nothing and is not asked again.
+#include "harness/run_until_idle.h"
 #include "palette_harness.h"
 
 using namespace palette_test;

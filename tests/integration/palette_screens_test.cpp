@@ -3,6 +3,7 @@
 // at the first placement, maximised on a 1024 x 768 screen, and in a window small enough for
 // the 16 x 16 faces. Run with MORVANE_UPDATE_REFERENCES=1 to write the pictures again after
 // a deliberate change of the look.
+#include "harness/run_until_idle.h"
 #include "palette_harness.h"
 #include "tests/support/reference_picture.h"
 

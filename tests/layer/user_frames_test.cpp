@@ -1,6 +1,7 @@
 // The frames: system metrics follow what the host says its frames are; a window that the
 // host frames itself (a window manager's extents) keeps only the menu bar and the client
 // area inside them, in a framebuffer of that size.
+#include "harness/run_until_idle.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"

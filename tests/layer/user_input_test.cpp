@@ -1,6 +1,7 @@
 // Input routing driven by the headless host's mouse and keyboard: the window under the
 // pointer, WM_SETCURSOR before each move, capture in the capturing window's coordinates,
 // double clicks, keyboard focus and keys, activation, disabled owners.
+#include "harness/run_until_idle.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"

@@ -1,5 +1,6 @@
 // Minimising, maximising and restoring by input (the caption's buttons and the window
 // manager), the WM_SIZE types they send, and WM_GETMINMAXINFO honoured when sizing.
+#include "harness/run_until_idle.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"

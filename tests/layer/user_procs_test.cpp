@@ -1,9 +1,10 @@
 // Window procedures and words: subclassing through GWL_WNDPROC and CallWindowProc, class and
 // window words, timers, the keyboard's way into the menu bar, and contexts that outlive
 // their window.
+#include "harness/run_until_idle.h"
+#include "win/gdi/gdi.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
-#include "win/gdi/gdi.h"
 #include "win/user/window_internal.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 // Windows, the queue and painting, driven through the headless host: creation messages,
 // a message to a destroyed window, re-entrant SendMessage, the order of the queue and the
 // WM_PAINT rule, painting and erasing, the frame's layout.
+#include "harness/run_until_idle.h"
+#include "win/gdi/gdi.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"
-#include "win/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // message, so a test whose input does not close a box fails instead of hanging.
 #pragma once
 
+#include "harness/run_until_idle.h"
 #include "win/host/headless/headless_state.h"
 #include "win/session/session.h"
 #include "win/user/ui_internal.h"

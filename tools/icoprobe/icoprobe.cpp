@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/answer_boxes.h"
+#include "harness/answer_boxes.h"
 
 namespace {
 

@@ -31,8 +31,3 @@ int SessionFinish(int programStatus = 0);
 // Reads a failure as the `fail` line and the loader's --fail take it ("alloc 3",
 // "window OrvEdit 2", "font MS Sans Serif"); false with a message when it is not one.
 bool ParseFailure(const std::string& text, KernelFailure* out, std::string* error);
-
-// Dispatches every message the program's queue holds or makes from input, paints
-// included, until none is left; false when WM_QUIT came (it is posted again) or the queue
-// never ran dry. For tests that drive the headless host in process.
-bool HeadlessRunUntilIdle();

@@ -1,9 +1,13 @@
-// Running the program's queue dry, for tests that drive the headless host in process, as
-// a message loop would.
-#include "win/session/session.h"
-#include "win/user/user.h"
+// Running the program's queue dry, for tests, benchmarks and fuzz targets that drive the
+// headless host in process, as a message loop would.
+#pragma once
 
-bool HeadlessRunUntilIdle()
+#include "win/windows.h"
+
+// Dispatches every message the program's queue holds or makes from input, paints
+// included, until none is left; false when WM_QUIT came (it is posted again) or the queue
+// never ran dry.
+inline bool HeadlessRunUntilIdle()
 {
     constexpr int kMostMessages = 100000;  // a queue that never runs dry is a fault to report
     MSG m;

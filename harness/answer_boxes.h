@@ -1,6 +1,7 @@
-// Message boxes answered by input, as a person answers them: while an operation runs, the
-// headless host calls back whenever the program waits for input; a message box on top is
-// then read (its caption and the text of its static children) and its button pressed.
+// Message boxes answered by input, as a person answers them, for tests, benchmarks, fuzz
+// targets and probes: while an operation runs, the headless host calls back whenever the
+// program waits for input; a message box on top is then read (its caption and the text of
+// its static children) and its button pressed.
 #pragma once
 
 #include "win/host/headless/headless.h"
