@@ -3,7 +3,9 @@
 //   - exec to the first window mapped (medians of several runs, and their ratio);
 //   - exec to the whole first picture presented, blank and with an icon on the command line
 //     (the window's pixels equal to those it settles on);
-//   - the editor's resident memory one second after its start.
+//   - the editor's resident memory one second after its start;
+//   - the same for a window of 1920 x 1080 and of 3840 x 2160 (its size in the settings file),
+//     and the memory each million window pixels costs above the 400 x 350 window.
 // Budgets: within 2.5 x the bare window and under 20 ms; with an icon under 25 ms; under 8 MB.
 #include "bench/resident.h"
 #include "tests/layer/x11_xvfb.h"
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,20 @@ std::string Picture(Display* watcher, Window window)
     return pixels;
 }
 
+// The bottom row of the window only: a large window's whole picture costs more to read than
+// its start, and the first present reaches the bottom row last.
+std::string BottomRow(Display* watcher, Window window)
+{
+    XWindowAttributes a;
+    std::string pixels;
+    if (!XGetWindowAttributes(watcher, window, &a) || a.height < 1) return pixels;
+    XImage* image = XGetImage(watcher, window, 0, a.height - 1, a.width, 1, AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    pixels.assign(image->data, (size_t)a.width * image->bits_per_pixel / 8);
+    XDestroyImage(image);
+    return pixels;
+}
+
 struct Run {
     double mapped = -1, presented = -1;
     long residentKb = -1;
@@ -120,7 +137,7 @@ struct Run {
 // One start: exec to the map, then (when a settled picture is given) to that picture.
 Run StartOnce(Display* watcher, const std::string& display, const fs::path& folder,
     const std::vector<std::string>& args, const std::string* settled, std::string* settledOut = nullptr,
-    bool memory = false)
+    bool memory = false, std::string (*look)(Display*, Window) = Picture)
 {
     Run run;
     Clock::time_point start = Clock::now();
@@ -130,13 +147,13 @@ Run StartOnce(Display* watcher, const std::string& display, const fs::path& fold
         run.mapped = Ms(Clock::now() - start);
         if (settled) {
             Clock::time_point limit = Clock::now() + std::chrono::seconds(2);
-            while (Clock::now() < limit && Picture(watcher, window) != *settled)
+            while (Clock::now() < limit && look(watcher, window) != *settled)
                 ;
             if (Clock::now() < limit) run.presented = Ms(Clock::now() - start);
         }
         if (settledOut) {
             usleep(500 * 1000);
-            *settledOut = Picture(watcher, window);
+            *settledOut = look(watcher, window);
         }
         if (memory) {
             usleep(1000 * 1000);
@@ -151,9 +168,9 @@ Run StartOnce(Display* watcher, const std::string& display, const fs::path& fold
 struct Session {
     XvfbServer server;
     Display* watcher = nullptr;
-    bool Open(benchmark::State& state)
+    bool Open(benchmark::State& state, int width = 1024, int height = 768)
     {
-        if (!server.Start(1024, 768, 24)) {
+        if (!server.Start(width, height, 24)) {
             state.SkipWithError("Xvfb did not start");
             return false;
         }
@@ -203,6 +220,7 @@ void EditorStart(benchmark::State& state)
     state.counters["bare_map_ms"] = bareMs;
     state.counters["editor_map_ms"] = editorMs;
     state.counters["ratio"] = bareMs > 0 ? editorMs / bareMs : 0;
+    state.counters["shown_ratio"] = bareMs > 0 ? Median(editorShown) / bareMs : 0;
     state.counters["editor_shown_ms"] = Median(editorShown);
     state.counters["icon_shown_ms"] = Median(iconShown);
     state.counters["resident_mb"] = resident / 1024.0;
@@ -211,5 +229,50 @@ void EditorStart(benchmark::State& state)
     state.counters["within_budget"] = held;
 }
 BENCHMARK(EditorStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A large window: its size given in the settings file beside the program, on a screen that
+// holds it. Resident memory at 400 x 350 is measured in the same run, for the cost per pixel.
+void EditorStartSized(benchmark::State& state)
+{
+    int width = (int)state.range(0), height = (int)state.range(1);
+    // Under MORVANE_SCALE each window pixel is scale x scale screen pixels.
+    const char* scaleText = std::getenv("MORVANE_SCALE");
+    int scale = std::clamp(scaleText ? std::atoi(scaleText) : 1, 1, 2);
+    Session s;
+    if (!s.Open(state, (width + 64) * scale, (height + 64) * scale)) return;
+    Editor editor;
+    std::string program = (editor.folder / "morvane").string();
+    auto Size = [&](int w, int h) {
+        std::ofstream(editor.folder / "morvanik.ini", std::ios::trunc)
+            << "[Morvane]\r\nXORG=0\r\nYORG=0\r\nXSIZE=" << w << "\r\nYSIZE=" << h << "\r\n";
+        // The settings are written again at each end; they are rewritten before each start.
+    };
+    Size(width, height);
+    std::string settled;
+    StartOnce(s.watcher, s.server.display, editor.folder, {program}, nullptr, &settled, false, BottomRow);
+    if (settled.empty()) {
+        state.SkipWithError("the editor showed no window");
+        return;
+    }
+    std::vector<double> shown;
+    long large = -1, small = -1;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            Size(width, height);
+            shown.push_back(
+                StartOnce(s.watcher, s.server.display, editor.folder, {program}, &settled, nullptr, false, BottomRow)
+                    .presented);
+        }
+        Size(width, height);
+        large = StartOnce(s.watcher, s.server.display, editor.folder, {program}, nullptr, nullptr, true).residentKb;
+        Size(400, 350);
+        small = StartOnce(s.watcher, s.server.display, editor.folder, {program}, nullptr, nullptr, true).residentKb;
+    }
+    state.counters["shown_ms"] = Median(shown);
+    state.counters["resident_mb"] = large / 1024.0;
+    double megapixels = ((double)width * height - 400.0 * 350) / 1e6;
+    state.counters["mb_per_megapixel"] = large >= 0 && small >= 0 ? (large - small) / 1024.0 / megapixels : -1;
+}
+BENCHMARK(EditorStartSized)->Args({1920, 1080})->Args({3840, 2160})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

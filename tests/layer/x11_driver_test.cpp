@@ -69,6 +69,38 @@ TEST_F(X11Fixture, TheLatestOfManyWholeFramesIsWhatShows)
     EXPECT_EQ(back, fb.pixels);
 }
 
+// The shared-memory segments the process has attached, as Linux lists its mappings.
+int SharedSegments()
+{
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) count += line.find("/SYSV") != std::string::npos;
+    return count;
+}
+
+// A window shown once and left alone costs one copy of its pixels: its first present and its
+// exposures go by XPutImage; the next large present makes the shared image.
+TEST_F(X11Fixture, TheFirstPresentAndExposuresMakeNoSharedImage)
+{
+    StartOn(24);
+    int before = SharedSegments();
+    HostFramebuffer fb = Pattern(400, 350), cover = Solid(100, 100, 0x0000aa);
+    ShowPopup(fb, 0, 0);
+    host->DestroySurface(ShowPopup(cover, 50, 50));  // an exposure of the first window
+    PumpFor(200);
+    EXPECT_EQ(SharedSegments(), before);
+    std::vector<HostPixel> back(400 * 350);
+    ASSERT_TRUE(host->ReadScreen({0, 0, 400, 350}, back.data()));
+    EXPECT_EQ(back, fb.pixels);
+    int afterRead = SharedSegments();  // reading the screen has an image of its own
+    std::fill(fb.pixels.begin(), fb.pixels.end(), 0x445566);
+    HostRect all{0, 0, 400, 350};
+    host->Present(surface, &all, 1);
+    EXPECT_EQ(SharedSegments(), afterRead + 1);
+    ASSERT_TRUE(host->ReadScreen({0, 0, 400, 350}, back.data()));
+    EXPECT_EQ(back, fb.pixels);
+}
+
 TEST_F(X11Fixture, OneSmallSampleIsReadWithItsOwnRows)
 {
     StartOn(24);

@@ -60,7 +60,7 @@ TEST_F(X11Scaled, TheProgramSeesAScreenOfHalfTheSize)
 struct ScaledCase {
     int depth;
     std::vector<std::string> options;
-    int width, height;  // large frames go through shared memory where the server has it
+    int width, height;  // a first present goes by XPutImage, a tall one in several bands
 };
 
 class X11ScaledPresent : public X11Scaled, public ::testing::WithParamInterface<ScaledCase> {};
@@ -78,6 +78,11 @@ TEST_P(X11ScaledPresent, EachPixelShowsAsABlockAndReadsBack)
     HostRect damaged{3, 5, 10, 9};
     host->Present(surface, &damaged, 1);
     ExpectBlocks(fb, 42, 26, c.depth == 16);
+    // The whole frame again, changed: through shared memory where the server has it.
+    for (HostPixel& p : fb.pixels) p ^= 0x00ff00;
+    HostRect all{0, 0, fb.width, fb.height};
+    host->Present(surface, &all, 1);
+    ExpectBlocks(fb, 42, 26, c.depth == 16);
     // The program reads its own pixels back at its own coordinates.
     std::vector<HostPixel> back((size_t)fb.width * fb.height);
     ASSERT_TRUE(host->ReadScreen({21, 13, 21 + fb.width, 13 + fb.height}, back.data()));
@@ -89,7 +94,8 @@ TEST_P(X11ScaledPresent, EachPixelShowsAsABlockAndReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(Screens, X11ScaledPresent,
     ::testing::Values(ScaledCase{24, {}, 40, 30}, ScaledCase{24, {}, 150, 120},
-        ScaledCase{24, {"-extension", "MIT-SHM"}, 150, 120}, ScaledCase{16, {}, 150, 120}));
+        ScaledCase{24, {"-extension", "MIT-SHM"}, 150, 120}, ScaledCase{16, {}, 150, 120},
+        ScaledCase{24, {}, 280, 200}));
 
 TEST_F(X11Scaled, ExposureRepaintsWholeBlocks)
 {

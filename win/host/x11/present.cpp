@@ -2,6 +2,9 @@
 // memory for large areas when the server can share ours, by XPutImage otherwise. Under a
 // scale each pixel goes out as a block of scale x scale screen pixels (nearest neighbour:
 // the picture stays crisp); a scale of 1 takes the direct path, untouched.
+// A window's first present goes by XPutImage, straight from the framebuffer: a shared image
+// costs a round trip and a second copy of the window's pixels, which a window shown once and
+// left alone never needs. Exposures use a shared image that is there and never make one.
 #include "win/host/x11/x11_state.h"
 
 #include <poll.h>
@@ -19,6 +22,8 @@ int HostByteOrder()
 }
 
 int BytesPerPixel() { return X11().format.bitsPerPixel / 8; }
+
+constexpr size_t kPutBandBytes = 256 * 1024;  // the most widened pixels one XPutImage sends
 
 // Shared memory the size of the framebuffer, made on first need; false when the server
 // cannot attach it (a remote display), which turns shared memory off for the connection.
@@ -149,7 +154,9 @@ void WidenArea(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, char
     }
 }
 
-// Through shared image i, or by XPutImage when i is negative.
+// Through shared image i, or by XPutImage when i is negative: then in bands of rows, so
+// that the widened copy stays small however large the area (widened, a whole window is its
+// size times the scale squared).
 void PutScaled(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, int i)
 {
     X11State& x = X11();
@@ -162,18 +169,30 @@ void PutScaled(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, int 
         return;
     }
     size_t stride = (size_t)w * BytesPerPixel();
-    s.converted.resize(stride * h);
-    WidenArea(s, fb, r, reinterpret_cast<char*>(s.converted.data()), stride, 0);
-    XImage* image = XCreateImage(x.display, x.visual, x.depth, ZPixmap, 0, reinterpret_cast<char*>(s.converted.data()),
-        (unsigned)w, (unsigned)h, 32, (int)stride);
-    if (!image) return;
-    image->byte_order = HostByteOrder();
-    XPutImage(x.display, s.window, x.gc, image, 0, 0, left, top, (unsigned)w, (unsigned)h);
-    image->data = nullptr;  // the pixels are the surface's
-    XDestroyImage(image);
+    int band = std::max(1, (int)(kPutBandBytes / (stride * n)));  // framebuffer rows a band
+    for (int y = r.top; y < r.bottom; y += band) {
+        HostRect part{r.left, y, r.right, std::min(r.bottom, y + band)};
+        int rows = (part.bottom - part.top) * n;
+        s.converted.resize(stride * rows);
+        WidenArea(s, fb, part, reinterpret_cast<char*>(s.converted.data()), stride, 0);
+        XImage* image = XCreateImage(x.display, x.visual, x.depth, ZPixmap, 0,
+            reinterpret_cast<char*>(s.converted.data()), (unsigned)w, (unsigned)rows, 32, (int)stride);
+        if (!image) return;
+        image->byte_order = HostByteOrder();
+        XPutImage(x.display, s.window, x.gc, image, 0, 0, left, y * n, (unsigned)w, (unsigned)rows);
+        image->data = nullptr;  // the pixels are the surface's
+        XDestroyImage(image);
+    }
 }
 
-void PutArea(X11Surface& s, const HostRect& area, int* sharedImage)
+// Shared memory for a large area, where the server shares ours: from the window's second
+// present on, and for an exposure only when the image is already there.
+bool Shares(const X11Surface& s, long pixels, bool exposure)
+{
+    return X11().shm && pixels >= kShmMinPixels && (exposure ? s.shm[0] != nullptr : s.presented);
+}
+
+void PutArea(X11Surface& s, const HostRect& area, int* sharedImage, bool exposure)
 {
     const HostFramebuffer* fb = s.framebuffer;
     if (!fb || fb->pixels.size() < (size_t)fb->width * fb->height) return;
@@ -183,11 +202,11 @@ void PutArea(X11Surface& s, const HostRect& area, int* sharedImage)
     long pixels = (long)(r.right - r.left) * (r.bottom - r.top);
     if (X11().scale > 1) {
         pixels *= (long)X11().scale * X11().scale;
-        bool shared = X11().shm && pixels >= kShmMinPixels && TakeSharedImage(s, *fb, sharedImage);
+        bool shared = Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage);
         PutScaled(s, *fb, r, shared ? *sharedImage : -1);
         return;
     }
-    if (X11().shm && pixels >= kShmMinPixels && TakeSharedImage(s, *fb, sharedImage))
+    if (Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage))
         PutShared(s, *fb, r, *sharedImage);
     else
         PutPlain(s, *fb, r);
@@ -205,14 +224,15 @@ void X11Present(HostSurface surface, const HostRect* rects, int count)
     X11Surface* s = X11Find(surface);
     if (!s || !s->framebuffer) return;
     int sharedImage = -1;
-    for (int i = 0; i < count; ++i) PutArea(*s, rects[i], &sharedImage);
+    for (int i = 0; i < count; ++i) PutArea(*s, rects[i], &sharedImage, false);
+    s->presented = true;
     XFlush(X11().display);
 }
 
 void X11RepaintExposed(X11Surface& s, const HostRect& area)
 {
     int sharedImage = -1;
-    PutArea(s, area, &sharedImage);
+    PutArea(s, area, &sharedImage, true);
 }
 
 void X11SharedPutDone(XEvent& event)

@@ -76,6 +76,7 @@ struct X11Surface {
     std::unique_ptr<X11ShmImage> shm[2];
     bool shmBusy[2] = {false, false};  // put, and the server has not said it is done
     int shmNext = 0;
+    bool presented = false;  // a present has gone out: the next large one may make a shared image
 };
 
 struct X11Clipboard {
