@@ -44,13 +44,6 @@ int ReadSetting(const char* key, int current)
     return (int)GetPrivateProfileInt(kSection, key, current, SettingsPath);
 }
 
-void WriteSetting(const char* key, int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(kSection, key, text, SettingsPath);
-}
-
 }  // namespace
 
 HWND ChildWindow(int child)
@@ -118,10 +111,17 @@ void SavePlacement(HWND mainWindow)
     if (IsIconic(mainWindow) || !SettingsPath[0]) return;
     RECT r;
     GetWindowRect(mainWindow, &r);
-    WriteSetting("XORG", r.left);
-    WriteSetting("YORG", r.top);
-    WriteSetting("XSIZE", r.right - r.left);
-    WriteSetting("YSIZE", r.bottom - r.top);
+    // The four keys in one change: another instance closing at the same moment reads all of
+    // this placement or none of it.
+    const int values[] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    char text[4][16];
+    LPCSTR shown[4];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(text[i], sizeof text[i], "%d", values[i]);
+        shown[i] = text[i];
+    }
+    static const LPCSTR kKeys[] = {"XORG", "YORG", "XSIZE", "YSIZE"};
+    KernelWriteProfileKeys(kSection, kKeys, shown, 4, SettingsPath);
 }
 
 void SavePlacementIfRestored(HWND mainWindow)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -298,3 +299,59 @@ TEST_F(KernelProfile, NullKeyListsTheKeysAndNullSectionTheSections)
 }
 
 }  // namespace
+
+// Two programs writing the same file at once: every reader sees one writer's four keys or
+// the other's, never a mix, and neither loses what the other wrote in a section of its own.
+TEST_F(KernelProfile, TwoWritersAtOnceNeitherMixNorLoseEachOthersValues)
+{
+    constexpr int kRounds = 150;
+    // Each writer finds its own last value before it writes the next: otherwise the other
+    // writer's change, made from an older reading of the file, took it away.
+    auto writer = [&](const char* own) {
+        int lost = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            char value[16], last[16] = "", found[16];
+            if (round > 1) std::snprintf(last, sizeof last, "%s%d", own, round - 1);
+            GetPrivateProfileString(own, "Round", "", found, sizeof found, kFile);
+            if (std::strcmp(found, last) != 0) ++lost;
+            std::snprintf(value, sizeof value, "%s%d", own, round);
+            const LPCSTR keys[] = {"XORG", "YORG", "XSIZE", "YSIZE"};
+            const LPCSTR values[] = {value, value, value, value};
+            if (!KernelWriteProfileKeys("Morvane", keys, values, 4, kFile)) _exit(1);
+            if (!WritePrivateProfileString(own, "Round", value, kFile)) _exit(2);
+        }
+        _exit(lost ? 3 : 0);
+    };
+    pid_t children[2];
+    const char* owners[2] = {"1", "2"};
+    for (int i = 0; i < 2; ++i)
+        if ((children[i] = fork()) == 0) writer(owners[i]);
+    int mixed = 0, seen = 0;
+    int statuses[2] = {-1, -1};
+    for (bool running = true; running;) {
+        running = false;
+        for (int i = 0; i < 2; ++i)
+            if (statuses[i] == -1 && waitpid(children[i], &statuses[i], WNOHANG) == 0) {
+                statuses[i] = -1;
+                running = true;
+            }
+        std::string text = Get();
+        std::vector<std::string> four;
+        for (const char* key : {"XORG=", "YORG=", "XSIZE=", "YSIZE="}) {
+            size_t at = text.find(std::string("\n") + key);
+            if (at == std::string::npos) break;
+            at += std::strlen(key) + 1;
+            four.push_back(text.substr(at, text.find_first_of("\r\n", at) - at));
+        }
+        if (four.size() != 4) continue;
+        ++seen;
+        if (four[1] != four[0] || four[2] != four[0] || four[3] != four[0]) ++mixed;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(mixed, 0) << "readers saw the placements of two writers mixed";
+    for (int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "a writer failed (2) or lost its own value to the other's change (3): " << WEXITSTATUS(status);
+    for (const char* own : {"1", "2"})
+        EXPECT_EQ(String(own, "Round"), own + std::to_string(kRounds)) << "a writer's last value was lost";
+}

@@ -175,6 +175,11 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 // A null value removes the key, a null key the whole section; the file is created when first
 // written. Returns FALSE when the file cannot be written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// Ours: several keys of one section written as one change of the file, so that nobody ever
+// reads some of them new and some old. Every write of a profile file (this one and
+// WritePrivateProfileString) reads, changes and replaces it under a lock, so that two
+// programs writing at once each keep the other's values.
+BOOL KernelWriteProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, int count, LPCSTR file);
 
 // ===================================================================================
 // Module, version and tasks

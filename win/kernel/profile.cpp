@@ -3,6 +3,10 @@
 // overlong lines included). A change is written through a replacement file.
 #include "win/kernel/kernel_internal.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 
@@ -258,22 +262,65 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     return CopyOut(value, out, size);
 }
 
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+namespace {
+
+// Every change of a profile file is one read, change and replacement under a lock, so that
+// two programs (two instances closing together) each find and keep the other's values.
+// The lock is taken on the file's folder, which stays while the file is replaced; a
+// holder that does not let go within two seconds is waited for no longer.
+class ProfileLock {
+public:
+    explicit ProfileLock(const std::string& host)
+    {
+        std::string folder = host.substr(0, host.find_last_of('/') + 1);
+        fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int tries = 0; fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && tries < 400; ++tries) usleep(5000);
+    }
+    ~ProfileLock()
+    {
+        if (fd >= 0) close(fd);
+    }
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+private:
+    int fd = -1;
+};
+
+BOOL WriteProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, int count, LPCSTR file)
 {
     std::string host;
-    if (!ValidSectionName(section) || !Writable(key) || !Writable(value) || !ValidKeyName(key) ||
-        !ProfileHost(file, &host))
-        return FALSE;
+    if (!ValidSectionName(section) || !ProfileHost(file, &host)) return FALSE;
+    for (int i = 0; i < count; ++i)
+        if (!Writable(keys[i]) || !Writable(values[i]) || !ValidKeyName(keys[i])) return FALSE;
+    ProfileLock lock(host);
     // Only a file that is not there starts empty: one that cannot be read (too large, not
     // readable, not a file) would lose everything in it to the rewrite, so it is left alone.
     std::string text;
     bool missing = false;
     if (!ReadHostFile(host, kMaxProfileBytes, &text, &missing) && !missing) return FALSE;
     std::string before = text;
-    if (key)
-        ChangeKey(&text, section, key, value);
-    else
-        RemoveSection(&text, section);
+    for (int i = 0; i < count; ++i) {
+        if (keys[i])
+            ChangeKey(&text, section, keys[i], values[i]);
+        else
+            RemoveSection(&text, section);
+    }
     if (text == before) return TRUE;  // nothing changes: a removal creates no file
     return WriteHostFileReplacing(host, text);
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
+    return WriteProfileKeys(section, &key, &value, 1, file);
+}
+
+BOOL KernelWriteProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, int count, LPCSTR file)
+{
+    if (count < 1 || !keys || !values) return FALSE;
+    for (int i = 0; i < count; ++i)
+        if (!keys[i]) return FALSE;
+    return WriteProfileKeys(section, keys, values, count, file);
 }
