@@ -333,14 +333,26 @@ LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-bool ReadWholeFile(LPCSTR path, std::string* text)
+// A help file is a few pages of text; one larger than this is no help file, and is not
+// read into memory to find that out.
+constexpr size_t kMaxHelpBytes = 4u << 20;
+
+// False when the file cannot be read; *tooLarge when it holds more than kMaxHelpBytes.
+bool ReadWholeFile(LPCSTR path, std::string* text, bool* tooLarge)
 {
+    *tooLarge = false;
     OFSTRUCT of{};
     HFILE file = OpenFile(path, &of, OF_READ);
     if (file == HFILE_ERROR) return false;
     char chunk[4096];
     UINT got;
-    while ((got = _lread(file, chunk, sizeof chunk)) > 0 && got != static_cast<UINT>(-1)) text->append(chunk, got);
+    while ((got = _lread(file, chunk, sizeof chunk)) > 0 && got != static_cast<UINT>(-1)) {
+        if (text->size() + got > kMaxHelpBytes) {
+            *tooLarge = true;
+            break;
+        }
+        text->append(chunk, got);
+    }
     _lclose(file);
     return got != static_cast<UINT>(-1);
 }
@@ -394,8 +406,14 @@ BOOL Show(HWND owner, HelpFile file, const std::string& title)
 BOOL ShowFile(HWND owner, LPCSTR path)
 {
     std::string text, name = BaseName(path ? path : "");
-    if (!path || !*path || !ReadWholeFile(path, &text)) {
+    bool tooLarge = false;
+    if (!path || !*path || !ReadWholeFile(path, &text, &tooLarge)) {
         std::string message = "Unable to open the help file " + name + ".";
+        MessageBox(owner, message.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (tooLarge) {
+        std::string message = "The file " + name + " is not a help file: it is larger than 4 MB.";
         MessageBox(owner, message.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
