@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Removes what `cmake --install BUILD` installed, by the install manifest that it wrote in
 # BUILD (build/release by default): every file and link it lists, the program's own folders
-# once empty, and the menu entry from the desktop's MIME cache.
+# once empty, and the menu entry from the desktop's MIME cache (the cache itself where no
+# other menu entry is left beside it).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/release}
@@ -19,8 +20,14 @@ while IFS= read -r file || [ -n "$file" ]; do  # the manifest ends without a new
   dir=$(dirname "$file")
   [ "$(basename "$dir")" != morvane ] || rmdir -- "$dir" 2>/dev/null || true
 done <"$manifest"
-if [ -n "$apps" ] && [ -d "$apps" ] && command -v update-desktop-database >/dev/null; then
-  update-desktop-database -q "$apps" || true
+if [ -n "$apps" ] && [ -d "$apps" ]; then
+  if ! compgen -G "$apps/*.desktop" >/dev/null; then
+    # No menu entry is left there: the MIME cache the install made serves nobody.
+    rm -f -- "$apps/mimeinfo.cache"
+    rmdir -- "$apps" 2>/dev/null || true
+  elif command -v update-desktop-database >/dev/null; then
+    update-desktop-database -q "$apps" || true
+  fi
 fi
 if [ -n "$icons" ] && [ -f "$icons/icon-theme.cache" ] && command -v gtk-update-icon-cache >/dev/null; then
   gtk-update-icon-cache -q -t -f "$icons" || true

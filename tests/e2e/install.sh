@@ -83,10 +83,10 @@ mkdir "$E2E_TMP/home" "$E2E_TMP/work"
 [ -f "$E2E_TMP/home/.config/morvane/morvanik.ini" ] || fail "the settings were not kept in ~/.config/morvane"
 [ ! -e "$PREFIX/lib/morvane/morvanik.ini" ] || fail "the settings went into the program's folder"
 
-# ---- uninstall: nothing of it left but a MIME cache that no longer names it ----
+# ---- uninstall: nothing of it left, the MIME cache included (no other entry is there) ----
 bash "$MORVANE_SOURCE_DIR/scripts/uninstall.sh" "$MORVANE_BINARY_DIR" >"$E2E_TMP/uninstall.log" 2>&1 ||
     fail "the uninstall failed: $(cat "$E2E_TMP/uninstall.log")"
-left=$(cd "$PREFIX" && find . \( -type f -o -type l \) ! -path ./share/applications/mimeinfo.cache | sort)
+left=$(cd "$PREFIX" && find . \( -type f -o -type l \) | sort)
 [ -z "$left" ] || fail "the uninstall left: $left"
 [ ! -e "$PREFIX/lib/morvane" ] || fail "the uninstall left the folder lib/morvane"
 if grep -rq morvane "$PREFIX"; then fail "a file in the prefix still names morvane: $(grep -rl morvane "$PREFIX")"; fi
