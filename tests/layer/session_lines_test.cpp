@@ -372,6 +372,32 @@ TEST_F(SessionLines, ThePointerAndTheCursorItShows)
         });
 }
 
+// A child named by its control ID: positions in its own client area. The test program's
+// Draw button (300) lies at (10, 10) of the main window's client area.
+TEST_F(SessionLines, APositionInAChildWindowNamedByItsControlId)
+{
+    std::string said;
+    EXPECT_EQ(Run("click in \"USER Test\" 2 2\n"  // left of the button: no click on it
+                  "check item 301 \"Clicks: 0\"\n"
+                  "click in \"USER Test\" child 300 2 2\n"
+                  "check item 301 \"Clicks: 1\"\n"
+                  "move in \"USER Test\" child 300 70 5\n"  // right of the button, over the window
+                  "click in \"USER Test\" child 0x12C 63 31\n"
+                  "check item 301 \"Clicks: 2\"\n"
+                  "check pixel in \"USER Test\" child 303 -1 -1 000000\n"  // the edit control's border
+                  "check pixel in \"USER Test\" child 303 0 0 FFFFFF\n",
+                  &said),
+        kSessionPassed)
+        << said;
+    ExpectFailures("",
+        {
+            {"click in \"USER Test\" child 999 1 1", "expected a child window 999 in \"USER Test\"; saw none"},
+            {"click in \"USER Test\" child Draw 1 1", "expected a control ID after child; saw \"Draw\""},
+            {"move in \"USER Test\" child 300 1", "expected two numbers for a position"},
+            {"check pixel in \"USER Test\" child 300 1 FFFFFF", "expected two numbers for a position"},
+        });
+}
+
 // ---- The program's end --------------------------------------------------------------------------
 
 TEST_F(SessionLines, CheckEndedTakesTheProgramsStatusAndLeavesOnlyFileChecks)

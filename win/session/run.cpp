@@ -121,6 +121,20 @@ std::string TextOf(HWND hwnd)
 
 HWND WindowTitled(const std::string& utf8) { return FindWindow(nullptr, Utf8ToCp1252(utf8).c_str()); }
 
+// `in "Title" child ID`: the child window of that control ID (the first one created, where
+// two share it) directly inside the window so titled.
+HWND ChildNamed(const SessionLine& line, HWND parent, size_t at)
+{
+    const auto& w = line.words;
+    long id;
+    if (at + 1 >= w.size() || !ReadNumber(w[at + 1], &id) || id < 0 || id > 0xFFFF)
+        return SessionFail(line, "a control ID after child", at + 1 < w.size() ? Quoted(w[at + 1]) : "none"), nullptr;
+    HWND child = GetDlgItem(parent, (int)id);
+    if (!child)
+        return SessionFail(line, "a child window " + w[at + 1] + " in " + Quoted(TextOf(parent)), "none"), nullptr;
+    return child;
+}
+
 bool ReadPosition(const SessionLine& line, size_t at, POINT* p, size_t* after)
 {
     const auto& w = line.words;
@@ -130,6 +144,11 @@ bool ReadPosition(const SessionLine& line, size_t at, POINT* p, size_t* after)
         hwnd = WindowTitled(w[at + 1]);
         if (!hwnd) return SessionFail(line, "a window titled " + Quoted(w[at + 1]), "none"), false;
         at += 2;
+        if (at < w.size() && w[at] == "child") {
+            hwnd = ChildNamed(line, hwnd, at);
+            if (!hwnd) return false;
+            at += 2;
+        }
     }
     long x, y;
     if (at + 1 >= w.size() || !ReadNumber(w[at], &x) || !ReadNumber(w[at + 1], &y) || x < -32768 || x > 32767 ||

@@ -65,9 +65,9 @@ struct Shape {
 
 // clang-format off
 const Shape kShapes[] = {
-    {"move", nullptr, 2, 4},        {"press", nullptr, 0, 1},
-    {"release", nullptr, 0, 1},     {"click", nullptr, 2, 5},
-    {"doubleclick", nullptr, 2, 5}, {"key", nullptr, 1, 1},
+    {"move", nullptr, 2, 6},        {"press", nullptr, 0, 1},
+    {"release", nullptr, 0, 1},     {"click", nullptr, 2, 7},
+    {"doubleclick", nullptr, 2, 7}, {"key", nullptr, 1, 1},
     {"type", nullptr, 1, 1},        {"wait", nullptr, 0, 1},
     {"window", nullptr, 2, 6},      {"screenshot", nullptr, 1, 1},
     {"endsession", nullptr, 0, 0},  {"syscolor", nullptr, 2, 2},
@@ -78,7 +78,7 @@ const Shape kShapes[] = {
     {"queue", "click", 2, 2},
     {"check", "title", 1, 1},       {"check", "active", 1, 1},
     {"check", "menu", 3, 3},        {"check", "dialog", 1, 1},
-    {"check", "text", 1, 2},        {"check", "pixel", 3, 5},
+    {"check", "text", 1, 2},        {"check", "pixel", 3, 7},
     {"check", "file", 2, 4},        {"check", "clipboard", 1, 4},
     {"check", "cursor", 1, 1},      {"check", "pointer", 2, 2},
     {"check", "icon", 1, 1},        {"check", "buttons", 1, kAny},
