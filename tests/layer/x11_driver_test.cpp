@@ -268,6 +268,25 @@ TEST_F(X11Fixture, KeysBecomeVirtualKeysAndCharacters)
     EXPECT_EQ(mods[14], 0u);
 }
 
+// The input method opens at the first key press, and composes from that very press: a dead
+// key first of all, then its letter, types one character.
+TEST_F(X11Fixture, ADeadKeyAsTheFirstKeyComposes)
+{
+    StartOn(24);
+    if (!HaveProgram("setxkbmap")) GTEST_SKIP() << "setxkbmap is missing";
+    HostFramebuffer fb = Solid(100, 100, 0x808080);
+    ShowMain(fb, "Morvane dead key");
+    ASSERT_TRUE(RunTool({"setxkbmap", "-layout", "de"}));
+    Drain(200);
+    // On a German keyboard the key left of 1 is a dead circumflex; the e is where US has it.
+    ASSERT_TRUE(RunTool(
+        {"xdotool", "search", "--sync", "--name", "Morvane dead key", "windowfocus", "--sync", "key", "49", "26"}));
+    std::vector<unsigned> typed;
+    for (const HostEvent& e : Drain(300))
+        if (e.type == HostEventType::KeyDown && e.ch) typed.push_back(e.ch);
+    EXPECT_EQ(typed, std::vector<unsigned>{0xea});
+}
+
 TEST_F(X11Fixture, AltMovedToAnotherModifierIsStillAlt)
 {
     StartOn(24);

@@ -129,10 +129,11 @@ void X11SetUserTime(X11Surface& s, Time time)
         reinterpret_cast<unsigned char*>(&value), 1);
 }
 
-// Opening an input method costs milliseconds (locale tables, a server's answer), so it
-// waits until the program first waits for input, when its windows are already on screen;
-// the windows made before then get their contexts at that moment.
-void X11OpenInputMethod()
+// Opening an input method costs milliseconds and a megabyte (locale tables, the compose
+// table, a server's answer), which a session that types nothing never needs: it waits for
+// the first key press, which it then composes from like every later one. The windows made
+// before then get their contexts at that moment, and the one the key went to the focus.
+void X11OpenInputMethodFor(Window pressed)
 {
     X11State& x = X11();
     if (x.imTried) return;
@@ -152,6 +153,7 @@ void X11OpenInputMethod()
     if (!x.im && XSetLocaleModifiers("@im=none")) x.im = XOpenIM(x.display, nullptr, nullptr, nullptr);
     for (auto& s : x.surfaces)
         if (s->desc.kind != HostSurfaceKind::Popup && !s->ic) X11CreateInputContext(*s);
+    if (X11Surface* s = X11FindWindow(pressed); s && s->ic) XSetICFocus(s->ic);
 }
 
 void X11CloseInputMethod()

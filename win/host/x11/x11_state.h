@@ -126,7 +126,7 @@ struct X11State {
     unsigned altMask = Mod1Mask, numLockMask = Mod2Mask;
     unsigned altGrMask = 0;        // the modifier of ISO_Level3_Shift: AltGr, Windows' right Alt with left Ctrl
     XIM im = nullptr;              // the input method (a server's, or the local compose tables)
-    bool imTried = false;          // opened, or tried, when the program first waited for input
+    bool imTried = false;          // opened, or tried, at the first key press
     unsigned composedKeycode = 0;  // the last key the input method took, for the character it gives back
     HostSurface grab = 0;
     HostSurface pointerSurface = 0;  // the surface of the latest pointer event
@@ -167,7 +167,7 @@ void X11QueueInput(HostEvent event, Time serverTime);
 void X11ReadModifierMapping();
 void X11KeyEvent(XEvent& event);
 void X11SetUserTime(X11Surface& s, Time time);
-void X11OpenInputMethod();
+void X11OpenInputMethodFor(Window pressed);  // at the first key press, pressed in that window
 void X11CloseInputMethod();
 void X11CreateInputContext(X11Surface& s);
 // A window of ours destroyed by another program: the program ends, as on a lost display.
