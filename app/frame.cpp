@@ -17,7 +17,11 @@ namespace {
 // The class word at offset 0 counts the main windows that share the class and its brush.
 constexpr int kUseCounter = 0;
 
-void MainCreated(HWND window) { SetClassWord(window, kUseCounter, (WORD)(GetClassWord(window, kUseCounter) + 1)); }
+void MainCreated(HWND window)
+{
+    SetClassWord(window, kUseCounter, (WORD)(GetClassWord(window, kUseCounter) + 1));
+    DragAcceptFiles(window, TRUE);
+}
 
 // Frees what lives for the run and ends the message loop. The last main window takes the
 // class brush with it.
@@ -81,6 +85,23 @@ void MainSysColorChange(HWND window)
     InvalidateRect(window, nullptr, TRUE);
 }
 
+// Files dragged from a file manager: taken when the first is an icon, and not while a screen
+// capture holds the mouse and the keyboard; other drags are refused by the drag's own
+// cursor, without a message.
+BOOL MainTakesDrop(const DRAGINFO* info)
+{
+    return info && EditorState.CaptureMode != 1 && IsIconFileName(info->lpFileList);
+}
+
+// The first file dropped opens as File, Open opens a chosen one.
+void MainDropFiles(HDROP drop)
+{
+    char path[MAX_PATH_CHARS] = "";
+    DragQueryFile(drop, 0, path, sizeof path);
+    DragFinish(drop);
+    if (EditorState.CaptureMode != 1 && IsIconFileName(path)) FileOpenDropped(path);
+}
+
 }  // namespace
 
 LRESULT CALLBACK APPWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -94,6 +115,8 @@ LRESULT CALLBACK APPWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT: MainPaint(window); return 0;
     case WM_CLOSE: MainClose(window); return 0;
     case WM_QUERYENDSESSION: return QuerySaveChanges() == NOT_SAVED ? 0 : 1;
+    case WM_QUERYDROPOBJECT: return MainTakesDrop(reinterpret_cast<const DRAGINFO*>(lParam));
+    case WM_DROPFILES: MainDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_SYSCOLORCHANGE: MainSysColorChange(window); return 0;
     case WM_GETMINMAXINFO: SetMinTrackSize(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_DRAWITEM: DrawButtonItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 0;

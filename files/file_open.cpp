@@ -18,6 +18,14 @@ int FileOpen(HWND owner)
     return 1;
 }
 
+int FileOpenDropped(LPCSTR path)
+{
+    if (QuerySaveChanges() == NOT_SAVED) return NOT_SAVED;
+    ResetUntitled();
+    ReadIconFile(path);
+    return 1;
+}
+
 // The command line comes from the host's shell: UTF-8, and an absolute path is a host path.
 // Both are taken into the DOS view; text that cannot be taken is read as it is, and the
 // reader reports it.

@@ -54,6 +54,13 @@ int QuerySaveChanges();
 void ResetUntitled();
 // At start-up, after the main window is shown: opens the file named on the command line.
 void OpenCommandLineFile(LPCSTR commandLine);
+// A file dropped on the window from another program opens as File, Open opens a chosen one:
+// the save question first, then the read with its messages. 1 when it was read (or its
+// failure reported), NOT_SAVED when cancelled at the save question.
+int FileOpenDropped(LPCSTR path);
+// Whether a file dropped on the window is one it opens: a path that fits the path buffers,
+// whose name ends in ".ico" in any case.
+BOOL IsIconFileName(LPCSTR path);
 
 // Unsaved changes kept in case the program is ended before it can ask (a signal, the display
 // gone). KeepRecovery, before each wait for input, hands the image to the recovery store

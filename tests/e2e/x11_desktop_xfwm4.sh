@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor under xfwm4 with its compositor on: its window minimised, maximised (filling
 # the work area, frame included), resized by its frame and closed, again and again
-# (lib/cycles.sh), and the keyboard layouts (lib/keyboards.sh).
+# (lib/cycles.sh); the keyboard layouts (lib/keyboards.sh); files dropped on it
+# (lib/drops.sh); and a clipboard manager that never answers (lib/linger.sh).
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb xfwm4
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
@@ -10,4 +11,6 @@ start_xvfb 1280x1024x24
 start_wm xfwm4
 source "$(dirname "$0")/lib/cycles.sh"
 source "$(dirname "$0")/lib/keyboards.sh"
+source "$(dirname "$0")/lib/drops.sh"
+source "$(dirname "$0")/lib/linger.sh"
 echo "PASS"

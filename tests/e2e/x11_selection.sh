@@ -175,22 +175,6 @@ PY
 
 # ---- a clipboard manager that never answers holds the ending program about a second ----
 kill "$KEPT_PID" 2>/dev/null || true
-SILENT_LOG="$E2E_TMP/silent.log"
-spawn "$PROBE" silent-manager >"$SILENT_LOG" 2>&1
-log_has "$SILENT_LOG" '^holding$'
-start_editor
-xdotool windowactivate --sync "$WIN"
-# shellcheck disable=SC2086
-click_at $SELECT_TOOL
-drag_cells 2 2 5 5
-xdotool key ctrl+Insert
-mine() { timeout 2 xclip -o -selection clipboard -t TARGETS | contains -x image/bmp; }
-wait_until 5 mine || fail "the copy before the silent manager offers no image/bmp"
-SINCE=$(date +%s%N)
-wmctrl -i -c "$WIN"
-wait_until 10 sh -c "! kill -0 $APP_PID" || fail "the editor did not end"
-LINGER=$((($(date +%s%N) - SINCE) / 1000000))
-echo "the editor ended ${LINGER} ms after its window was closed, with a clipboard manager that never answers"
-((LINGER >= 900)) || fail "the editor ended after ${LINGER} ms: it did not wait for the clipboard manager"
-((LINGER < 2500)) || fail "the editor lingered ${LINGER} ms for a clipboard manager that never answers"
+WM=openbox
+source "$(dirname "$0")/lib/linger.sh"
 echo "PASS"

@@ -1,16 +1,47 @@
 // The X11 host's rules that need no display: keys and characters, server times on the host's
-// clock, button states, 16-bit and other pixel layouts, cursor planes, and the clipboard's image formats.
+// clock, button states, 16-bit and other pixel layouts, cursor planes, the clipboard's image formats,
+// and the files of a drag's text/uri-list.
 #include "win/host/x11/cursor_planes.h"
 #include "win/host/x11/bmp_image.h"
 #include "win/host/x11/input_rules.h"
 #include "win/host/x11/latin1.h"
 #include "win/host/x11/pixel_format.h"
+#include "win/host/x11/uri_list.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
+
+// ---- the files of a drag ----
+
+TEST(X11UriList, LocalFilesComeInOrderDecodedAndTheRestIsLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"two files, CR LF", "file:///home/a/one.ico\r\nfile:///tmp/two.ICO\r\n", {"/home/a/one.ico", "/tmp/two.ICO"}},
+        {"LF alone, no last end", "file:///a.ico\nfile:///b.ico", {"/a.ico", "/b.ico"}},
+        {"escapes", "file:///home/a/my%20icon%2B1.ico\r\n", {"/home/a/my icon+1.ico"}},
+        {"UTF-8 escaped", "file:///tmp/%D0%B8.ico\r\n", {"/tmp/\xd0\xb8.ico"}},
+        {"this machine by name", "file://localhost/a.ico\r\nfile://box/b.ico\r\n", {"/a.ico", "/b.ico"}},
+        {"another machine", "file://elsewhere/a.ico\r\n", {}},
+        {"comments and blanks", "# from a file manager\r\n\r\nfile:///a.ico\r\n", {"/a.ico"}},
+        {"other schemes", "http://example.org/a.ico\r\nsmb://box/a.ico\r\n", {}},
+        {"the scheme in capitals", "FILE:///a.ico\r\n", {"/a.ico"}},
+        {"a broken escape", "file:///a%2.ico\r\nfile:///b%zz.ico\r\nfile:///c.ico%\r\n", {}},
+        {"an escaped NUL", "file:///a%00.ico\r\n", {}},
+        {"no path", "file://\r\nfile://box\r\n", {}},
+        {"a fragment", "file:///a.ico#x\r\n", {"/a.ico"}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(X11FilesOfUriList(c.list, "box"), c.files) << c.what;
+}
 
 // ---- keys ----
 

@@ -76,6 +76,8 @@ enum class HostEventType {
     Activated,     // the surface got the input focus
     Deactivated,
     ClipboardChanged,
+    DragOver,    // another program drags files over a surface: x, y, files; answered with AnswerDrop
+    Drop,        // they are dropped there (after an accepting answer): x, y, files
     Quit,        // the host ends the session (display lost, script finished)
     EndSession,  // asked from outside to end the session, as a session manager asks (SIGTERM)
 };
@@ -94,6 +96,7 @@ struct HostEvent {
     uint32_t time = 0;       // milliseconds on the host's clock: when input was made, not read
     HostRect rect;
     HostShowState state = HostShowState::Normal;
+    std::vector<std::string> files;  // DragOver, Drop: the files' host paths, in order
 };
 
 struct HostDriver {
@@ -141,6 +144,10 @@ struct HostDriver {
 
     // Sounds the display's bell (a host without one may leave this null).
     void (*Beep)();
+
+    // Whether the surface takes the files of the DragOver just reported (a host whose
+    // surfaces take no drops may leave this null).
+    void (*AnswerDrop)(HostSurface surface, bool accept);
 };
 
 // Ours, for the end of a session asked from outside the display (a signal): safe to call

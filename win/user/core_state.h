@@ -8,6 +8,7 @@
 #include "win/user/window_internal.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ struct RetiredFramebuffer {
     std::unique_ptr<HostFramebuffer> framebuffer;
 };
 
+// The files of a drop, from WM_DROPFILES until DragFinish.
+struct DroppedFiles {
+    std::vector<std::string> names;  // DOS names
+    POINT point{};                   // in the window's client coordinates
+    bool inClient = false;
+};
+
 struct UserState {
     HandleTable<Window> windows;
     std::vector<HWND> topLevels;  // stacking order: the first is on top
@@ -71,7 +79,9 @@ struct UserState {
     DWORD lastClickTime = 0;
     POINT lastClickPos{};
     UINT doubleClickTime = 500;
-    UINT lastSysKeyDown = 0;      // Alt released with no key between enters the menu bar
+    UINT lastSysKeyDown = 0;             // Alt released with no key between enters the menu bar
+    std::map<UINT, DroppedFiles> drops;  // WM_DROPFILES handles not yet finished, by number
+    UINT lastDrop = 0;
     HWND sysMenuRelay = nullptr;  // the hidden owner of the tracked system menu
     bool swapButtons = false;     // SwapMouseButton: the right button is the primary one
     RECT cursorClip{};            // ClipCursor: the pointer stays inside, while clipped
@@ -109,6 +119,10 @@ UserState& User();
 
 // Called by the files that need to know: the queue turns host events into messages.
 void ProcessInputEvent(const HostEvent& event, std::deque<MSG>* out);
+// The host's drags of other programs' files (drop.cpp): a drag over a surface is answered,
+// a drop becomes a posted WM_DROPFILES.
+void DragOverEvent(const HostEvent& e);
+void DropEvent(const HostEvent& e, std::deque<MSG>* out);
 // The window under a screen point (deepest enabled-or-not visible child) and the hit code.
 HWND WindowAtPoint(POINT screen, int* hit);
 // Painting: finds a window that needs WM_NCPAINT or WM_PAINT (filter: that window and its

@@ -221,6 +221,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
+    case WM_QUERYDROPOBJECT: return (w->exStyle & WS_EX_ACCEPTFILES) != 0;
     case WM_CANCELMODE:
         if (User().capture == hwnd) ReleaseCapture();
         return 0;

@@ -274,13 +274,6 @@ void KeyEvent(const HostEvent& e, std::deque<MSG>* out)
     out->push_back(m);
 }
 
-HWND WindowOfSurface(HostSurface s)
-{
-    for (HWND top : User().topLevels)
-        if (Window* w = WindowFromHandle(top); w && w->surface == s) return top;
-    return nullptr;
-}
-
 void StateEvent(HWND hwnd, HostShowState state)
 {
     static const int commands[] = {SW_HIDE, SW_RESTORE, SW_MINIMIZE, SW_SHOWMAXIMIZED};
@@ -288,6 +281,13 @@ void StateEvent(HWND hwnd, HostShowState state)
 }
 
 }  // namespace
+
+HWND WindowOfSurface(HostSurface s)
+{
+    for (HWND top : User().topLevels)
+        if (Window* w = WindowFromHandle(top); w && w->surface == s) return top;
+    return nullptr;
+}
 
 char MnemonicOfKey(UINT vk)
 {
@@ -325,6 +325,8 @@ void ProcessInputEvent(const HostEvent& e, std::deque<MSG>* out)
         if (hwnd && hwnd == User().active) ActivateWindow(nullptr, WA_INACTIVE);
         break;
     case HostEventType::ClipboardChanged: ClipboardHostChanged(); break;
+    case HostEventType::DragOver: DragOverEvent(e); break;
+    case HostEventType::Drop: DropEvent(e, out); break;
     case HostEventType::Quit: PostQuitMessage(0); break;
     case HostEventType::EndSession: User().endSessionAsked = true; break;
     case HostEventType::None: break;

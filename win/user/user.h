@@ -115,6 +115,8 @@
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
+#define WM_QUERYDROPOBJECT 0x022B
+#define WM_DROPFILES 0x0233
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
 #define WM_PASTE 0x0302
@@ -233,6 +235,7 @@
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
 #define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_ACCEPTFILES 0x00000010L
 
 #define CW_USEDEFAULT ((int)0x8000)
 
@@ -719,6 +722,26 @@ BOOL ExitWindows(DWORD reserved, UINT returnCode);
 
 UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC procedure);
 BOOL KillTimer(HWND window, UINT id);
+
+// ---- Files dropped from other programs (SHELL) -------------------------------------------
+// A window that accepts files is asked about a drag over it with WM_QUERYDROPOBJECT
+// (lParam: a DRAGINFO; nonzero takes them; DefWindowProc takes them) and gets a drop as
+// WM_DROPFILES (wParam: the HDROP, which DragFinish lets go).
+
+DECLARE_HANDLE(HDROP);
+struct DRAGINFO {
+    UINT uSize;
+    POINT pt;          // in the window's client coordinates
+    BOOL fNC;          // the point lies outside the client area
+    LPSTR lpFileList;  // the files' DOS names, each ended by a NUL, and a NUL after the last
+    DWORD grfKeyState;
+};
+void DragAcceptFiles(HWND window, BOOL accept);
+// index 0xFFFF: the number of files; a null file: the name's length; else copies at most
+// size - 1 characters and a NUL and returns the number copied.
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR file, UINT size);
+BOOL DragQueryPoint(HDROP drop, POINT* point);  // TRUE when the drop was in the client area
+void DragFinish(HDROP drop);
 
 // ---- Clipboard ---------------------------------------------------------------------------
 

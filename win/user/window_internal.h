@@ -121,6 +121,8 @@ void ActivateWindow(HWND window, int how);
 // The window that should take input for w: the last enabled popup it owns, for a blocked
 // disabled owner.
 bool WindowAcceptsInput(Window* w);
+// The top-level window shown on a host surface; null when none is.
+HWND WindowOfSurface(HostSurface s);
 
 // ---- Menu bar hooks (menu_bar.cpp and menu_track.cpp) ---------------------------------------
 // The height of the menu bar of a window `width` pixels wide (0 without a menu).

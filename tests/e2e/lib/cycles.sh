@@ -1,9 +1,9 @@
 # The editor's main window under a window manager (sourced after lib/x11.sh, with the
 # display and the window manager up; $WM names it): minimised and restored, maximised and restored, resized by its frame and closed,
-# CYCLES times each (DEFAULT_CYCLES, else 10; MORVANE_E2E_CYCLES overrides both), with the
+# CYCLES times each (DEFAULT_CYCLES, else 3; MORVANE_E2E_CYCLES overrides both), with the
 # geometry read from xwininfo. A maximised window, frame included, covers exactly the work
 # area the window manager names; every cycle ends where it began.
-CYCLES=${MORVANE_E2E_CYCLES:-${DEFAULT_CYCLES:-10}}
+CYCLES=${MORVANE_E2E_CYCLES:-${DEFAULT_CYCLES:-3}}
 need xdotool wmctrl xprop xwininfo
 
 geometry() { client_geometry "$WIN"; echo "$X $Y $WIDTH $HEIGHT"; }

@@ -43,6 +43,7 @@ const HostDriver x11Driver = {
     X11FetchImage,
     X11FetchText,
     X11Beep,
+    X11AnswerDrop,
 };
 
 // clang-format off
@@ -53,6 +54,8 @@ const char* const kAtomNames[] = {
     "_NET_REQUEST_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "CLIPBOARD", "TARGETS", "TIMESTAMP", "INCR",
     "image/png", "image/bmp", "image/x-bmp", "image/x-MS-bmp", "TEXT", "MULTIPLE", "MORVANE_TRANSFER",
     "_NET_WM_PING", "_NET_WM_USER_TIME", "_NET_WM_ICON", "_NET_WM_STATE_MODAL",
+    "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished", "XdndSelection",
+    "XdndTypeList", "XdndActionCopy", "text/uri-list", "MORVANE_DROP",
 };
 // clang-format on
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom));

@@ -99,7 +99,8 @@ void OnClientMessage(XEvent& ev)
     XClientMessageEvent& c = ev.xclient;
     const X11Atoms& a = X11().atoms;
     X11Surface* s = X11FindWindow(c.window);
-    if (!s || c.message_type != a.wmProtocols || c.format != 32) return;
+    if (!s || X11DragMessage(*s, c)) return;
+    if (c.message_type != a.wmProtocols || c.format != 32) return;
     if ((Atom)c.data.l[0] == a.netWmPing) {
         // The window manager asks whether we still answer: the same message goes back to the root.
         XClientMessageEvent pong = c;

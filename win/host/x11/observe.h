@@ -39,3 +39,10 @@ bool X11InspectBell(const char* display, void (*ring)(), int seconds);
 // Sends the window manager's _NET_WM_PING to a window and waits up to the seconds given for
 // its answer on the root window; false when none came.
 bool X11InspectPing(const char* display, unsigned long window, int seconds);
+
+// Drags files onto a window as a file manager does (XDND with the text/uri-list given) and
+// drops them when the window accepts: Taken when it took them, Refused when it refused
+// the drag or the drop, NoAnswer when it did not answer within the seconds given.
+enum class X11DropResult { Taken, Refused, NoAnswer };
+X11DropResult X11InspectDrop(
+    const char* display, unsigned long window, int rootX, int rootY, const std::string& uriList, int seconds);

@@ -103,7 +103,7 @@ void SetSizeHints(X11Surface& s)
         // every work area. Windows' default limit (the screen and two frames) sets none.
         int sw = 0, sh = 0;
         X11GetScreenSize(&sw, &sh);
-        bool limitsWidth = d.maxWidth > 0 && d.maxWidth < sw, limitsHeight = d.maxHeight > 0 && d.maxHeight < sh;
+        bool limitsWidth = d.maxWidth > 0 && d.maxWidth<sw, limitsHeight = d.maxHeight> 0 && d.maxHeight < sh;
         if (limitsWidth || limitsHeight) {
             h->flags |= PMaxSize;
             h->max_width = limitsWidth ? std::max(1, d.maxWidth - frameW) : sw;
@@ -215,32 +215,14 @@ void SendNetWmState(X11Surface& s, long action, Atom first, Atom second)
     XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-// The property's 32-bit items, or an empty list when it is missing or of another kind.
-std::vector<long> ReadLongs(Window w, Atom property, Atom type)
-{
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> out;
-    if (XGetWindowProperty(X11().display, w, property, 0, 64, False, type, &actual, &format, &count, &after, &data) ==
-            Success &&
-        data && format == 32 && actual == type) {
-        const long* items = reinterpret_cast<const long*>(data);
-        out.assign(items, items + count);
-    }
-    if (data) XFree(data);
-    return out;
-}
-
 HostShowState ReportedState(X11Surface& s)
 {
     const X11Atoms& a = X11().atoms;
-    std::vector<long> wmState = ReadLongs(s.window, a.wmState, a.wmState);
+    std::vector<long> wmState = X11ReadLongs(s.window, a.wmState, a.wmState);
     if (!wmState.empty() && wmState[0] == IconicState) return HostShowState::Minimized;
     if (!wmState.empty() && wmState[0] == WithdrawnState) return HostShowState::Hidden;
     bool vert = false, horz = false, hidden = false;
-    for (long atom : ReadLongs(s.window, a.netWmState, XA_ATOM)) {
+    for (long atom : X11ReadLongs(s.window, a.netWmState, XA_ATOM)) {
         vert = vert || (Atom)atom == a.netWmStateMaxVert;
         horz = horz || (Atom)atom == a.netWmStateMaxHorz;
         hidden = hidden || (Atom)atom == a.netWmStateHidden;
@@ -270,7 +252,7 @@ void QueueForSurface(X11Surface& s, HostEventType type)
 // Takes the frame the window manager reports; false when it reports none or the same.
 bool ReadFrameExtents(X11Surface& s)
 {
-    std::vector<long> e = ReadLongs(s.window, X11().atoms.netFrameExtents, XA_CARDINAL);
+    std::vector<long> e = X11ReadLongs(s.window, X11().atoms.netFrameExtents, XA_CARDINAL);
     if (e.size() < 4) return false;
     HostRect extents{(int)e[0], (int)e[2], (int)e[1], (int)e[3]};  // left, right, top, bottom
     X11().lastExtents = extents;
@@ -284,7 +266,7 @@ bool WindowManagerRunning()
 {
     X11State& x = X11();
     Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", False);
-    return !ReadLongs(x.root, check, XA_WINDOW).empty();
+    return !X11ReadLongs(x.root, check, XA_WINDOW).empty();
 }
 
 Bool IsExtentsNotify(Display*, XEvent* e, XPointer window)
@@ -338,6 +320,23 @@ void FrameExtentsChanged(X11Surface& s)
 
 }  // namespace
 
+std::vector<long> X11ReadLongs(Window w, Atom property, Atom type)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(X11().display, w, property, 0, 64, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && actual == type) {
+        const long* items = reinterpret_cast<const long*>(data);
+        out.assign(items, items + count);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
 HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
 {
     X11State& x = X11();
@@ -363,6 +362,7 @@ HostSurface X11CreateSurface(const HostSurfaceDesc& desc)
     if (!popup) {
         X11CreateInputContext(*s);
         SetManagerProperties(*s);
+        X11MarkDropTarget(*s);
         RequestFrameExtents(*s);
         AwaitFirstFrameExtents(*s);
     }

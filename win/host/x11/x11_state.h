@@ -35,6 +35,8 @@ struct X11Atoms {
         netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow, netWmPid, clipboard, targets,
         timestamp, incr, imagePng, imageBmp, imageXBmp, imageXMsBmp, text, multiple, transfer;
     Atom netWmPing, netWmUserTime, netWmIcon, netWmStateModal;  // the desktop's conventions
+    Atom xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished, xdndSelection, xdndTypeList,
+        xdndActionCopy, textUriList, dropList;  // files dragged from other programs
 };
 
 // A shared-memory image, detached and removed when it goes.
@@ -85,7 +87,7 @@ struct X11Clipboard {
     Time ownedSince = 0;
     HostImage image;
     std::string text;
-    X11Bytes png, bmp;  // encoded on the first request
+    X11Bytes png, bmp;        // encoded on the first request
     bool handedOver = false;  // a clipboard manager was asked to keep this offer
     // What another owner offers, asked once per change of owner.
     bool knownForeign = false, foreignHasImage = false;
@@ -100,6 +102,17 @@ struct X11OutgoingTransfer {
     size_t sent = 0;
     bool finished = false;  // the empty closing chunk is written
     uint32_t deadline = 0;  // a reader that stops reading is given up
+};
+
+// A drag of another program's files over our windows (XDND), from its first position on.
+struct X11Drag {
+    Window source = 0;  // 0: none
+    bool offersFiles = false, fetched = false;
+    std::vector<std::string> files;  // the host paths of its list
+    int x = 0, y = 0;                // its last position, in program pixels
+    HostSurface asked = 0;           // USER was asked about this surface and has not answered
+    HostSurface answered = 0;        // USER's answer is known for this surface
+    bool accepted = false;
 };
 
 struct X11State {
@@ -135,6 +148,7 @@ struct X11State {
     X11Clipboard clipboard;
     std::vector<X11OutgoingTransfer> outgoing;
     X11ScreenReader reader;
+    X11Drag drag;
     HostRect lastExtents{4, 24, 4, 4};  // the frame that the window manager gave the last window
     bool extentsKnown = false;
 };
@@ -187,6 +201,15 @@ void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event);
 void X11RepaintExposed(X11Surface& s, const HostRect& area);
 void X11ReleaseSurfaceImages(X11Surface& s);
 void X11SharedPutDone(XEvent& event);
+
+// The property's 32-bit items, or an empty list when it is missing or of another kind.
+std::vector<long> X11ReadLongs(Window w, Atom property, Atom type);
+
+// Files dragged from other programs (XDND): a surface is marked as a drop target when it is
+// made; its messages go to X11DragMessage (false: not one of them).
+void X11MarkDropTarget(X11Surface& s);
+bool X11DragMessage(X11Surface& s, const XClientMessageEvent& message);
+void X11AnswerDrop(HostSurface surface, bool accept);
 
 // The clipboard's side of the event loop.
 void X11AnswerSelectionRequest(const XSelectionRequestEvent& request);
