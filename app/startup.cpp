@@ -171,6 +171,17 @@ BOOL RegisterClasses(HINSTANCE instance)
     return TRUE;
 }
 
+void ResetProgram()
+{
+    EmptyImageSlot(&WorkImage);
+    EmptyImageSlot(&SavedImage);
+    if (UndoBits) GlobalFree(UndoBits);
+    UndoBits = 0;
+    std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
+    ResetEditorState();
+    ResetFileDefaults();
+}
+
 BOOL InitInstance(HINSTANCE instance)
 {
     InitPlacement();

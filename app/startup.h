@@ -4,6 +4,11 @@
 
 #include "win/windows.h"
 
+// Puts the program-wide records back as they are before WinMain runs: no image and no undo
+// copy, the built-in palette, the editor state of the start (ResetEditorState) and the file
+// dialog's defaults. For the tests, benchmarks and probes that start the program more than
+// once in one process; the windows are theirs to forget.
+void ResetProgram();
 // The four window classes, made by the first instance only; FALSE when one fails.
 BOOL RegisterClasses(HINSTANCE instance);
 // The placement, the main window and its children, the blank image, the marquee pen, the

@@ -53,8 +53,7 @@ void FreshHost(const ProgramFolder& program, int width, int height)
     UserReset();
     KernelStartup((program.folder / "morvane").c_str(), program.folder.c_str());
     MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-    EmptyImageSlot(&WorkImage);
-    ResetEditorState();
+    ResetProgram();
 }
 
 // WinMain's steps up to its message loop, and the loop's first idle.

@@ -44,8 +44,7 @@ struct Editor {
         UserReset();
         KernelStartup((folder / "morvane").c_str(), folder.c_str());
         MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-        EmptyImageSlot(&WorkImage);
-        ResetEditorState();
+        ResetProgram();
         AppInstance = KernelProgramInstance();
         AddProgramResources(AppInstance);
         if (!RegisterClasses(AppInstance) || !InitInstance(AppInstance)) return;

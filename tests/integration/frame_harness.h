@@ -65,8 +65,7 @@ struct FrameFixture : ::testing::Test {
             fs::remove(folder / "morvanik.hlp");
         KernelStartup((folder / "morvane").c_str(), folder.c_str());
         MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-        EmptyImageSlot(&WorkImage);
-        ResetEditorState();
+        ResetProgram();
         CursorRefreshHook = [] {};
         AppInstance = KernelProgramInstance();
         AddProgramResources(AppInstance);

@@ -2,6 +2,7 @@
 // on it, a fresh program-wide image, the corpus table, and message boxes answered by input.
 #pragma once
 
+#include "app/startup.h"
 #include "files/files.h"
 #include "image/image.h"
 #include "records/state.h"
@@ -73,13 +74,7 @@ inline std::string CorpusDosPath(const std::string& file)
 // A fresh program-wide image: blank, untitled, no undo copy, default palette and colours.
 inline void ResetImage()
 {
-    EmptyImageSlot(&SavedImage);
-    EmptyImageSlot(&WorkImage);
-    if (UndoBits) GlobalFree(UndoBits);
-    UndoBits = 0;
-    std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
-    ResetEditorState();
-    ResetFileDefaults();
+    ResetProgram();
     CreateBlankImage();
 }
 

@@ -76,9 +76,7 @@ struct EditorTest : ::testing::Test {
         UserReset();
         KernelStartup((folder / "morvane").c_str(), folder.c_str());
         MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-        EmptyImageSlot(&WorkImage);
-        std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
-        ResetEditorState();
+        ResetProgram();
         for (ToolSlot& slot : ToolTable) slot = ToolSlot{};
         CursorRefreshHook = [] {};
         AppInstance = KernelProgramInstance();

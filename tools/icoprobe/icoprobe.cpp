@@ -10,6 +10,7 @@
 //   icoprobe --resave IN OUT  reads IN, writes OUT with the writer, then prints as for IN.
 //
 // Exit status: 0 when every file was accepted, 1 when one was refused, 2 on wrong use.
+#include "app/startup.h"
 #include "files/files.h"
 #include "image/image.h"
 #include "records/state.h"
@@ -42,9 +43,7 @@ std::string ToDos(const char* hostPath)
 
 void FreshImage()
 {
-    EmptyImageSlot(&SavedImage);
-    EmptyImageSlot(&WorkImage);
-    std::memcpy(ColorTable, DefaultColorTable, sizeof ColorTable);
+    ResetProgram();
     CreateBlankImage();
 }
 
