@@ -7,8 +7,9 @@
 //   # setup: SHELL COMMAND                             (run in the folder before the start)
 //   # limit: fsize BYTES      (the program may write files up to BYTES long: a longer write
 //                             fails, as on a full disk, and the program must not die of it)
-//   # skip: root              (a case that cannot hold for root, such as a folder without
-//                             write access: skipped when run as root)
+//   # user: ordinary          (a case that cannot hold for root, such as a folder without
+//                             write access: run as nobody when the tests run as root;
+//                             the older "# skip: root" means the same)
 // The case passes when the program ends with status 0; otherwise its stderr is shown.
 #include "tests/support/ordinary_user.h"
 
