@@ -278,6 +278,70 @@ TEST_P(EditorSession, Runs)
     }
 }
 
+// ---- The start-up failures of tests/sessions/failures/README.md ------------------------------
+
+// A row of that table that this file runs: the program started with the failure planned,
+// its message read and answered, and its end with status 0.
+struct StartupFailure {
+    std::string name;  // a test name made from the plan
+    std::string message, plan;
+};
+
+void PrintTo(const StartupFailure& row, std::ostream* out) { *out << "--fail \"" << row.plan << "\""; }
+
+std::string Trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" `"), last = text.find_last_not_of(" `");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// The rows whose session is "(this table)": | message | (this table) | `PLAN` | ends, status 0 |
+std::vector<StartupFailure> FindStartupFailures()
+{
+    std::vector<StartupFailure> rows;
+    std::ifstream in(kSessions / "failures" / "README.md");
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::stringstream split(line);
+        for (std::string cell; std::getline(split, cell, '|');) cells.push_back(Trimmed(cell));
+        if (cells.size() < 5 || cells[2] != "(this table)") continue;
+        StartupFailure row{cells[3], cells[1], cells[3]};
+        for (char& c : row.name)
+            if (!std::isalnum((unsigned char)c)) c = '_';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class StartupFailures : public ::testing::TestWithParam<StartupFailure> {};
+
+TEST_P(StartupFailures, EndAfterTheirMessage)
+{
+    const StartupFailure& row = GetParam();
+    ASSERT_TRUE(fs::exists(kBinary / "morvane")) << "the editor is not built: " << kBinary / "morvane";
+    fs::path folder = FreshFolder();
+    ASSERT_FALSE(folder.empty()) << "no temporary folder";
+    std::error_code linkFailed;
+    fs::create_hard_link(kBinary / "morvane", folder / "morvane", linkFailed);
+    if (linkFailed) fs::copy_file(kBinary / "morvane", folder / "morvane");
+    fs::copy_file(kBinary / "morvanik.hlp", folder / "morvanik.hlp");
+    std::ofstream(folder / "start.session") << "check dialog \"Morvane\"\n"
+                                            << "check text \"" << row.message << "\"\n"
+                                            << "check icon exclamation\n"
+                                            << "check buttons \"OK\"\n"
+                                            << "key Enter\n"
+                                            << "check ended 0\n";
+    std::vector<std::string> args{(folder / "morvane").string(), "--screen", "1024x768", "--fail", row.plan,
+        "--session", (folder / "start.session").string()};
+    fs::path errors = folder / "stderr.txt";
+    int status = RunProgram(folder, args, errors, -1);
+    EXPECT_EQ(status, 0) << "--fail \"" << row.plan << "\" (its folder " << folder << " is kept)\n" << FileText(errors);
+    if (status == 0) fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(table, StartupFailures, ::testing::ValuesIn(FindStartupFailures()),
+    [](const ::testing::TestParamInfo<StartupFailure>& info) { return info.param.name; });
+
 // The loader's --version prints what the program names itself.
 TEST(EditorVersion, IsPrintedByTheLoader)
 {
