@@ -101,7 +101,7 @@ struct Header {
     std::vector<std::string> commandLine;  // the program's, after "--"
     std::vector<std::string> setup;
     long long fileSizeLimit = -1;  // -1: none
-    bool asOrdinaryUser = false;  // "# user: ordinary" (or the older "# skip: root")
+    bool asOrdinaryUser = false;   // "# user: ordinary" (or the older "# skip: root")
 };
 
 // Only the comment lines at the top of the script count.
@@ -265,8 +265,8 @@ TEST_P(EditorSession, Runs)
     fs::path errors = folder / "stderr.txt";
     int status = run([&] { return RunProgram(folder, args, errors, header.fileSizeLimit); });
     EXPECT_EQ(status, 0) << session.script << " (its folder " << folder << " is kept)\n" << FileText(errors);
-    EXPECT_EQ(LeftTemporaries(folder), "") << "a save left its temporary file behind; the folder " << folder
-                                           << " is kept";
+    EXPECT_EQ(LeftTemporaries(folder), "")
+        << "a save left its temporary file behind; the folder " << folder << " is kept";
     if (status == 0 && !HasFailure()) {
         // A case may leave folders without write access behind: give them back first.
         std::error_code ignored;
