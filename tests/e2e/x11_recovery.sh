@@ -76,4 +76,22 @@ wait_until 30 managed_window "Morvane - \\[untitled\\]" || fail "Yes did not res
 WIN=$(managed_window "Morvane - \\[untitled\\]")
 client_geometry "$WIN"
 [ "$(pixel_at $((X + 150)) $((Y + 150)))" = 000000 ] || fail "the restored image lacks the stroke"
+
+# ---- SIGTERM and the display lost together, as at the end of a session: the editor still
+# ends, its changes kept (the two writes of the recovery file must not wait on each other) ----
+ended_soon() { ! kill -0 "$APP_PID" 2>/dev/null; }
+for delay in 0 0.005 0.02; do
+    kill -KILL "$XVFB_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+    rm -f "$STATE"/recovery-*.ico
+    start_xvfb 1024x768x24
+    start_openbox
+    start_editor
+    paint
+    kill -KILL "$XVFB_PID"
+    sleep "$delay"
+    kill -TERM "$APP_PID" 2>/dev/null || true
+    wait_until 10 ended_soon || fail "the editor did not end when SIGTERM came $delay s after the display was lost"
+    [ "$(recovery_files)" -eq 1 ] || fail "$(recovery_files) recovery files after SIGTERM $delay s after the display lost"
+done
 echo "PASS"

@@ -140,14 +140,20 @@ void KernelDropRecovery()
     }
 }
 
-void KernelWriteRecovery()
+namespace {
+
+void WriteRecoveryNow()
 {
     int slot = store.current;
     if (slot < 0 || !store.usable || !MakeFolder(store.folder)) return;
-    int saved = errno;
     int fd = open(store.temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Only this run writes its file, so the lock is always free; never wait for it, since a
+    // wait here could never end.
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return;
+    }
     if (fd >= 0) {
-        flock(fd, LOCK_EX);
         bool ok = WriteAll(fd, store.slots[slot], store.sizes[slot]) && fsync(fd) == 0 &&
                   rename(store.temporary, store.path) == 0;
         if (ok) {
@@ -164,6 +170,22 @@ void KernelWriteRecovery()
             close(fd);
         }
     }
+}
+
+}  // namespace
+
+// The ending signals are held back while the file is written: the display lost and a
+// SIGTERM often come together (a session's end), and a second write begun inside the first
+// would truncate the file the first is writing.
+void KernelWriteRecovery()
+{
+    int saved = errno;
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    WriteRecoveryNow();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     errno = saved;
 }
 
