@@ -2,6 +2,7 @@
 #include "files/files.h"
 
 #include "image/image.h"
+#include "records/state.h"
 
 #include <cstring>
 #include <string>
@@ -26,13 +27,18 @@ int FileOpenDropped(LPCSTR path)
     return 1;
 }
 
-// The command line comes from the host's shell: UTF-8, and an absolute path is a host path.
-// Both are taken into the DOS view; text that cannot be taken is read as it is, and the
-// reader reports it.
+// The command line comes from the host's shell: an absolute path is a host path, taken into
+// the DOS view; any other text is a DOS path already (the program's text is the host's
+// UTF-8). A host path that the DOS view cannot name is refused with its name: read as a DOS
+// path it could name another file.
 void OpenCommandLineFile(LPCSTR commandLine)
 {
     if (!commandLine || !*commandLine) return;
-    std::string path;
-    bool taken = commandLine[0] == '/' ? HostPathToDos(commandLine, &path) : Utf8ToCp1252Exact(commandLine, &path);
-    ReadIconFile(taken ? path.c_str() : commandLine);
+    std::string path = commandLine;
+    if (commandLine[0] == '/' && !HostPathToDos(commandLine, &path)) {
+        ResetFileDefaults();
+        ReportError("Unable to open file:  %s", commandLine);
+        return;
+    }
+    ReadIconFile(path.c_str());
 }

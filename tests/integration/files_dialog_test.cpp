@@ -254,8 +254,8 @@ TEST_F(FileDialogTest, TheCommandLineIsTakenFromTheHostsShell)
         const char* name;
     };
     const Case cases[] = {
-        {dir + "/home/caf\xC3\xA9.ico", "H:\\", "caf\xE9.ico"},
-        {"../caf\xC3\xA9.ico", "H:\\", "caf\xE9.ico"},
+        {dir + "/home/caf\xC3\xA9.ico", "H:\\", "caf\xC3\xA9.ico"},
+        {"../caf\xC3\xA9.ico", "H:\\", "caf\xC3\xA9.ico"},
         {"here", "H:\\start\\", "here.ico"},
     };
     for (const Case& c : cases) {

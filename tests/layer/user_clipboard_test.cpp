@@ -81,7 +81,7 @@ TEST_F(UserClipboard, AnotherProgramsTextReplacesOurBitmap)
     ASSERT_TRUE(OpenClipboard(w));
     HGLOBAL text = (HGLOBAL)GetClipboardData(CF_TEXT);
     ASSERT_TRUE(text);
-    EXPECT_STREQ((const char*)GlobalLock(text), "caf\xE9");  // as Windows-1252
+    EXPECT_STREQ((const char*)GlobalLock(text), "caf\xC3\xA9");  // the program's text is UTF-8
     GlobalUnlock(text);
     EXPECT_EQ(GetClipboardOwner(), nullptr);
     CloseClipboard();

@@ -2,6 +2,8 @@
 // entries and selection, dialog units, message box layout and the help file.
 #include "win/user/ui_internal.h"
 
+#include "win/kernel/kernel.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +126,47 @@ TEST(EditModelTest, ClicksFindTheNearestBoundary)
     for (const Case& c : cases) EXPECT_EQ(EditCharAt(edit, c.x, measure), c.at) << c.x;
     edit.scroll = 2;
     EXPECT_EQ(EditCharAt(edit, 0, measure), 2);
+}
+
+TEST(EditModelTest, EveryPositionLiesBetweenWholeCharacters)
+{
+    // "Я" (2 bytes), "日" (3), "😀" (4), "x": the caret, Backspace, Delete, the selection,
+    // clicks, the scroll and the limit all keep to whole characters.
+    const std::string text = "\xD0\xAF\xE6\x97\xA5\xF0\x9F\x98\x80x";
+    TextMeasure measure{[](std::string_view t) {
+        int characters = 0;
+        for (size_t at = 0; at < t.size(); at += TextCharLength(t, at)) ++characters;
+        return 8 * characters;
+    }};
+    EditModel edit;
+    EditSetText(edit, text);
+    std::vector<int> rights;
+    for (int i = 0; i < 4; ++i) EditMoveCaret(edit, EditMove::Right, false), rights.push_back(edit.caret);
+    EXPECT_EQ(rights, (std::vector<int>{2, 5, 9, 10}));
+    EditMoveCaret(edit, EditMove::Left, true);
+    EXPECT_EQ(EditSelectedText(edit), "x");
+    EditSetSel(edit, 9, 9);
+    EXPECT_TRUE(EditBackspace(edit));
+    EXPECT_EQ(edit.text, "\xD0\xAF\xE6\x97\xA5x");
+    EditSetSel(edit, 0, 0);
+    EXPECT_TRUE(EditDelete(edit));
+    EXPECT_EQ(edit.text, "\xE6\x97\xA5x");
+    EditSetText(edit, text);
+    EditSetSel(edit, 1, 7);  // inside "Я" and inside "😀": back to their starts
+    EXPECT_EQ(edit.anchor, 0);
+    EXPECT_EQ(edit.caret, 5);
+    EXPECT_EQ(EditCharAt(edit, 13, measure), 5);  // past the middle of the second character
+    EXPECT_EQ(EditCharAt(edit, 19, measure), 5);
+    EXPECT_EQ(EditCharAt(edit, 20, measure), 9);
+    edit.scroll = 6;
+    EditSetSel(edit, 10, 10);
+    EditScrollToCaret(edit, 16, measure);
+    EXPECT_EQ(TextCharFloor(text, (size_t)edit.scroll), (size_t)edit.scroll);
+    // Typed past the limit: what fits goes in, never half a character.
+    EditModel limited;
+    limited.limit = 4;
+    EXPECT_FALSE(EditReplaceSel(limited, text));
+    EXPECT_EQ(limited.text, "\xD0\xAF");
 }
 
 // ---- The list box ---------------------------------------------------------------------------

@@ -71,14 +71,14 @@ struct CharCase {
     unsigned ch;
 };
 
-TEST(X11Keys, TypedTextBecomesWindows1252Characters)
+TEST(X11Keys, TypedTextBecomesCharacters)
 {
     // clang-format off
     const CharCase cases[] = {
         {'a', "a", 'a'},         {'A', "A", 'A'},           {'a', "\x01", 0x01},     // Ctrl+A types 1
         {0xff08, "\b", 0x08},    {0xff0d, "\r", 0x0d},      {0xff8d, "", 0x0d},      // KP_Enter: empty text
         {0xff1b, "\x1b", 0x1b},  {0xffff, "\x7f", 0},       {0xffc7, "", 0},         // Delete and F10 type nothing
-        {0x00e9, "\xe9", 0xe9},  {0x20ac, "", 0x80},        {0xff09, "\t", 0x09},
+        {0x00e9, "\xe9", 0xe9},  {0x20ac, "", 0x20ac},      {0xff09, "\t", 0x09},
     };
     // clang-format on
     for (const CharCase& c : cases)
@@ -99,7 +99,7 @@ TEST(X11Keys, KeysWithoutALatinSymbolTakeTheirVirtualKeyFromTheirPlace)
     for (const KeyCase& c : cases) EXPECT_EQ(X11VirtualKeyAt((unsigned)c.keysym), c.vk) << "key code " << c.keysym;
 }
 
-TEST(X11Keys, ComposedCharactersBecomeWindows1252OrNothing)
+TEST(X11Keys, ComposedCharactersBecomeTheirCodePoints)
 {
     struct Case {
         unsigned long keysym;
@@ -108,9 +108,10 @@ TEST(X11Keys, ComposedCharactersBecomeWindows1252OrNothing)
     };
     // clang-format off
     const Case cases[] = {
-        {'e', 0xea, 0xea},      {'a', 'a', 'a'},         {0x20ac, 0x20ac, 0x80},  {0, 0x2026, 0x85},
-        {0, 0x0178, 0x9f},      {0, 0x0430, 0},          {0, 0x0081, 0},          {0, 0x7f, 0},
-        {0xff0d, '\r', 0x0d},  {0xff8d, 0, 0x0d},       {0x20ac, 0, 0x80},       {0, 0x1f600, 0},
+        {'e', 0xea, 0xea},      {'a', 'a', 'a'},         {0x20ac, 0x20ac, 0x20ac}, {0, 0x2026, 0x2026},
+        {0, 0x0178, 0x178},     {0, 0x0430, 0x430},      {0, 0x0081, 0},           {0, 0x7f, 0},
+        {0xff0d, '\r', 0x0d},  {0xff8d, 0, 0x0d},       {0x20ac, 0, 0x20ac},      {0, 0x1f600, 0x1f600},
+        {0, 0x4e2d, 0x4e2d},    {0, 0xd800, 0},
     };
     // clang-format on
     for (const Case& c : cases)

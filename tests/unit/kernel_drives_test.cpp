@@ -24,7 +24,8 @@ protected:
         unsetenv("HOME");
         root = MakeTempFolder("kernel-drives");
         ASSERT_FALSE(root.empty());
-        for (const char* dir : {"Icons", "dup", "bin", "caf\xC3\xA9", "Icons/Sub", "Icons/.hidden"})
+        for (const char* dir : {"Icons", "dup", "bin", "caf\xC3\xA9", "\xD0\x9F\xD1\x80\xD0\xB8", "lat\xE9", "Icons/Sub",
+                 "Icons/.hidden"})
             fs::create_directories(root / dir);
         for (const char* file : {"Icons/Face.ico", "Icons/b.ICO", "Icons/README", "Icons/a.txt", "Icons/.secret.ico",
                  "dup/a.txt", "dup/A.TXT", "bin/morvane"})
@@ -64,7 +65,10 @@ TEST_F(KernelDriveView, DosPathsMapOntoTheHost)
         {"C:/Icons/Face.ico", "Icons/Face.ico"},  // '/' separates too
         {"C:\\Icons\\", "Icons"},
         {"C:\\new\\sub\\file", "new/sub/file"},
-        {"C:\\CAF\xC9", "caf\xC3\xA9"},              // Windows-1252 É found as é
+        {"C:\\CAF\xC3\x89", "caf\xC3\xA9"},          // É found as é
+        {"C:\\\xD0\x9F\xD0\xA0\xD0\x98", "\xD0\x9F\xD1\x80\xD0\xB8"},  // ПРИ found as При
+        {"C:\\lat\xE9", "lat\xE9"},                   // a name that is not UTF-8, byte for byte
+        {"C:\\\xE6\x97\xA5.ico", "\xE6\x97\xA5.ico"},     // a name not there yet keeps its bytes
         {"C:\\Icons\\Face.ico.", "Icons/Face.ico"},  // DOS drops trailing dots and blanks
         {"C:\\Icons. \\README", "Icons/README"},
     };
@@ -114,7 +118,9 @@ TEST_F(KernelDriveView, HostPathsShowInTheDosView)
         {root.string() + "/", "C:\\"},
         {Host("Icons/Face.ico"), "D:\\Face.ico"},  // the closest drive wins
         {Host("Icons/../dup"), "C:\\dup"},
-        {Host("caf\xC3\xA9"), "C:\\caf\xE9"},
+        {Host("caf\xC3\xA9"), "C:\\caf\xC3\xA9"},
+        {Host("\xE6\x97\xA5"), "C:\\\xE6\x97\xA5"},
+        {Host("lat\xE9"), "C:\\lat\xE9"},
         {"/etc/hosts", "Z:\\etc\\hosts"},
         {"/", "Z:\\"},
     };
@@ -123,7 +129,7 @@ TEST_F(KernelDriveView, HostPathsShowInTheDosView)
         ASSERT_TRUE(HostPathToDos(c.host, &dos)) << c.host;
         EXPECT_EQ(dos, c.dos) << c.host;
     }
-    for (std::string bad : {Host("\xE6\x97\xA5"), Host("a\\b"), Host("a*b"), Host("dot."), std::string()}) {
+    for (std::string bad : {Host("a\\b"), Host("a*b"), Host("a:b"), Host("dot."), std::string()}) {
         std::string dos = "kept";
         EXPECT_FALSE(HostPathToDos(bad, &dos)) << bad;
         EXPECT_EQ(dos, "kept");
@@ -270,8 +276,9 @@ TEST_F(KernelDriveView, ListingsShowMatchingFilesAndSubdirectories)
     EXPECT_EQ(
         Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES | KERNEL_LIST_HIDDEN), (V{".secret.ico", "b.ICO", "Face.ico"}));
     EXPECT_EQ(Names("C:\\Icons", "*.*", KERNEL_LIST_DIRECTORIES), (V{"[..", "[Sub"}));
-    EXPECT_EQ(Names("C:\\", "*.*", KERNEL_LIST_DIRECTORIES), (V{"[bin", "[caf\xE9", "[dup", "[Icons"}))
-        << "no \"..\" at a root, and names in Windows-1252";
+    EXPECT_EQ(Names("C:\\", "*.*", KERNEL_LIST_DIRECTORIES),
+        (V{"[bin", "[caf\xC3\xA9", "[dup", "[Icons", "[lat\xE9", "[\xD0\x9F\xD1\x80\xD0\xB8"}))
+        << "no \"..\" at a root, and the host's names byte for byte, sorted without case";
     EXPECT_EQ(Names("C:\\Icons\\Sub", "*.*", KERNEL_LIST_FILES), V{});
 
     std::vector<KernelDirEntry> entries;
@@ -280,12 +287,31 @@ TEST_F(KernelDriveView, ListingsShowMatchingFilesAndSubdirectories)
     EXPECT_FALSE(KernelListDirectory("C:\\Icons\\Face.ico", "*.*", KERNEL_LIST_FILES, &entries));
 }
 
-TEST_F(KernelDriveView, HostNamesWithoutADosFormAreLeftOutOfListings)
+TEST_F(KernelDriveView, EveryHostNameADosPathCanHoldIsListed)
 {
-    std::ofstream(root / "Icons/\xE6\x97\xA5.ico") << "x";
-    std::ofstream(root / "Icons/back\\slash.ico") << "x";
-    std::vector<std::string> expected = {"b.ICO", "Face.ico"};
+    // CJK, an emoji, Greek capitals and small letters (sorted together without case), a
+    // name of 255 bytes, one that is not UTF-8, and two that differ only in case: all are
+    // listed; a name with a backslash, a colon or a wildcard has no DOS form and is left out.
+    std::string longName = std::string(168, 'x') + [] {
+        std::string cyrillic;
+        for (int i = 0; i < 40; ++i) cyrillic += "\xD0\x96";
+        return cyrillic + "\xE2\x82\xAC";
+    }() + ".ico";
+    ASSERT_EQ(longName.size(), 255u);
+    for (std::string name : {std::string("\xE6\x97\xA5.ico"), std::string("\xF0\x9F\x98\x80.ico"),
+             std::string("\xCE\x92.ico"), std::string("\xCE\xB1.ico"), std::string("x\xE9.ico"), std::string("Same.ico"),
+             std::string("same.ico"), longName, std::string("back\\slash.ico"), std::string("co:lon.ico"),
+             std::string("st*r.ico")})
+        std::ofstream(root / "Icons" / name) << "x";
+    std::vector<std::string> expected = {"b.ICO", "Face.ico", "Same.ico", "same.ico", longName, "x\xE9.ico", "\xCE\xB1.ico",
+        "\xCE\x92.ico", "\xE6\x97\xA5.ico", "\xF0\x9F\x98\x80.ico"};
     EXPECT_EQ(Names("C:\\Icons", "*.ico", KERNEL_LIST_FILES), expected);
+    // '?' takes one whole character, of one byte or of four.
+    EXPECT_EQ(Names("C:\\Icons", "?.ico", KERNEL_LIST_FILES), (std::vector<std::string>{"b.ICO", "\xCE\xB1.ico",
+        "\xCE\x92.ico", "\xE6\x97\xA5.ico", "\xF0\x9F\x98\x80.ico"}));
+    std::string host;
+    EXPECT_TRUE(DosPathToHost(("C:\\Icons\\" + longName).c_str(), &host));
+    EXPECT_FALSE(DosPathToHost(("C:\\Icons\\x" + longName).c_str(), &host)) << "256 bytes";
 }
 
 TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase)

@@ -86,24 +86,56 @@ TEST(KernelLstr, CopiesConcatenatesAndCompares)
     }
 }
 
-TEST(KernelAnsi, CaseMappingCoversWindows1252Letters)
+TEST(KernelAnsi, CaseMappingCoversWindows1252LatinGreekAndCyrillicLetters)
 {
-    char text[] = "abz\xE0\xFE\xF7\xDF\x9A\xFF!";
-    AnsiUpper(text);
-    EXPECT_STREQ(text, "ABZ\xC0\xDE\xF7\xDF\x8A\x9F!");
-    AnsiLower(text);
-    EXPECT_STREQ(text, "abz\xE0\xFE\xF7\xDF\x9A\xFF!");
+    // Lone bytes (no UTF-8 sequence) are Windows-1252 characters; sequences are Unicode ones,
+    // each mapped in as many bytes as it had.
+    struct Case {
+        const char *lower, *upper;
+    };
+    const Case cases[] = {
+        {"abz\xE0!\xFE \xF7 \xDF \x9A \xFF!", "ABZ\xC0!\xDE \xF7 \xDF \x8A \x9F!"},
+        {"caf\xC3\xA9 \xC5\x93 \xC3\xBF", "CAF\xC3\x89 \xC5\x92 \xC5\xB8"},  // café œ ÿ
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD1\x91", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 \xD0\x81"},  // привет ё
+        {"\xCE\xB1\xCE\xB2\xCF\x89 \xCE\xAC", "\xCE\x91\xCE\x92\xCE\xA9 \xCE\x86"},  // αβω ά
+        {"\xE6\x97\xA5 \xF0\x9F\x98\x80 \xCF\x82", "\xE6\x97\xA5 \xF0\x9F\x98\x80 \xCF\x82"},  // 日 😀 ς: no pair
+    };
+    for (const Case& c : cases) {
+        std::string text = c.lower;
+        AnsiUpper(text.data());
+        EXPECT_EQ(text, c.upper);
+        AnsiLower(text.data());
+        EXPECT_EQ(text, c.lower);
+        EXPECT_EQ(lstrcmpi(c.lower, c.upper), 0) << c.lower;
+        EXPECT_EQ(KernelFoldCase(c.upper), c.lower);
+    }
     // A character in the low word of the pointer comes back converted the same way.
     EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t{'q'}))), uintptr_t{'Q'});
+    // Folded texts sort as lstrcmpi: by code point, lone bytes by their value.
+    EXPECT_EQ(lstrcmpi("\xD0\xB0", "\xD0\x91"), -1);  // а before Б
+    EXPECT_EQ(lstrcmpi("z", "\xC3\xA9"), -1);
+    EXPECT_EQ(lstrcmp("\xD0\xB0", "\xD0\x90"), -1);  // а before А
 }
 
-TEST(KernelAnsi, NextAndPrevStepOneByteAndStopAtTheEnds)
+TEST(KernelText, CharactersAreWholeSequencesOrLoneBytes)
 {
-    const char text[] = "A:\\B";
-    EXPECT_EQ(AnsiNext(text), text + 1);
-    EXPECT_EQ(AnsiNext(text + 4), text + 4);
-    EXPECT_EQ(AnsiPrev(text, text + 3), text + 2);
-    EXPECT_EQ(AnsiPrev(text, text), text);
+    // "a", "é", "日", "😀", a lone 0xE9, a cut sequence (its two bytes alone), "z".
+    const std::string text = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80\xE9\xE6\x97z";
+    const size_t starts[] = {0, 1, 3, 6, 10, 11, 12, 13, 14};
+    for (size_t i = 0; i + 1 < std::size(starts); ++i) {
+        EXPECT_EQ(TextCharLength(text, starts[i]), starts[i + 1] - starts[i]) << starts[i];
+        EXPECT_EQ(TextCharStart(text, starts[i + 1]), starts[i]) << starts[i + 1];
+        for (size_t inside = starts[i]; inside < starts[i + 1]; ++inside)
+            EXPECT_EQ(TextCharFloor(text, inside), starts[i]) << inside;
+        EXPECT_EQ(AnsiNext(text.c_str() + starts[i]), text.c_str() + starts[i + 1]);
+        EXPECT_EQ(AnsiPrev(text.c_str(), text.c_str() + starts[i + 1]), text.c_str() + starts[i]);
+    }
+    EXPECT_EQ(TextCharLength(text, text.size()), 0u);
+    EXPECT_EQ(TextCharAt(text, 3), U'\x65E5');
+    EXPECT_EQ(TextCharAt(text, 6), U'\x1F600');
+    EXPECT_EQ(TextCharAt(text, 10), U'\xE9');
+    EXPECT_EQ(TextToUtf8(text), "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80\xC3\xA9\xC3\xA6\xE2\x80\x94z");
+    EXPECT_EQ(TextOfChar(U'\x1F600'), "\xF0\x9F\x98\x80");
 }
 
 TEST(KernelCp1252, RoundTripsEveryByte)

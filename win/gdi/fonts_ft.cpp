@@ -29,6 +29,11 @@ struct FontPaths {
     std::string bitmapDir = "/usr/share/wine/fonts";
     std::string fallback = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
     std::string fallbackMono = "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf";
+    // The supplement's families and where Debian's fonts-unifont puts them.
+    std::vector<std::pair<std::string, std::string>> supplement = {
+        {"Unifont", "/usr/share/fonts/opentype/unifont/unifont.otf"},
+        {"Unifont Upper", "/usr/share/fonts/opentype/unifont/unifont_upper.otf"},
+    };
     unsigned generation = 1;
     unsigned lookups = 0;  // the generation the files chosen from fontconfig's answers belong to
 };
@@ -331,22 +336,99 @@ GdiFontFace::~GdiFontFace()
     if (ftFace) FT_Done_Face(static_cast<FT_Face>(ftFace));
 }
 
+namespace {
+
+// Loads glyph `index` of the face into g as a 1-bit picture; g stays empty when it does not load.
+void LoadGlyph(FT_Face face, FT_UInt index, bool bitmapFace, bool emboldened, GdiGlyph* g)
+{
+    g->loaded = true;
+    FT_Int32 flags = bitmapFace ? FT_LOAD_DEFAULT : (FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+    if (FT_Load_Glyph(face, index, flags) != 0) return;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+    CopyBitmap(slot->bitmap, g);
+    g->advance = (int)((slot->advance.x + 32) >> 6) + (emboldened ? 1 : 0);
+    g->left = slot->bitmap_left;
+    g->top = slot->bitmap_top;
+}
+
+// The supplement: GNU Unifont draws every character of the Basic Multilingual Plane, and its
+// upper file those of the planes above (emoji among them), as 16-pixel bitmaps. Its files are
+// opened at the first character past Windows-1252, at the known paths or through fontconfig.
+struct Supplement {
+    unsigned generation = 0;
+    std::vector<FT_Face> faces;
+    std::map<char32_t, GdiGlyph> glyphs;
+    ~Supplement()
+    {
+        for (FT_Face face : faces) FT_Done_Face(face);
+    }
+};
+
+Supplement& SupplementFaces()
+{
+    static Supplement supplement;
+    FontPaths& paths = Paths();
+    if (supplement.generation == paths.generation) return supplement;
+    for (FT_Face face : supplement.faces) FT_Done_Face(face);
+    supplement.faces.clear();
+    supplement.glyphs.clear();
+    supplement.generation = paths.generation;
+    for (const auto& [family, path] : paths.supplement) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) {
+            face = nullptr;
+            for (const std::string& file : GdiFontconfigFiles(family, nullptr))
+                if (FT_New_Face(Library(), file.c_str(), 0, &face) == 0) break;
+        }
+        if (!face) continue;
+        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        FT_Set_Pixel_Sizes(face, 0, 16);
+        supplement.faces.push_back(face);
+    }
+    return supplement;
+}
+
+// The supplement's glyph of a character, or null when no face of it has one.
+const GdiGlyph* SupplementGlyph(char32_t code)
+{
+    Supplement& supplement = SupplementFaces();
+    auto hit = supplement.glyphs.find(code);
+    if (hit != supplement.glyphs.end()) return hit->second.width || hit->second.advance ? &hit->second : nullptr;
+    GdiGlyph& g = supplement.glyphs[code];
+    for (FT_Face face : supplement.faces)
+        if (FT_UInt index = FT_Get_Char_Index(face, code)) {
+            LoadGlyph(face, index, false, false, &g);
+            break;
+        }
+    return g.width || g.advance ? &g : nullptr;
+}
+
+}  // namespace
+
 const GdiGlyph& FontGlyph(GdiFontFace* font, unsigned char code)
 {
     GdiGlyph& g = font->glyphs[code];
     if (g.loaded) return g;
-    g.loaded = true;
     FT_Face face = static_cast<FT_Face>(font->ftFace);
-    FT_UInt index = FT_Get_Char_Index(face, CharCode(font, code));
-    FT_Int32 flags = font->byteCodes ? FT_LOAD_DEFAULT : (FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
-    if (FT_Load_Glyph(face, index, flags) != 0) return g;
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
-    CopyBitmap(slot->bitmap, &g);
-    g.advance = (int)((slot->advance.x + 32) >> 6) + (font->emboldened ? 1 : 0);
-    g.left = slot->bitmap_left;
-    g.top = slot->bitmap_top;
+    LoadGlyph(face, FT_Get_Char_Index(face, CharCode(font, code)), font->byteCodes, font->emboldened, &g);
     return g;
+}
+
+const GdiGlyph& FontCharGlyph(GdiFontFace* font, char32_t code)
+{
+    int byte = Cp1252ByteOf(code);
+    const TEXTMETRIC& tm = font->tm;
+    if (byte >= 0 && (!font->byteCodes || (byte >= tm.tmFirstChar && byte <= tm.tmLastChar))) return FontGlyph(font, (unsigned char)byte);
+    if (!font->byteCodes) {
+        GdiGlyph& g = font->wide[code];
+        FT_Face face = static_cast<FT_Face>(font->ftFace);
+        if (!g.loaded)
+            if (FT_UInt index = FT_Get_Char_Index(face, code)) LoadGlyph(face, index, false, font->emboldened, &g);
+        if (g.advance) return g;
+    }
+    if (const GdiGlyph* g = SupplementGlyph(code)) return *g;
+    return FontGlyph(font, tm.tmDefaultChar);
 }
 
 GdiFontFace* DcFontFace(DeviceContext* dc)

@@ -2,6 +2,7 @@
 // alignment, word breaks and '&' prefixes. Text is drawn in the text colour over, in opaque
 // mode, cells filled with the background colour; the binary raster operation does not apply.
 #include "win/gdi/text_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,20 +84,24 @@ int TabStop(const GdiFontFace* f, int offset)
     return (offset / tab + 1) * tab;
 }
 
-// The advance of each character of a run.
+// The advance of each byte of a run: a character's advance goes to its first byte, and the
+// other bytes of a UTF-8 sequence advance by nothing (a per-byte dx array, as ExtTextOut
+// takes, is followed as given).
 std::vector<int> Advances(GdiFontFace* f, const Run& run)
 {
     std::vector<int> out(run.count);
+    std::string_view text(run.text, (size_t)run.count);
     int offset = 0;
-    for (int i = 0; i < run.count; ++i) {
-        unsigned char c = (unsigned char)run.text[i];
+    for (size_t i = 0; i < text.size();) {
+        size_t length = TextCharLength(text, i);
         if (run.dx)
-            out[i] = Coord(run.dx[i]);
-        else if (run.expandTabs && c == '\t')
+            for (size_t k = i; k < i + length; ++k) out[k] = Coord(run.dx[k]);
+        else if (run.expandTabs && text[i] == '\t')
             out[i] = TabStop(f, offset) - offset;
         else
-            out[i] = FontGlyph(f, c).advance;
-        offset += out[i];
+            out[i] = FontCharGlyph(f, TextCharAt(text, i)).advance;
+        for (size_t k = i; k < i + length; ++k) offset += out[k];
+        i += length;
     }
     return out;
 }
@@ -119,12 +124,15 @@ int DrawRun(DeviceContext* dc, GdiFontFace* f, int x, int y, const Run& run)
         for (int r = 0; r < tm.tmHeight; ++r) CopySpan(dc, y + r, x, x + width + tm.tmOverhang - 1, dc->bkColor);
     const LOGFONT* lf = DcLogFont(dc);
     int pen = x;
-    for (int i = 0; i < run.count; ++i) {
-        unsigned char c = (unsigned char)run.text[i];
-        if (!(run.expandTabs && c == '\t')) {
-            const GdiGlyph& g = FontGlyph(f, c);
-            for (int bold = 0; bold <= (f->emboldened ? 1 : 0); ++bold)
-                PaintGlyph(dc, g, pen + g.left + bold, y + tm.tmAscent - g.top, dc->textColor);
+    std::string_view text(run.text, (size_t)run.count);
+    for (int i = 0, next = 0; i < run.count; ++i) {
+        if (i == next) {
+            next = i + (int)TextCharLength(text, (size_t)i);
+            if (!(run.expandTabs && text[i] == '\t')) {
+                const GdiGlyph& g = FontCharGlyph(f, TextCharAt(text, (size_t)i));
+                for (int bold = 0; bold <= (f->emboldened ? 1 : 0); ++bold)
+                    PaintGlyph(dc, g, pen + g.left + bold, y + tm.tmAscent - g.top, dc->textColor);
+            }
         }
         bool under = (lf && lf->lfUnderline) || (run.underline && (*run.underline)[i]);
         if (under && adv[i] > 0) CopySpan(dc, y + tm.tmAscent + 1, pen, pen + adv[i] - 1, dc->textColor);

@@ -4,6 +4,7 @@
 
 #include "win/gdi/objects_internal.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct GdiFontFace {
     bool byteCodes = true;    // a Windows bitmap font: character codes are Windows-1252 bytes
     bool emboldened = false;  // bold made from a normal strike: each glyph drawn twice, 1 pixel apart
     GdiGlyph glyphs[256];
+    std::map<char32_t, GdiGlyph> wide;  // a face of Unicode codes: glyphs past Windows-1252
     ~GdiFontFace();
 };
 
@@ -30,6 +32,10 @@ struct GdiFontFace {
 // font file could be loaded at all.
 GdiFontFace* DcFontFace(DeviceContext* dc);
 const GdiGlyph& FontGlyph(GdiFontFace* font, unsigned char code);
+// The glyph of a character: a Windows-1252 one from the font itself, so that such text looks
+// as it always did; any other from the font when it has Unicode codes and the glyph, else
+// from the supplement face (GNU Unifont, at its 16 pixels), else the font's default glyph.
+const GdiGlyph& FontCharGlyph(GdiFontFace* font, char32_t code);
 
 // Where fonts are looked for first: the folder of the Windows bitmap fonts and the fallback
 // face; a file not there, or that does not open, is looked for by family name through

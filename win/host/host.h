@@ -68,7 +68,7 @@ enum class HostEventType {
     MouseMove,     // x, y
     ButtonDown,    // x, y, button
     ButtonUp,      // x, y, button
-    KeyDown,       // vk, ch (Windows-1252 character it types, 0 if none), repeat
+    KeyDown,       // vk, ch (the character it types, a Unicode code point; 0 if none), repeat
     KeyUp,         // vk
     Close,         // the window manager's close request
     Configured,    // the window manager moved or sized a surface: rect is the new outer rect

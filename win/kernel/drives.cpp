@@ -1,7 +1,8 @@
 // The DOS drive view: drive letters mapped onto host folders, the current drive and each
 // drive's current directory, and the translation of paths in both directions. A DOS name is
-// found on the host by its exact case first, then by a unique case-insensitive match; a
-// name that does not exist yet keeps the case it was given.
+// the host's name, byte for byte; it is found on the host by its exact case first, then by
+// a unique case-insensitive match; a name that does not exist yet keeps the case it was
+// given.
 #include "win/kernel/kernel_internal.h"
 
 #include <dirent.h>
@@ -81,10 +82,9 @@ bool UniqueCaseMatch(const std::string& folder, const std::string& wanted, std::
     if (!dir) return false;
     int matches = 0;
     while (dirent* entry = readdir(dir.get())) {
-        std::string name;
-        if (!Utf8ToCp1252Exact(entry->d_name, &name) || !Cp1252EqualNoCase(name, wanted)) continue;
+        if (!TextEqualNoCase(entry->d_name, wanted)) continue;
         if (++matches > 1) return false;
-        *found = name;
+        *found = entry->d_name;
     }
     return matches == 1;
 }
@@ -96,17 +96,13 @@ bool FindOnHost(ResolvedPath* path)
     std::string host = view.folders[path->drive];
     bool present = true;
     for (std::string& name : path->names) {
-        std::string utf8 = Cp1252ToUtf8(name);
-        if (utf8.size() > kHostNameMax) return false;
-        if (present && !Exists(JoinHost(host, utf8))) {
+        if (name.size() > kHostNameMax) return false;
+        if (present && !Exists(JoinHost(host, name))) {
             std::string match;
             present = UniqueCaseMatch(host, name, &match);
-            if (present) {
-                name = match;
-                utf8 = Cp1252ToUtf8(match);
-            }
+            if (present) name = match;
         }
-        host = JoinHost(host, utf8);
+        host = JoinHost(host, name);
         if (host.size() > MAX_PATH_CHARS - 1) return false;
     }
     path->host = host;
@@ -242,9 +238,8 @@ BOOL HostPathToDos(const std::string& host, std::string* dos)
     if (best < 0) return FALSE;
     std::vector<std::string> names;
     for (size_t i = static_cast<size_t>(bestCovered); i < hostNames.size(); ++i) {
-        std::string name;
-        if (!Utf8ToCp1252Exact(hostNames[i], &name) || !ValidDosName(name)) return FALSE;
-        names.push_back(name);
+        if (!ValidDosName(hostNames[i])) return FALSE;
+        names.push_back(hostNames[i]);
     }
     return DosForm(best, names, dos);
 }

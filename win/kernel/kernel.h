@@ -220,8 +220,12 @@ FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
 
 // ===================================================================================
-// Strings (Windows-1252)
+// Strings
 // ===================================================================================
+// The program's 8-bit text is UTF-8, as later Windows allows for its code page, so that every
+// name the host holds can be shown and typed. A byte that begins no well-formed sequence
+// stands alone for its Windows-1252 character: text written in that code page reads as it
+// always did, and a host name in another encoding is kept byte for byte.
 
 #define WSPRINTF_MAX 1024  // wsprintf writes at most this many bytes, the terminator included
 
@@ -235,7 +239,7 @@ LPSTR lstrcpy(LPSTR out, LPCSTR text);
 LPSTR lstrcpyn(LPSTR out, LPCSTR text, int size);  // at most size - 1 characters, terminated
 LPSTR lstrcat(LPSTR out, LPCSTR text);
 // -1, 0 or 1. lstrcmp sorts alphabetically as Windows does ("a" < "B", and "abc" < "ABC");
-// lstrcmpi ignores case. Null reads as empty text.
+// lstrcmpi ignores case (KernelFoldCase). Null reads as empty text.
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 
@@ -243,17 +247,39 @@ int lstrcmpi(LPCSTR a, LPCSTR b);
 // character comes back the same way.
 LPSTR AnsiUpper(LPSTR text);
 LPSTR AnsiLower(LPSTR text);
-// The one Windows-1252 case pair (letters, accented letters, and Š Œ Ž Ÿ with š œ ž ÿ):
-// the Ansi calls, lstrcmpi, menu and dialog mnemonics, resource names, list boxes and
-// directory listings all map case through it.
+// The Windows-1252 case pair of one byte (letters, accented letters, and Š Œ Ž Ÿ with
+// š œ ž ÿ), for one character carried in a byte: menu and dialog mnemonics, drive letters.
+// Text maps case by characters: these pairs, and those of Latin Extended-A, Greek and
+// Cyrillic (the Ansi calls, lstrcmpi, resource names, list boxes, directory listings).
 uint8_t Cp1252Upper(uint8_t c);
 uint8_t Cp1252Lower(uint8_t c);
 inline char Cp1252Upper(char c) { return static_cast<char>(Cp1252Upper(static_cast<uint8_t>(c))); }
 inline char Cp1252Lower(char c) { return static_cast<char>(Cp1252Lower(static_cast<uint8_t>(c))); }
 UINT AnsiUpperBuff(LPSTR text, UINT length);
 UINT AnsiLowerBuff(LPSTR text, UINT length);
+// Step by whole characters.
 LPSTR AnsiNext(LPCSTR current);
 LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
+
+// The characters of the program's text. TextCharLength: the bytes of the character that
+// starts at `at` (1 to 4; 0 at the end). TextCharFloor: the start of the character that holds
+// byte `at` (`at` itself when one starts there). TextCharStart: where the character before
+// `at` starts. TextCharAt: the code point at `at` (a lone byte's Windows-1252 character).
+size_t TextCharLength(std::string_view text, size_t at);
+size_t TextCharFloor(std::string_view text, size_t at);
+size_t TextCharStart(std::string_view text, size_t at);
+char32_t TextCharAt(std::string_view text, size_t at);
+// The text with every character in lower case, each in as many bytes as before: texts that
+// differ only in case fold to the same bytes, and folded texts sort as lstrcmpi sorts.
+std::string KernelFoldCase(std::string_view text);
+// -1, 0 or 1 as the two folded texts compare, byte by byte (what lstrcmpi answers).
+int KernelCompareNoCase(std::string_view a, std::string_view b);
+// One character as the program's text: its UTF-8 bytes.
+std::string TextOfChar(char32_t code);
+// The host's UTF-8 for the program's text: lone bytes become their Windows-1252 characters.
+std::string TextToUtf8(std::string_view text);
+// The Windows-1252 byte of a character, or -1 when that code page has none.
+int Cp1252ByteOf(char32_t code);
 
 // ===================================================================================
 // Ours: the loader's and the tests' hooks
@@ -352,8 +378,8 @@ struct KernelSystemWork {
 
 // The drive view. Each drive letter maps onto a host folder; Z: is "/". DOS paths use '\'
 // ('/' is taken too), names keep the host's case and are found by their exact case first,
-// then by a unique case-insensitive match. Text is Windows-1252 in the DOS view and UTF-8
-// on the host.
+// then by a unique case-insensitive match. A name in the DOS view is the host's name, byte
+// for byte.
 BOOL KernelMapDrive(char letter, const std::string& hostFolder);
 void KernelUnmapDrive(char letter);
 // A relative path starts from the current directory of its drive. Fails for an unmapped
@@ -361,7 +387,7 @@ void KernelUnmapDrive(char letter);
 // host cannot hold or a result longer than MAX_PATH_CHARS - 1.
 BOOL DosPathToHost(LPCSTR dosPath, std::string* host);
 // The drive whose folder holds the host path most closely; fails when none does or a name
-// cannot be written in Windows-1252.
+// is not one a DOS path can hold (a wildcard, a separator, a colon, control characters).
 BOOL HostPathToDos(const std::string& host, std::string* dos);
 // The full DOS form of a path: "Z:\DIR\NAME", "." and ".." taken out, each name in the
 // host's case where the host has it (as given where it does not exist yet).
@@ -380,7 +406,7 @@ BOOL KernelSetCurrentDirectory(LPCSTR dosPath);
 #define KERNEL_LIST_DIRECTORIES 0x0002  // subdirectories; ".." below a root, whatever the pattern
 #define KERNEL_LIST_HIDDEN 0x0004       // also names starting with '.', as hidden ones
 struct KernelDirEntry {
-    std::string name;  // Windows-1252
+    std::string name;  // the host's name
     bool directory = false;
 };
 // DOS matching: '?' is one character (or none before a dot or the end), '*' any run;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-bool Cp1252EqualNoCase(std::string_view a, std::string_view b);
+bool TextEqualNoCase(std::string_view a, std::string_view b);
 
 // A DOS path taken apart: its drive, its names from the drive's root (in the host's case
 // where the host has them), and the host path they lead to.

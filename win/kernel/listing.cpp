@@ -14,7 +14,8 @@ bool OnlyWildcards(std::string_view rest) { return rest.find_first_not_of("*?") 
 
 // DOS rules over the whole name: '?' takes one character, or none before a dot or the end;
 // '*' takes any run; a '.' of the pattern also meets the end of a name that has no dot,
-// provided only wildcards follow it ("*.*" and "*." match "README"). Each (pattern, name)
+// provided only wildcards follow it ("*.*" and "*." match "README"). Pattern and name come
+// folded to one case, and the wildcards step over whole characters. Each (pattern, name)
 // position is decided once, so that no pattern takes more than length × length steps.
 struct Matcher {
     std::string_view pattern, name;
@@ -33,17 +34,14 @@ struct Matcher {
         bool end = n == name.size();
         if (p == pattern.size()) return end;
         switch (pattern[p]) {
-        case '*': return At(p + 1, n) || (!end && At(p, n + 1));
+        case '*': return At(p + 1, n) || (!end && At(p, n + TextCharLength(name, n)));
         case '?':
-            if (!end && name[n] != '.' && At(p + 1, n + 1)) return true;
+            if (!end && name[n] != '.' && At(p + 1, n + TextCharLength(name, n))) return true;
             return (end || name[n] == '.') && At(p + 1, n);
         case '.':
             if (!end && name[n] == '.' && At(p + 1, n + 1)) return true;
             return end && !nameHasDot && OnlyWildcards(pattern.substr(p + 1));
-        default:
-            return !end &&
-                   Cp1252Lower(static_cast<uint8_t>(pattern[p])) == Cp1252Lower(static_cast<uint8_t>(name[n])) &&
-                   At(p + 1, n + 1);
+        default: return !end && pattern[p] == name[n] && At(p + 1, n + 1);
         }
     }
 };
@@ -72,7 +70,8 @@ bool Entry(int folder, const dirent* found, UINT kinds, KernelDirEntry* entry)
     int kind = KindOf(folder, found);  // first: a listing of folders passes over many files
     if (!(kind == kFolder ? kinds & KERNEL_LIST_DIRECTORIES : kind == kFile && (kinds & KERNEL_LIST_FILES)))
         return false;
-    if (!Utf8ToCp1252Exact(hostName, &entry->name) || (!dotDot && !ValidDosName(entry->name))) return false;
+    entry->name = hostName;
+    if (!dotDot && !ValidDosName(entry->name)) return false;
     entry->directory = kind == kFolder;
     return true;
 }
@@ -84,13 +83,7 @@ struct SortedEntry {
     KernelDirEntry entry;
 };
 
-std::string SortKey(const std::string& name)
-{
-    if (name == "..") return {};
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(Cp1252Lower(static_cast<uint8_t>(c)));
-    return key;
-}
+std::string SortKey(const std::string& name) { return name == ".." ? std::string() : KernelFoldCase(name); }
 
 // As lstrcmpi orders them, and names that differ only in case by their bytes.
 bool ListOrder(const SortedEntry* a, const SortedEntry* b)
@@ -105,7 +98,8 @@ BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name)
 {
     if (!pattern || !name || std::strlen(pattern) >= MAX_PATH_CHARS || std::strlen(name) >= MAX_PATH_CHARS)
         return FALSE;  // longer than any path: never a name, and the depth of At stays bounded
-    Matcher matcher{pattern, name, std::strchr(name, '.') != nullptr, {}};
+    std::string foldedPattern = KernelFoldCase(pattern), foldedName = KernelFoldCase(name);
+    Matcher matcher{foldedPattern, foldedName, std::strchr(name, '.') != nullptr, {}};
     matcher.memo.assign((matcher.pattern.size() + 1) * (matcher.name.size() + 1), 0);
     return matcher.At(0, 0);
 }

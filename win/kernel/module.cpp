@@ -54,6 +54,23 @@ bool InstalledFolder(std::string folder, const std::string& name)
     return folder.size() >= tail.size() && folder.compare(folder.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The start folder in the DOS view. One that a DOS path cannot name (a name holding a colon
+// or a wildcard, a path too long) gives way to its nearest enclosing folder that can be
+// named, and rather than the root of the whole file system to the home drive: the program
+// never lists or saves in a folder the user did not choose, and the file dialog's directory
+// text shows where it is.
+std::string StartFolderDos(const std::string& hostStartDir)
+{
+    std::string host = hostStartDir, dos;
+    while (!HostPathToDos(host, &dos)) {
+        size_t slash = host.find_last_of('/');
+        if (slash == std::string::npos || host == "/") return "";
+        host = slash == 0 ? "/" : host.substr(0, slash);
+    }
+    if (host != hostStartDir && dos == "Z:\\" && KernelDrives().find('H') != std::string::npos) return "H:\\";
+    return dos;
+}
+
 }  // namespace
 
 // The module name Windows would give the program: its file name without extension.
@@ -71,7 +88,8 @@ void KernelStartup(const char* hostProgramPath, const char* hostStartDir)
     module.dosPath.clear();
     std::string dos;
     if (hostProgramPath && HostPathToDos(hostProgramPath, &dos)) module.dosPath = dos;
-    if (hostStartDir && HostPathToDos(hostStartDir, &dos)) {
+    if (hostStartDir) dos = StartFolderDos(hostStartDir);
+    if (hostStartDir && !dos.empty()) {
         KernelSetCurrentDrive(dos[0]);
         KernelSetCurrentDirectory(dos.c_str());
     }

@@ -79,7 +79,7 @@ SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section
             span.end = i;
             break;
         }
-        if (Cp1252EqualNoCase(lines[i].name, Trim(section))) span.header = span.lastKey = i;
+        if (TextEqualNoCase(lines[i].name, Trim(section))) span.header = span.lastKey = i;
     }
     if (span.header < 0) return span;
     for (int i = span.header + 1; i < span.end; ++i)
@@ -90,7 +90,7 @@ SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section
 int FindKey(const std::vector<Line>& lines, const SectionSpan& span, std::string_view key)
 {
     for (int i = span.header + 1; span.header >= 0 && i < span.end; ++i)
-        if (lines[i].kind == LineKind::Key && Cp1252EqualNoCase(lines[i].name, Trim(key))) return i;
+        if (lines[i].kind == LineKind::Key && TextEqualNoCase(lines[i].name, Trim(key))) return i;
     return -1;
 }
 

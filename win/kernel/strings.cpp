@@ -1,8 +1,12 @@
-// Windows-1252 text: the conversion to and from the host's UTF-8, case mapping, and the
-// lstr* and Ansi* families. Null pointers read as empty text, so that no call crashes.
+// The program's text: UTF-8, as later Windows allows for its 8-bit code page, where a byte
+// that begins no well-formed sequence stands alone for its Windows-1252 character (text
+// written in that code page, a host name in another encoding). Its characters, case mapping,
+// the conversions to and from the host, and the lstr* and Ansi* families. Null pointers
+// read as empty text, so that no call crashes.
 #include "win/kernel/kernel.h"
 #include "win/kernel/kernel_internal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -39,8 +43,13 @@ void AppendUtf8(std::string* out, char32_t code)
     } else if (code < 0x800) {
         out->push_back(static_cast<char>(0xC0 | (code >> 6)));
         out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
+    } else if (code < 0x10000) {
         out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
         out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
         out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
@@ -78,11 +87,163 @@ bool ConvertToCp1252(std::string_view utf8, char replacement, std::string* out)
     return true;
 }
 
+// Case pairs beyond Windows-1252, for the letters of Latin Extended-A, Greek and Cyrillic:
+// each row maps capitals first..last (every `step`-th) onto capital + delta.
+struct CaseRange {
+    char32_t first, last;
+    int delta, step;
+};
+// clang-format off
+constexpr CaseRange kCaseRanges[] = {
+    {0x00C0, 0x00D6, 32, 1}, {0x00D8, 0x00DE, 32, 1}, {0x0100, 0x012E, 1, 2}, {0x0132, 0x0136, 1, 2},
+    {0x0139, 0x0147, 1, 2},  {0x014A, 0x0176, 1, 2},  {0x0179, 0x017D, 1, 2}, {0x0178, 0x0178, -0x79, 1},
+    {0x0386, 0x0386, 38, 1}, {0x0388, 0x038A, 37, 1}, {0x038C, 0x038C, 64, 1}, {0x038E, 0x038F, 63, 1},
+    {0x0391, 0x03A1, 32, 1}, {0x03A3, 0x03AB, 32, 1}, {0x0400, 0x040F, 80, 1}, {0x0410, 0x042F, 32, 1},
+    {0x0460, 0x0480, 1, 2},  {0x048A, 0x04BE, 1, 2},  {0x04D0, 0x04FE, 1, 2},
+};
+// clang-format on
+
+char32_t CharLower(char32_t c)
+{
+    for (const CaseRange& r : kCaseRanges)
+        if (c >= r.first && c <= r.last && (c - r.first) % r.step == 0) return c + r.delta;
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+
+char32_t CharUpper(char32_t c)
+{
+    if (c >= 'a' && c <= 'z') return c - 32;
+    for (const CaseRange& r : kCaseRanges) {
+        char32_t capital = c - r.delta;
+        if (capital >= r.first && capital <= r.last && (capital - r.first) % r.step == 0) return capital;
+    }
+    return c;
+}
+
+// One character mapped by map, written back in as many bytes as it had: a lone byte by its
+// Windows-1252 pair, a sequence by its Unicode pair when that takes the same bytes.
+void MapChar(std::string_view text, size_t at, size_t length, char32_t (*map)(char32_t), std::string* out)
+{
+    char32_t code = TextCharAt(text, at);
+    std::string mapped;
+    if (length == 1) {
+        int byte = ByteOf(map(code));
+        mapped.push_back(byte >= 0 ? static_cast<char>(byte) : text[at]);
+    } else {
+        AppendUtf8(&mapped, map(code));
+        if (mapped.size() != length) mapped = text.substr(at, length);
+    }
+    out->append(mapped);
+}
+
+std::string MapText(std::string_view text, char32_t (*map)(char32_t))
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        size_t length = TextCharLength(text, at);
+        MapChar(text, at, length, map, &out);
+        at += length;
+    }
+    return out;
+}
+
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 bool CarriesOneCharacter(const char* pointer) { return (reinterpret_cast<uintptr_t>(pointer) >> 16) == 0; }
 
 }  // namespace
+
+// ---- the program's characters ----------------------------------------------------------
+
+size_t TextCharLength(std::string_view text, size_t at)
+{
+    if (at >= text.size()) return 0;
+    size_t next = at;
+    return NextCodePoint(text, &next) < 0 ? 1 : next - at;
+}
+
+size_t TextCharFloor(std::string_view text, size_t at)
+{
+    at = std::min(at, text.size());
+    // The nearest byte before that is no continuation byte starts the only sequence that
+    // could hold `at`; continuation bytes that no lead byte owns stand alone.
+    for (size_t q = at; q + 3 >= at && q > 0;) {
+        --q;
+        if ((static_cast<uint8_t>(text[q]) & 0xC0) == 0x80) continue;
+        return q + TextCharLength(text, q) > at ? q : at;
+    }
+    return at;
+}
+
+size_t TextCharStart(std::string_view text, size_t at)
+{
+    at = std::min(at, text.size());
+    return at == 0 ? 0 : TextCharFloor(text, at - 1);
+}
+
+char32_t TextCharAt(std::string_view text, size_t at)
+{
+    if (at >= text.size()) return 0;
+    size_t next = at;
+    long code = NextCodePoint(text, &next);
+    return code < 0 ? CodePointOf(static_cast<uint8_t>(text[at])) : static_cast<char32_t>(code);
+}
+
+std::string TextToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        size_t length = TextCharLength(text, at);
+        if (length > 1 || static_cast<uint8_t>(text[at]) < 0x80)
+            out.append(text.substr(at, length));
+        else
+            AppendUtf8(&out, CodePointOf(static_cast<uint8_t>(text[at])));
+        at += length;
+    }
+    return out;
+}
+
+std::string KernelFoldCase(std::string_view text) { return MapText(text, CharLower); }
+
+int Cp1252ByteOf(char32_t code) { return ByteOf(code); }
+
+// Compares as the folded texts compare, a character at a time, without making them.
+int KernelCompareNoCase(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    std::string x, y;
+    while (i < a.size() && j < b.size()) {
+        uint8_t p = static_cast<uint8_t>(a[i]), q = static_cast<uint8_t>(b[j]);
+        if (p < 0x80 && q < 0x80) {  // the common case: two ASCII bytes
+            int order = Cp1252Lower(p) - Cp1252Lower(q);
+            if (order != 0) return order < 0 ? -1 : 1;
+            ++i, ++j;
+            continue;
+        }
+        size_t m = TextCharLength(a, i), n = TextCharLength(b, j);
+        x.clear(), y.clear();
+        MapChar(a, i, m, CharLower, &x);
+        MapChar(b, j, n, CharLower, &y);
+        if (x != y) {
+            auto [p1, p2] = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
+            if (p1 != x.end() && p2 != y.end()) return static_cast<uint8_t>(*p1) < static_cast<uint8_t>(*p2) ? -1 : 1;
+            // One character's bytes begin the other's: the bytes after them decide.
+            return KernelFoldCase(a.substr(i)) < KernelFoldCase(b.substr(j)) ? -1 : 1;
+        }
+        i += m, j += n;
+    }
+    if (i == a.size() && j == b.size()) return 0;
+    return i == a.size() ? -1 : 1;
+}
+
+std::string TextOfChar(char32_t code)
+{
+    std::string out;
+    AppendUtf8(&out, code);
+    return out;
+}
 
 // ---- case mapping --------------------------------------------------------------------
 
@@ -112,12 +273,9 @@ uint8_t Cp1252Lower(uint8_t c)
     }
 }
 
-bool Cp1252EqualNoCase(std::string_view a, std::string_view b)
+bool TextEqualNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Cp1252Lower(static_cast<uint8_t>(a[i])) != Cp1252Lower(static_cast<uint8_t>(b[i]))) return false;
-    return true;
+    return a.size() == b.size() && KernelFoldCase(a) == KernelFoldCase(b);
 }
 
 // ---- conversion ----------------------------------------------------------------------
@@ -173,64 +331,60 @@ LPSTR lstrcat(LPSTR out, LPCSTR text)
     return out;
 }
 
-// Alphabetical as Windows' language driver sorts: letters without regard to case first;
-// of two texts that differ only in case, the one with the small letter first comes first.
+// Alphabetical as Windows' language driver sorts: letters without regard to case first (by
+// their code points, lone bytes by their own values); of two texts that differ only in case,
+// the one with the small letter first comes first.
 int lstrcmp(LPCSTR a, LPCSTR b)
 {
     int folded = lstrcmpi(a, b);
     if (folded != 0) return folded;
-    const uint8_t* x = reinterpret_cast<const uint8_t*>(OrEmpty(a));
-    const uint8_t* y = reinterpret_cast<const uint8_t*>(OrEmpty(b));
-    while (*x && *x == *y) ++x, ++y;
-    if (*x == *y) return 0;
-    return Cp1252Lower(*x) == *x ? -1 : 1;
+    std::string_view x = OrEmpty(a), y = OrEmpty(b);
+    size_t at = 0;
+    while (at < x.size() && x[at] == y[at]) ++at;
+    if (at == x.size()) return 0;
+    at = TextCharStart(x, at + 1);
+    return CharLower(TextCharAt(x, at)) == TextCharAt(x, at) ? -1 : 1;
 }
 
-int lstrcmpi(LPCSTR a, LPCSTR b)
-{
-    const uint8_t* x = reinterpret_cast<const uint8_t*>(OrEmpty(a));
-    const uint8_t* y = reinterpret_cast<const uint8_t*>(OrEmpty(b));
-    for (;; ++x, ++y) {
-        int order = Cp1252Lower(*x) - Cp1252Lower(*y);
-        if (order != 0) return order > 0 ? 1 : -1;
-        if (*x == 0) return 0;
-    }
-}
+int lstrcmpi(LPCSTR a, LPCSTR b) { return KernelCompareNoCase(OrEmpty(a), OrEmpty(b)); }
 
 // ---- Ansi* ---------------------------------------------------------------------------
 
-static LPSTR MapCase(LPSTR text, uint8_t (*map)(uint8_t))
+static LPSTR MapCase(LPSTR text, uint8_t (*byteMap)(uint8_t), char32_t (*map)(char32_t))
 {
     if (CarriesOneCharacter(text)) {
         uintptr_t value = reinterpret_cast<uintptr_t>(text);
-        return reinterpret_cast<LPSTR>((value & ~uintptr_t{0xFF}) | map(value & 0xFF));
+        return reinterpret_cast<LPSTR>((value & ~uintptr_t{0xFF}) | byteMap(value & 0xFF));
     }
-    for (char* p = text; *p; ++p) *p = static_cast<char>(map(static_cast<uint8_t>(*p)));
+    std::string mapped = MapText(text, map);
+    std::memcpy(text, mapped.data(), mapped.size());
     return text;
 }
 
-LPSTR AnsiUpper(LPSTR text) { return MapCase(text, Cp1252Upper); }
-LPSTR AnsiLower(LPSTR text) { return MapCase(text, Cp1252Lower); }
+LPSTR AnsiUpper(LPSTR text) { return MapCase(text, Cp1252Upper, CharUpper); }
+LPSTR AnsiLower(LPSTR text) { return MapCase(text, Cp1252Lower, CharLower); }
 
-static UINT MapCaseBuffer(LPSTR text, UINT length, uint8_t (*map)(uint8_t))
+static UINT MapCaseBuffer(LPSTR text, UINT length, char32_t (*map)(char32_t))
 {
     if (!text) return 0;
-    for (UINT i = 0; i < length; ++i) text[i] = static_cast<char>(map(static_cast<uint8_t>(text[i])));
+    std::string mapped = MapText(std::string_view(text, length), map);
+    std::memcpy(text, mapped.data(), length);
     return length;
 }
 
-UINT AnsiUpperBuff(LPSTR text, UINT length) { return MapCaseBuffer(text, length, Cp1252Upper); }
-UINT AnsiLowerBuff(LPSTR text, UINT length) { return MapCaseBuffer(text, length, Cp1252Lower); }
+UINT AnsiUpperBuff(LPSTR text, UINT length) { return MapCaseBuffer(text, length, CharUpper); }
+UINT AnsiLowerBuff(LPSTR text, UINT length) { return MapCaseBuffer(text, length, CharLower); }
 
-// Windows-1252 has no double-byte characters: every character is one byte.
+// A character is a whole UTF-8 sequence, or one lone byte.
 LPSTR AnsiNext(LPCSTR current)
 {
     if (!current) return nullptr;
-    return const_cast<LPSTR>(*current ? current + 1 : current);
+    return const_cast<LPSTR>(current + TextCharLength(std::string_view(current, strnlen(current, 4)), 0));
 }
 
 LPSTR AnsiPrev(LPCSTR start, LPCSTR current)
 {
-    if (!current) return nullptr;
-    return const_cast<LPSTR>(current > start ? current - 1 : current);
+    if (!current || !start || current <= start) return const_cast<LPSTR>(current);
+    size_t at = static_cast<size_t>(current - start);
+    return const_cast<LPSTR>(start + TextCharStart(std::string_view(start, at), at));
 }

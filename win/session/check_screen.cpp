@@ -60,7 +60,7 @@ HCURSOR CursorNamed(const std::string& name)
 {
     for (const SystemCursorName& c : kSystemCursors)
         if (lstrcmpi(name.c_str(), c.name) == 0) return LoadCursor(nullptr, c.id);
-    return LoadCursor(KernelProgramInstance(), Utf8ToCp1252(name).c_str());
+    return LoadCursor(KernelProgramInstance(), name.c_str());
 }
 
 // The name of the cursor shown, for the message: a system cursor's, or "another cursor".

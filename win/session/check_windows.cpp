@@ -61,7 +61,7 @@ std::string MenuText(HMENU menu, UINT item, UINT flags)
 {
     char text[512] = "";
     GetMenuString(menu, item, text, sizeof text, flags);
-    return Cp1252ToUtf8(text);
+    return TextToUtf8(text);
 }
 
 std::string WithoutMnemonic(const std::string& text)
@@ -240,7 +240,7 @@ void CheckList(const SessionLine& line)
         LRESULT length = SendMessage(c, LB_GETTEXTLEN, (WPARAM)i, 0);
         std::vector<char> text((size_t)std::max<LRESULT>(length, 0) + 1, 0);
         if (length >= 0) SendMessage(c, LB_GETTEXT, (WPARAM)i, (LPARAM)text.data());
-        seen.push_back(Cp1252ToUtf8(text.data()));
+        seen.push_back(TextToUtf8(text.data()));
     }
     if (seen != want) SessionFail(line, "list " + line.words[2] + " holding " + ListOf(want), ListOf(seen));
 }

@@ -240,7 +240,7 @@ const InputLine kInputLines[] = {
     {"doubleclick", [](const SessionLine& l) { return Click(l, true); }},
     {"key", Key},
     // An empty text types nothing: no input for the program to answer, so the script goes on.
-    {"type", [](const SessionLine& l) { return HeadlessTypeText(Utf8ToCp1252(l.words[1])), !l.words[1].empty(); }},
+    {"type", [](const SessionLine& l) { return HeadlessTypeText(l.words[1]), !l.words[1].empty(); }},
     {"wait", Wait},
     {"window", WindowCommand},
     // When every window agreed, the program gets to reach its quit before the next line

@@ -116,10 +116,10 @@ std::string TextOf(HWND hwnd)
 {
     char buffer[1024];
     GetWindowText(hwnd, buffer, sizeof buffer);
-    return Cp1252ToUtf8(buffer);
+    return TextToUtf8(buffer);
 }
 
-HWND WindowTitled(const std::string& utf8) { return FindWindow(nullptr, Utf8ToCp1252(utf8).c_str()); }
+HWND WindowTitled(const std::string& utf8) { return FindWindow(nullptr, utf8.c_str()); }
 
 // `in "Title" child ID`: the child window of that control ID (the first one created, where
 // two share it) directly inside the window so titled.

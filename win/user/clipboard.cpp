@@ -62,7 +62,7 @@ HANDLE FetchFromHost(UINT format)
     if (format == CF_TEXT) {
         std::string utf8;
         if (!Host().FetchText(&utf8, kMaxTextBytes)) return nullptr;
-        std::string text = Utf8ToCp1252(utf8);
+        const std::string& text = utf8;  // the program's text is UTF-8 too
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (DWORD)text.size() + 1);
         if (!block) return nullptr;
         char* p = (char*)GlobalLock(block);
@@ -88,7 +88,7 @@ void OfferToHost()
         DWORD size = GlobalSize((HGLOBAL)t->data);
         std::string text = p ? std::string(p, strnlen(p, size)) : std::string();
         GlobalUnlock((HGLOBAL)t->data);
-        Host().OfferText(Cp1252ToUtf8(text));
+        Host().OfferText(TextToUtf8(text));
         return;
     }
     Host().ClearClipboard();

@@ -19,6 +19,7 @@ struct EditState {
     bool canUndo = false;
     bool focus = false;
     bool tracking = false;
+    std::string typing;  // the first bytes of a character whose WM_CHARs are still coming
 };
 
 std::unordered_map<HWND, EditState>& States()
@@ -223,6 +224,25 @@ void KeyDown(HWND edit, WPARAM vk)
     }
 }
 
+// A character past ASCII comes as one WM_CHAR for each byte of its UTF-8 sequence, lead
+// byte first (as a double-byte code page sends its two bytes): the bytes are held until the
+// character is whole, and it goes in whole or not at all.
+void TypeByte(HWND edit, char byte)
+{
+    std::string& typing = StateOf(edit).typing;
+    uint8_t b = static_cast<uint8_t>(byte);
+    bool continuation = (b & 0xC0) == 0x80;
+    if (!typing.empty() && !continuation) typing.clear();  // a sequence that never ended
+    if (typing.empty() && !(b >= 0xC2 && b <= 0xF4)) return Insert(edit, std::string(1, byte));
+    typing.push_back(byte);
+    uint8_t lead = static_cast<uint8_t>(typing[0]);
+    size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (typing.size() < wanted) return;
+    std::string whole;
+    whole.swap(typing);
+    if (TextCharLength(whole, 0) == whole.size()) Insert(edit, whole);
+}
+
 void Char(HWND edit, WPARAM ch)
 {
     EditModel& m = StateOf(edit).model;
@@ -235,7 +255,7 @@ void Char(HWND edit, WPARAM ch)
     case 22: PasteFromClipboard(edit); return;
     case 24: CopyToClipboard(edit), Clear(edit); return;
     default:
-        if (ch >= 0x20 && ch <= 0xFF && ch != 0x7F) Insert(edit, std::string(1, static_cast<char>(ch)));
+        if (ch >= 0x20 && ch <= 0xFF && ch != 0x7F) TypeByte(edit, static_cast<char>(ch));
         return;
     }
 }

@@ -1,5 +1,8 @@
 // The text model of a single-line edit field: the text, the selection (anchor and caret),
 // the limit on what the user may enter, and the horizontal scroll of ES_AUTOHSCROLL fields.
+// Positions are byte offsets that always lie between whole characters: the caret, the
+// selection, Backspace and Delete, the limit and the scroll never split a UTF-8 sequence.
+#include "win/kernel/kernel.h"
 #include "win/user/ui_models.h"
 
 #include <algorithm>
@@ -7,9 +10,17 @@
 
 namespace {
 
-int Clamp(const EditModel& edit, int at) { return std::clamp(at, 0, static_cast<int>(edit.text.size())); }
+// Clamped to the text and moved back to the start of the character it falls in.
+int Clamp(const EditModel& edit, int at)
+{
+    int clamped = std::clamp(at, 0, static_cast<int>(edit.text.size()));
+    return static_cast<int>(TextCharFloor(edit.text, static_cast<size_t>(clamped)));
+}
 
-bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+int Next(const std::string& text, int at) { return at + static_cast<int>(TextCharLength(text, static_cast<size_t>(at))); }
+int Previous(const std::string& text, int at) { return static_cast<int>(TextCharStart(text, static_cast<size_t>(at))); }
+
+bool IsWordChar(char c) { return c != ' ' && c != '\t'; }  // every byte of a UTF-8 sequence is one
 
 int WordLeft(const std::string& text, int at)
 {
@@ -44,6 +55,7 @@ bool EditReplaceSel(EditModel& edit, std::string_view text)
     int kept = static_cast<int>(edit.text.size()) - (end - start);
     int room = std::max(0, edit.limit - kept);
     std::string_view fitting = text.substr(0, std::min<size_t>(text.size(), room));
+    fitting = fitting.substr(0, fitting.size() < text.size() ? TextCharFloor(text, fitting.size()) : fitting.size());
     edit.text.replace(start, end - start, fitting);
     edit.anchor = edit.caret = start + static_cast<int>(fitting.size());
     if (!fitting.empty() || end > start) edit.modified = true;
@@ -64,8 +76,8 @@ void EditMoveCaret(EditModel& edit, EditMove move, bool extend)
     bool collapsed = start == end;
     int at = edit.caret;
     switch (move) {
-    case EditMove::Left: at = (!extend && !collapsed) ? start : at - 1; break;
-    case EditMove::Right: at = (!extend && !collapsed) ? end : at + 1; break;
+    case EditMove::Left: at = (!extend && !collapsed) ? start : Previous(edit.text, at); break;
+    case EditMove::Right: at = (!extend && !collapsed) ? end : Next(edit.text, at); break;
     case EditMove::Home: at = 0; break;
     case EditMove::End: at = static_cast<int>(edit.text.size()); break;
     case EditMove::WordLeft: at = WordLeft(edit.text, Clamp(edit, at)); break;
@@ -79,7 +91,7 @@ bool EditBackspace(EditModel& edit)
 {
     if (EditSelStart(edit) == EditSelEnd(edit)) {
         if (edit.caret == 0) return false;
-        edit.anchor = edit.caret - 1;
+        edit.anchor = Previous(edit.text, edit.caret);
     }
     return EditReplaceSel(edit, ""), true;
 }
@@ -88,7 +100,7 @@ bool EditDelete(EditModel& edit)
 {
     if (EditSelStart(edit) == EditSelEnd(edit)) {
         if (edit.caret >= static_cast<int>(edit.text.size())) return false;
-        edit.anchor = edit.caret + 1;
+        edit.anchor = Next(edit.text, edit.caret);
     }
     return EditReplaceSel(edit, ""), true;
 }
@@ -114,7 +126,8 @@ void EditScrollToCaret(EditModel& edit, int width, const TextMeasure& measure)
         // Back by a third of the field, so that some text shows before the caret.
         int at = caret;
         std::string_view text(edit.text);
-        while (at > 0 && measure.width(text.substr(at - 1, caret - at + 1)) <= width / 3) --at;
+        while (at > 0 && measure.width(text.substr(Previous(edit.text, at), caret - Previous(edit.text, at))) <= width / 3)
+            at = Previous(edit.text, at);
         edit.scroll = at;
         return;
     }
@@ -122,7 +135,7 @@ void EditScrollToCaret(EditModel& edit, int width, const TextMeasure& measure)
     std::string_view text(edit.text);
     int at = edit.scroll;
     // Forward until the caret sits two thirds into the field.
-    while (at < caret && measure.width(text.substr(at, caret - at)) > width - width / 3) ++at;
+    while (at < caret && measure.width(text.substr(at, caret - at)) > width - width / 3) at = Next(edit.text, at);
     edit.scroll = at;
 }
 
@@ -131,10 +144,12 @@ int EditCharAt(const EditModel& edit, int x, const TextMeasure& measure)
     std::string_view text(edit.text);
     int scroll = Clamp(edit, edit.scroll);
     int previous = 0;
-    for (int at = scroll + 1; at <= static_cast<int>(text.size()); ++at) {
-        int right = measure.width(text.substr(scroll, at - scroll));
-        if (x < (previous + right) / 2) return at - 1;
+    for (int at = scroll; at < static_cast<int>(text.size());) {
+        int next = Next(edit.text, at);
+        int right = measure.width(text.substr(scroll, next - scroll));
+        if (x < (previous + right) / 2) return at;
         previous = right;
+        at = next;
     }
     return static_cast<int>(text.size());
 }

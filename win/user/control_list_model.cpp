@@ -14,9 +14,7 @@ int Count(const ListModel& list) { return static_cast<int>(list.items.size()); }
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     if (prefix.size() > text.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Cp1252Lower(text[i]) != Cp1252Lower(prefix[i])) return false;
-    return true;
+    return KernelFoldCase(text.substr(0, prefix.size())) == KernelFoldCase(prefix);
 }
 
 // Directory listings sort as their users know them: "[..]" first, then the folders, then
@@ -35,12 +33,7 @@ int ListCompare(std::string_view a, std::string_view b)
 {
     int rankA = EntryRank(a), rankB = EntryRank(b);
     if (rankA != rankB) return rankA < rankB ? -1 : 1;
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t ca = Cp1252Lower(static_cast<uint8_t>(a[i])), cb = Cp1252Lower(static_cast<uint8_t>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return KernelCompareNoCase(a, b);
 }
 
 int ListAdd(ListModel& list, std::string_view text)

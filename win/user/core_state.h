@@ -13,6 +13,18 @@
 #include <string>
 #include <vector>
 
+// The character a key types rides in its WM_KEYDOWN's lParam above the 32 bits Windows
+// defines (LPARAM holds a pointer here), so that TranslateMessage can make its WM_CHARs; a
+// message made without it may carry a Windows-1252 byte in the scan-code bits instead.
+inline LPARAM KeyCharBits(char32_t ch) { return (LPARAM)((uint64_t)(ch & 0x1FFFFF) << 32); }
+inline char32_t KeyCharOf(LPARAM lParam)
+{
+    char32_t ch = (char32_t)(((uint64_t)lParam >> 32) & 0x1FFFFF);
+    if (ch || ((uint64_t)lParam >> 31) & 1) return ch;  // a key-up message sign-extends
+    int byte = (int)(((DWORD)lParam >> 16) & 0xFF);
+    return byte < 0x80 ? (char32_t)byte : TextCharAt(std::string(1, (char)byte), 0);
+}
+
 struct Timer {
     HWND window = nullptr;
     UINT id = 0;

@@ -17,7 +17,7 @@ LRESULT SetText(Window* w, LPCSTR text)
 {
     w->text = text ? text : "";
     if (IsTopLevel(w)) {
-        if (w->surface) Host().SetTitle(w->surface, Cp1252ToUtf8(w->text));
+        if (w->surface) Host().SetTitle(w->surface, TextToUtf8(w->text));
         w->frameDirty = true;
     }
     return TRUE;

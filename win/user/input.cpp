@@ -266,11 +266,11 @@ void KeyEvent(const HostEvent& e, std::deque<MSG>* out)
     bool system = ((alt || e.vk == VK_MENU) && !ctrl) || e.vk == VK_F10 || !u.focus;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD lParam = (down ? std::max(1u, e.repeat) : 1) & 0xffff;
-    lParam |= (DWORD)(down ? (e.ch & 0xff) : 0) << 16;
     if (alt) lParam |= 1u << 29;
     if (wasDown || !down) lParam |= 1u << 30;
     if (!down) lParam |= 1u << 31;
     MSG m{target, message, e.vk, (LPARAM)(LONG)lParam, e.time, u.pointer};
+    if (down) m.lParam |= KeyCharBits(e.ch);
     out->push_back(m);
 }
 

@@ -181,12 +181,16 @@ void PostQuitMessage(int exitCode)
 BOOL TranslateMessage(const MSG* m)
 {
     if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
-    BYTE ch = (BYTE)((DWORD)m->lParam >> 16);
+    char32_t ch = KeyCharOf(m->lParam);
     if (!ch) return FALSE;
+    // One WM_CHAR for each byte of the character's UTF-8, lead byte first.
+    std::string bytes = TextOfChar(ch);
     MSG c = *m;
     c.message = m->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    c.wParam = ch;
-    User().posted.push_front(c);
+    for (size_t i = bytes.size(); i-- > 0;) {
+        c.wParam = (BYTE)bytes[i];
+        User().posted.push_front(c);
+    }
     return TRUE;
 }
 

@@ -90,7 +90,7 @@ void AttachSurface(Window* w, const MINMAXINFO& limits)
     desc.kind = SurfaceKind(w->style, w->owner);
     if (Window* owner = WindowFromHandle(w->owner)) desc.owner = owner->surface;
     desc.outer = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
-    desc.title = Cp1252ToUtf8(w->text);
+    desc.title = TextToUtf8(w->text);
     desc.resizable = (w->style & WS_THICKFRAME) != 0;
     desc.placed = !User().defaultPlaced;
     desc.modal = User().creatingModal && desc.kind == HostSurfaceKind::Dialog;

@@ -48,13 +48,14 @@ void HeadlessPressButton(int button = HostLeft);
 void HeadlessReleaseButton(int button = HostLeft);
 void HeadlessClick(int x, int y, int button = HostLeft);  // move, press, release
 void HeadlessDoubleClick(int x, int y, int button = HostLeft);
-// A key going down and up; ch is the Windows-1252 character it types (0 for none).
+// A key going down and up; ch is the character it types, a Unicode code point (0 for none).
 void HeadlessKeyDown(unsigned vk, unsigned ch = 0);
 void HeadlessKeyUp(unsigned vk);
 // A key pressed with modifiers (HostShift, HostControl, HostAlt) held around it; the
 // character follows the key and the modifiers as a US keyboard types it.
 void HeadlessPressKey(unsigned vk, unsigned modifiers = 0);
-// Types Windows-1252 text key by key (Shift held for capitals and shifted signs).
+// Types UTF-8 text key by key (Shift held for capitals and shifted signs); a character no
+// key of the US layout has is typed by a key without a virtual key, as an input method does.
 void HeadlessTypeText(const std::string& text);
 void HeadlessAdvanceClock(uint32_t ms);
 // The window manager's own controls: its close request, minimise/maximise/restore, a move.

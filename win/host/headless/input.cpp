@@ -92,6 +92,23 @@ unsigned CharForKey(unsigned vk, unsigned modifiers)
     return 0;
 }
 
+// The next character of UTF-8 text, as a code point; a byte that begins no well-formed
+// sequence types itself.
+unsigned NextTypedChar(const std::string& text, size_t* at)
+{
+    unsigned char lead = (unsigned char)text[(*at)++];
+    int extra = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+    if (lead < 0x80 || !extra || *at + extra > text.size()) return lead;
+    unsigned code = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        unsigned char next = (unsigned char)text[*at + i];
+        if ((next & 0xC0) != 0x80) return lead;
+        code = code << 6 | (next & 0x3F);
+    }
+    *at += extra;
+    return code;
+}
+
 }  // namespace
 
 void HeadlessPush(HostEvent e)
@@ -226,8 +243,9 @@ void HeadlessPressKey(unsigned vk, unsigned modifiers)
 
 void HeadlessTypeText(const std::string& text)
 {
-    for (unsigned char c : text) {
-        KeyFor k = KeyForChar(c);
+    for (size_t at = 0; at < text.size();) {
+        unsigned c = NextTypedChar(text, &at);
+        KeyFor k = KeyForChar(c < 0x80 ? (unsigned char)c : 0);
         if (k.shift) HeadlessKeyDown(0x10);
         HeadlessKeyDown(k.vk, c == '\n' ? 13 : c);
         HeadlessKeyUp(k.vk);

@@ -79,8 +79,10 @@ unsigned X11WindowsCharOf(unsigned long keysym, uint32_t code)
 {
     for (const KeyRow& row : kControlChars)
         if (row.keysym == keysym) return row.vk;
-    if (unsigned c = X11Cp1252Of(code)) return c;
-    if (keysym == 0x20ac) return 0x80;  // EuroSign: Windows-1252 puts the euro at 0x80
+    // Ctrl with a letter types its control code; Delete and the Latin-1 controls type nothing.
+    bool nothing = code == 0 || code == 0x7f || (code >= 0x80 && code < 0xa0);
+    if (!nothing && code <= 0x10ffff && (code < 0xd800 || code >= 0xe000)) return code;
+    if (keysym == 0x20ac) return 0x20ac;  // EuroSign
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // The input rules of the X11 host that need no display: X key symbols to Windows virtual
-// keys and Windows-1252 characters, the server's time stamps on the host's clock, and the
+// keys and the characters keys type, the server's time stamps on the host's clock, and the
 // button state after a press or release. Key symbols are passed as the plain numbers X defines.
 #pragma once
 
@@ -13,8 +13,8 @@ unsigned X11VirtualKey(unsigned long keysym);
 // For keys whose symbol in the active layout has no virtual key (ü, é, Cyrillic letters).
 unsigned X11VirtualKeyAt(unsigned keycode);
 
-// The Windows-1252 character that a key types, from the key symbol X chose for the current
-// modifiers and the Latin-1 text X looked up for it; 0 when it types none.
+// The character that a key types, as a Unicode code point, from the key symbol X chose for
+// the current modifiers and the Latin-1 text X looked up for it; 0 when it types none.
 unsigned X11WindowsChar(unsigned long keysym, const char* text, int length);
 // The same from the Unicode character the input method gives (0: none).
 unsigned X11WindowsCharOf(unsigned long keysym, uint32_t code);

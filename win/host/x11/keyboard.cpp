@@ -1,6 +1,6 @@
 // Keys as Windows reports them: virtual keys from the key's symbol or, where the layout
 // gives none, from its position; characters through the X input method (dead keys compose),
-// in Windows-1252; AltGr as right Alt with left Ctrl, which never opens a menu.
+// as Unicode characters; AltGr as right Alt with left Ctrl, which never opens a menu.
 #include "win/host/x11/x11_state.h"
 
 #include <X11/XKBlib.h>
@@ -111,7 +111,7 @@ void X11KeyEvent(XEvent& ev)
     unsigned ch = TypedChar(*s, k);
     // Alt with a letter of a non-Latin layout still chooses the menu item of its key.
     bool altOnly = (modifiers & (HostAlt | HostControl)) == HostAlt;
-    if (!ch && altOnly && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+    if ((!ch || !X11Cp1252Of(ch)) && altOnly && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
         ch = vk >= 'A' && vk <= 'Z' ? vk - 'A' + 'a' : vk;
     // A key with neither a virtual key nor a character means nothing to the program; any
     // other key goes out both ways, so that no press is left without its release.
