@@ -10,7 +10,7 @@ set -euo pipefail
 run_packages=(
   g++ make cmake pkg-config git ca-certificates
   libfreetype-dev libfontconfig-dev libpng-dev libdeflate-dev libx11-dev libxext-dev libxfixes-dev
-  fonts-wine fonts-liberation fontconfig
+  fonts-wine fonts-liberation fonts-unifont fontconfig
 )
 # ... and what the tests, benchmarks and fuzzing add (scripts/test.sh, the default).
 test_packages=(

@@ -427,7 +427,12 @@ const GdiGlyph& FontCharGlyph(GdiFontFace* font, char32_t code)
             if (FT_UInt index = FT_Get_Char_Index(face, code)) LoadGlyph(face, index, false, font->emboldened, &g);
         if (g.advance) return g;
     }
-    if (const GdiGlyph* g = SupplementGlyph(code)) return *g;
+    if (const GdiGlyph* g = SupplementGlyph(code)) {
+        // Set no higher than the font's own ascent, so that a line of it stays in its cell.
+        GdiGlyph& fitted = font->fromSupplement[code];
+        if (!fitted.loaded) fitted = *g, fitted.top = std::min(g->top, tm.tmAscent);
+        return fitted;
+    }
     return FontGlyph(font, tm.tmDefaultChar);
 }
 

@@ -24,7 +24,8 @@ struct GdiFontFace {
     bool byteCodes = true;    // a Windows bitmap font: character codes are Windows-1252 bytes
     bool emboldened = false;  // bold made from a normal strike: each glyph drawn twice, 1 pixel apart
     GdiGlyph glyphs[256];
-    std::map<char32_t, GdiGlyph> wide;  // a face of Unicode codes: glyphs past Windows-1252
+    std::map<char32_t, GdiGlyph> wide;            // a face of Unicode codes: glyphs past Windows-1252
+    std::map<char32_t, GdiGlyph> fromSupplement;  // the supplement's glyphs, set into this font's line
     ~GdiFontFace();
 };
 

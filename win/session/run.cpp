@@ -119,7 +119,24 @@ std::string TextOf(HWND hwnd)
     return TextToUtf8(buffer);
 }
 
-HWND WindowTitled(const std::string& utf8) { return FindWindow(nullptr, utf8.c_str()); }
+// Titles are matched as they show: a lone byte of a title reads as its Windows-1252 character.
+HWND WindowTitled(const std::string& utf8)
+{
+    if (HWND exact = FindWindow(nullptr, utf8.c_str())) return exact;
+    struct Search {
+        const std::string* title;
+        HWND found;
+    } search{&utf8, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM data) {
+            auto* s = (Search*)data;
+            if (TextOf(h) != *s->title) return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.found;
+}
 
 // `in "Title" child ID`: the child window of that control ID (the first one created, where
 // two share it) directly inside the window so titled.
