@@ -36,9 +36,9 @@ save_as de "key 38" "key 49 key 26 keydown $ALTGR key 24 keyup $ALTGR key 34 key
     "ê@üß~.ico"
 # French: ^ (dead) e, AltGr+à @, é, ç; 'a' sits where the US layout has Q.
 save_as fr "key 24" "key 34 key 26 keydown $ALTGR key 19 keyup $ALTGR key 11 key 18" "ê@éç.ico"
-# Russian: the menu by Alt+F's place, Save As by the place of its A; Cyrillic letters are
-# not in the program's code page and type nothing, the digits do.
-save_as ru "key 38" "key 10 key 26 key 11" "12.ico"
+# Russian: the menu by Alt+F's place, Save As by the place of its A; a Cyrillic letter
+# types itself into the name.
+save_as ru "key 38" "key 10 key 26 key 11" "1у2.ico"
 
 # AltGr tapped alone, and AltGr after a key without a Latin symbol, leave the menu bar
 # closed: Down would open the File menu from a lit bar.
