@@ -314,6 +314,29 @@ TEST_F(KernelDriveView, EveryHostNameADosPathCanHoldIsListed)
     EXPECT_FALSE(DosPathToHost(("C:\\Icons\\x" + longName).c_str(), &host)) << "256 bytes";
 }
 
+TEST_F(KernelDriveView, AStartFolderThatCannotBeNamedGivesWayToTheNearestThatCan)
+{
+    fs::create_directories(root / "Icons/we:ird/deeper");
+    std::string program = Host("bin/morvane"), icons, home;
+    char current[MAX_PATH_CHARS];
+    KernelStartup(program.c_str(), Host("Icons/we:ird/deeper").c_str());
+    ASSERT_TRUE(HostPathToDos(Host("Icons"), &icons));
+    ASSERT_TRUE(KernelGetCurrentDirectory(current, sizeof current));
+    EXPECT_EQ(std::string(current), icons);
+    // Where only the root could be named, the home folder is where the user's files are.
+    KernelStartup(program.c_str(), "/no:such/folder");
+    ASSERT_TRUE(KernelGetCurrentDirectory(current, sizeof current));
+    EXPECT_STREQ(current, "Z:\\");
+    setenv("HOME", Host("Icons").c_str(), 1);
+    KernelStartup(program.c_str(), "/no:such/folder");
+    ASSERT_TRUE(KernelGetCurrentDirectory(current, sizeof current));
+    EXPECT_STREQ(current, "H:\\");
+    KernelStartup(program.c_str(), "/");  // chosen: the root stays
+    ASSERT_TRUE(KernelGetCurrentDirectory(current, sizeof current));
+    EXPECT_STREQ(current, "Z:\\");
+    unsetenv("HOME");
+}
+
 TEST_F(KernelDriveView, FullDosPathsTakeTheHostsCase)
 {
     struct Case {

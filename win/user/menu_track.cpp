@@ -251,10 +251,14 @@ bool TrackFilter(MSG* msg, void* data)
     switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        // Letters become the characters that choose by mnemonic; a letter of a layout
-        // without Latin letters types none, and chooses by its key's Latin letter.
-        bool typed = TranslateMessage(msg);
+        // Letters become the characters that choose by mnemonic (the menus' mnemonics are
+        // Windows-1252 letters); a letter of a layout without Latin letters, which no
+        // mnemonic holds, chooses by its key's Latin letter.
+        char32_t ch = KeyCharOf(msg->lParam);
+        int byte = ch ? Cp1252ByteOf(ch) : -1;
+        bool typed = byte > 0 && (byte >= 0x80 || TranslateMessage(msg));
         KeyMessage(t, msg->wParam);
+        if (byte >= 0x80 && !t.done) CharMessage(t, (WPARAM)byte);
         char latin = typed || GetKeyState(VK_CONTROL) < 0 ? 0 : MnemonicOfKey((UINT)msg->wParam);
         if (latin && !t.done) CharMessage(t, (WPARAM)(BYTE)latin);
         return true;

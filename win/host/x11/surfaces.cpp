@@ -404,9 +404,18 @@ void X11SetTitle(HostSurface surface, const std::string& title)
     s->desc.title = title;
     XChangeProperty(x.display, s->window, x.atoms.netWmName, x.atoms.utf8String, 8, PropModeReplace,
         reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
-    std::string latin = X11Utf8ToLatin1(title);  // WM_NAME, for older window managers
-    XChangeProperty(x.display, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-        reinterpret_cast<const unsigned char*>(latin.data()), (int)latin.size());
+    // WM_NAME, for older window managers: Latin-1 where that holds the title, else compound
+    // text, which holds every script.
+    char* text = const_cast<char*>(title.c_str());
+    XTextProperty name{};
+    if (Xutf8TextListToTextProperty(x.display, &text, 1, XStdICCTextStyle, &name) >= Success) {
+        XSetWMName(x.display, s->window, &name);
+        XFree(name.value);
+    } else {
+        std::string latin = X11Utf8ToLatin1(title);
+        XChangeProperty(x.display, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(latin.data()), (int)latin.size());
+    }
     XFlush(x.display);
 }
 
