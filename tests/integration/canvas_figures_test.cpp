@@ -131,7 +131,7 @@ struct CanvasFigures : CanvasTest {
         const Bits original = ImageBits();
         std::vector<std::string> lines;
         for (const FigureRun& r : runs) {
-            bool wide = kToolFlags[r.figure->tool - IDT_LINE] & TF_LINEWIDTH;
+            bool wide = ToolTable[r.figure->tool - IDT_LINE].flags & TF_LINEWIDTH;
             lines.push_back(ProbeLine(*r.figure, *r.drag, wide ? r.lineWidth + 1 : 1));
         }
         auto answers = RunProbe(lines, FreshTestDir());

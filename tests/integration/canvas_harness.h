@@ -1,16 +1,16 @@
-// What the canvas's integration tests share: the headless host with a main window holding
-// the edit window (ORVEDITPROC) and a sample window, the tool table's flags, the colour
-// brushes, and the mouse driven through the host as a person drives it.
+// What the canvas's integration tests share: the editor started as WinMain starts it, its
+// edit window (ORVEDITPROC), sample window and tool table, the colour brushes, and the mouse
+// driven through the host as a person drives it.
 #pragma once
 
 #include "model_harness.h"
+#include "palette_harness.h"
 
 #include "canvas/canvas.h"
 #include "harness/run_until_idle.h"
 #include "palette/tools.h"
 #include "records/ids.h"
 #include "records/layout.h"
-#include "tests/support/edit_window_classes.h"
 #include "win/user/window_internal.h"
 
 #include <array>
@@ -26,61 +26,14 @@ inline std::string FixturePath(const char* name)
     return std::string(MORVANE_SOURCE_DIR) + "/tests/fixtures/canvas/" + name;
 }
 
-// The sample window of these tests: the colour plane at actual size.
-inline LRESULT CALLBACK TestSampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (WorkImage.bits && WorkImage.header) {
-        LockedBlock bits(WorkImage.bits), header(WorkImage.header);
-        SetDIBitsToDevice(dc, 0, 0, 32, 32, 0, 0, 0, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS);
-    }
-    EndPaint(window, &paint);
-    return 0;
-}
-
-// Flags of the tool table, slot by slot (the toolbox's own table).
-// clang-format off
-constexpr BYTE kToolFlags[16] = {
-    TF_LINEWIDTH, TF_LINEWIDTH, TF_LINEWIDTH | TF_WIDTHCURSOR, 0, TF_COMMAND, 0, TF_COMMAND, TF_COMMAND,
-    TF_COMMAND,   0,            TF_LINEWIDTH,                  0, TF_LINEWIDTH, 0, TF_LINEWIDTH, 0,
-};
-// clang-format on
-
-struct CanvasTest : ::testing::Test {
-    static constexpr int kCell = 6;
-    static constexpr int kEditX = 20, kEditY = 30;
+struct CanvasTest : palette_test::EditorTest {
+    static constexpr int kCell = 6;  // the grid's cells at the editor's first place on 1024 x 768
 
     void SetUp() override
     {
-        UserReset();
-        StartModel();
-        RegisterEditWindowClasses("CanvasTestMain", TestSampleProc, "CanvasTestSample");
-
-        HMENU menu = CreateMenu();
-        for (int item : {IDM_UNDO, IDM_CUT, IDM_COPY, IDM_PASTE}) AppendMenu(menu, MF_STRING | MF_GRAYED, item, "Item");
-        MainWindow = CreateWindow("CanvasTestMain", "Morvane", WS_OVERLAPPEDWINDOW, 10, 10, 460, 330, nullptr, menu,
-            KernelProgramInstance(), nullptr);
-        LayoutMetrics.CellSize = kCell;
-        int side = 32 * kCell;
-        EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, kEditX, kEditY, side + 2, side + 2,
-            MainWindow, (HMENU)(uintptr_t)IDC_EDIT, KernelProgramInstance(), nullptr);
-        SampleWindow = CreateWindow("CanvasTestSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, side + 60, kEditY, 34,
-            34, MainWindow, (HMENU)(uintptr_t)IDC_PREVIEW, KernelProgramInstance(), nullptr);
-        for (int k = 0; k < 16; ++k) ToolTable[k] = ToolSlot{};
-        for (int k = 0; k < 16; ++k) ToolTable[k].flags = kToolFlags[k];
-        ToolTable[2].flags |= TF_SELECTED;
-        SetBrushes();
-        DottedPen = CreatePen(PS_DOT, 1, 0);
-        ShowWindow(MainWindow, SW_SHOWNORMAL);
-        Run();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(MainWindow);
-        MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
-        UserReset();
+        EditorTest::SetUp();
+        Start();
+        ASSERT_EQ(LayoutMetrics.CellSize, kCell);
     }
 
     static void SetBrushes()

@@ -146,7 +146,9 @@ TEST_F(CanvasPencil, AMoveWithoutAnAcceptedPressOrWithoutButtonsPaintsNothing)
     SetImageBits(Bits{});
     Bits before = ImageBits();
     // The left button goes down over the main window and the pointer moves onto the grid.
-    POINT outside{kEditX - 10, kEditY - 10};
+    RECT client;
+    GetClientRect(MainWindow, &client);
+    POINT outside{client.right - 5, client.bottom - 5};  // the main window's own background
     ClientToScreen(MainWindow, &outside);
     HeadlessMoveMouse(outside.x, outside.y);
     HeadlessPressButton(HostLeft);
