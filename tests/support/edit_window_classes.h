@@ -1,4 +1,4 @@
-// The window classes of a test or benchmark that runs the edit window without the whole
+// The window classes of a benchmark that runs the edit window without the whole
 // frame: a plain main window, the program's own edit window, and a sample window of its own.
 #pragma once
 
