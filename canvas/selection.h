@@ -1,5 +1,6 @@
-// The selection in icon cells and the area a paste covers: pure integer arithmetic on the
-// select tool's rectangle, shared by Cut, Copy and Paste.
+// The selection: its cells and the area a paste covers (pure integer arithmetic on the select
+// tool's rectangle), the Paste Options dialog's controls and lines, and what Cut, Copy and
+// Paste share on the program-wide image and menu.
 #pragma once
 
 #include "win/windows.h"

@@ -1,5 +1,6 @@
-// The geometry of the main window's 38 children, computed from the client size and the
-// border metrics: pure integer functions, with no window.
+// The geometry of the main window's 38 children: LayoutMetrics, the layout in use, and the
+// pure integer functions that compute a layout from the client size and the border metrics,
+// with no window.
 #pragma once
 
 #include "win/windef.h"
