@@ -35,6 +35,7 @@ const HostDriver headlessDriver = {
     HeadlessFetchImage,
     HeadlessFetchText,
     nullptr,
+    HeadlessAnswerDrop,
 };
 
 }  // namespace

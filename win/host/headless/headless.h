@@ -67,6 +67,12 @@ void HeadlessOtherProgramCopiesImage(const HostImage& image);
 void HeadlessOtherProgramCopiesText(const std::string& utf8);
 void HeadlessOtherProgramClearsClipboard();  // takes the clipboard and offers nothing
 void HeadlessEndSession();                   // the Quit event
+// Another program drags files (host paths) over the surface under the pointer, or drops
+// them there; HeadlessDropAnswer is USER's answer to the latest drag: 1 it takes them, 0 it
+// refuses, -1 no answer yet.
+void HeadlessDragFiles(const std::vector<std::string>& files);
+void HeadlessDropFiles(const std::vector<std::string>& files);
+int HeadlessDropAnswer();
 // An event that carries nothing: a program waiting for input runs its queue once more
 // (paints, timers that fell due) before it waits again.
 void HeadlessWake();

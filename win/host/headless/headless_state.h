@@ -28,6 +28,7 @@ struct HeadlessState {
     unsigned buttons = 0, modifiers = 0;
     uint32_t clock = 0;
     std::deque<HostEvent> events;
+    int dropAnswer = -1;  // USER's answer to the latest drag: 1 takes, 0 refuses, -1 none yet
     void (*idleHook)() = nullptr;
     int presents = 0;
     // The desktop as another program painted it (screen width x height); empty: the known picture.
@@ -72,3 +73,4 @@ void HeadlessClearClipboard();
 bool HeadlessHasImage();
 bool HeadlessFetchImage(HostImage* out, int maxPixels);
 bool HeadlessFetchText(std::string* utf8, size_t maxBytes);
+void HeadlessAnswerDrop(HostSurface surface, bool accept);

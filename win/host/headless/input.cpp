@@ -316,6 +316,27 @@ void HeadlessOtherProgramClearsClipboard()
 
 void HeadlessEndSession() { SurfaceEvent(HostEventType::Quit, 0); }
 
+void HeadlessDragFiles(const std::vector<std::string>& files)
+{
+    Headless().dropAnswer = -1;
+    HostEvent e;
+    e.type = HostEventType::DragOver;
+    e.files = files;
+    HeadlessPush(e);
+}
+
+void HeadlessDropFiles(const std::vector<std::string>& files)
+{
+    HostEvent e;
+    e.type = HostEventType::Drop;
+    e.files = files;
+    HeadlessPush(e);
+}
+
+void HeadlessAnswerDrop(HostSurface, bool accept) { Headless().dropAnswer = accept ? 1 : 0; }
+
+int HeadlessDropAnswer() { return Headless().dropAnswer; }
+
 void HeadlessWake() { SurfaceEvent(HostEventType::None, 0); }
 
 void HeadlessSetIdleHook(void (*hook)()) { Headless().idleHook = hook; }
