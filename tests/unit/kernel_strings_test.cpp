@@ -138,51 +138,27 @@ TEST(KernelText, CharactersAreWholeSequencesOrLoneBytes)
     EXPECT_EQ(TextOfChar(U'\x1F600'), "\xF0\x9F\x98\x80");
 }
 
-TEST(KernelCp1252, RoundTripsEveryByte)
-{
-    std::string all;
-    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-    std::string back;
-    ASSERT_TRUE(Utf8ToCp1252Exact(Cp1252ToUtf8(all), &back));
-    EXPECT_EQ(back, all);
-}
-
-TEST(KernelCp1252, ConvertsKnownCharacters)
+TEST(KernelText, LoneBytesReachTheHostAsTheirWindows1252Characters)
 {
     struct Case {
-        std::string cp1252, utf8;
+        std::string text, utf8;
     };
     const Case cases[] = {
         {"caf\xE9", "caf\xC3\xA9"},
         {"\x80", "\xE2\x82\xAC"},  // euro sign
         {"\x9F", "\xC5\xB8"},      // Ÿ
         {"\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+        {"\x81\x8D", "\xC2\x81\xC2\x8D"},  // unassigned bytes: the control characters of their values
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},  // an overlong sequence is two lone bytes
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // so is a surrogate
+        {"\xE6\x97\xA5 \xF0\x9F\x98\x80", "\xE6\x97\xA5 \xF0\x9F\x98\x80"},  // UTF-8 as it is
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
-        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
-    }
-}
-
-TEST(KernelCp1252, UnwritableOrMalformedUtf8)
-{
-    struct Case {
-        std::string utf8, replaced;
-    };
-    const Case cases[] = {
-        {"\xE6\x97\xA5", "?"},  // a CJK character
-        {"a\xF0\x9F\x98\x80"
-         "b",
-            "a?b"},             // an emoji
-        {"\xC3", "?"},          // cut short
-        {"\xC0\xAF", "?"},      // overlong
-        {"\xED\xA0\x80", "?"},  // a surrogate
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.replaced);
-        std::string out = "kept";
-        EXPECT_FALSE(Utf8ToCp1252Exact(c.utf8, &out));
-        EXPECT_EQ(out, "kept");
+    for (const Case& c : cases) EXPECT_EQ(TextToUtf8(c.text), c.utf8);
+    // Every byte that begins no sequence comes back as one character, never lost.
+    for (int b = 0x80; b < 0x100; ++b) {
+        std::string lone(1, static_cast<char>(b));
+        EXPECT_EQ(TextCharLength(TextToUtf8(lone), 0), TextToUtf8(lone).size()) << b;
+        EXPECT_EQ(Cp1252ByteOf(TextCharAt(lone, 0)), b) << b;
     }
 }
 

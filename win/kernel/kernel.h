@@ -276,7 +276,8 @@ std::string KernelFoldCase(std::string_view text);
 int KernelCompareNoCase(std::string_view a, std::string_view b);
 // One character as the program's text: its UTF-8 bytes.
 std::string TextOfChar(char32_t code);
-// The host's UTF-8 for the program's text: lone bytes become their Windows-1252 characters.
+// The host's UTF-8 for the program's text: lone bytes become their Windows-1252 characters
+// (the five bytes Windows-1252 leaves unassigned, the control characters of their values).
 std::string TextToUtf8(std::string_view text);
 // The Windows-1252 byte of a character, or -1 when that code page has none.
 int Cp1252ByteOf(char32_t code);
@@ -417,14 +418,6 @@ BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name);
 // left out. Other kinds of host files (devices, sockets) are never listed.
 BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds, std::vector<KernelDirEntry>* out);
 std::string KernelDrives();  // the mapped drive letters, in order, e.g. "CZ"
-
-// Windows-1252 and UTF-8. The five unassigned bytes map onto U+0081 … U+009D so that every
-// byte round-trips.
-std::string Cp1252ToUtf8(std::string_view text);
-// Characters Windows-1252 cannot write become replacement.
-std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
-// FALSE when a character cannot be written or the UTF-8 is malformed.
-BOOL Utf8ToCp1252Exact(std::string_view utf8, std::string* out);
 
 // Safe replacement of a file: KernelCreateReplacement opens a new, empty file beside
 // dosPath (read-write), after removing what earlier saves of it left half-done;

@@ -74,19 +74,6 @@ long NextCodePoint(std::string_view text, size_t* at)
     return code;
 }
 
-// Converts; unwritable characters become replacement, or fail when replacement is 0.
-bool ConvertToCp1252(std::string_view utf8, char replacement, std::string* out)
-{
-    out->clear();
-    for (size_t at = 0; at < utf8.size();) {
-        long code = NextCodePoint(utf8, &at);
-        int byte = code < 0 ? -1 : ByteOf(static_cast<char32_t>(code));
-        if (byte < 0 && !replacement) return false;
-        out->push_back(byte < 0 ? replacement : static_cast<char>(byte));
-    }
-    return true;
-}
-
 // Case pairs beyond Windows-1252, for the letters of Latin Extended-A, Greek and Cyrillic:
 // each row maps capitals first..last (every `step`-th) onto capital + delta.
 struct CaseRange {
@@ -276,31 +263,6 @@ uint8_t Cp1252Lower(uint8_t c)
 bool TextEqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && KernelFoldCase(a) == KernelFoldCase(b);
-}
-
-// ---- conversion ----------------------------------------------------------------------
-
-std::string Cp1252ToUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) AppendUtf8(&out, CodePointOf(static_cast<uint8_t>(c)));
-    return out;
-}
-
-std::string Utf8ToCp1252(std::string_view utf8, char replacement)
-{
-    std::string out;
-    ConvertToCp1252(utf8, replacement ? replacement : '?', &out);
-    return out;
-}
-
-BOOL Utf8ToCp1252Exact(std::string_view utf8, std::string* out)
-{
-    std::string converted;
-    if (!ConvertToCp1252(utf8, 0, &converted)) return FALSE;
-    *out = std::move(converted);
-    return TRUE;
 }
 
 // ---- lstr* ---------------------------------------------------------------------------
