@@ -92,6 +92,7 @@ constexpr CaseRange kCaseRanges[] = {
 
 char32_t CharLower(char32_t c)
 {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
     for (const CaseRange& r : kCaseRanges)
         if (c >= r.first && c <= r.last && (c - r.first) % r.step == 0) return c + r.delta;
     return c >= 'A' && c <= 'Z' ? c + 32 : c;
@@ -99,7 +100,7 @@ char32_t CharLower(char32_t c)
 
 char32_t CharUpper(char32_t c)
 {
-    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
     for (const CaseRange& r : kCaseRanges) {
         char32_t capital = c - r.delta;
         if (capital >= r.first && capital <= r.last && (capital - r.first) % r.step == 0) return capital;
@@ -128,6 +129,12 @@ std::string MapText(std::string_view text, char32_t (*map)(char32_t))
     std::string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
+        uint8_t byte = static_cast<uint8_t>(text[at]);
+        if (byte < 0x80) {  // ASCII, most of every name: mapped in place of the general path
+            out.push_back(static_cast<char>(map(byte)));
+            ++at;
+            continue;
+        }
         size_t length = TextCharLength(text, at);
         MapChar(text, at, length, map, &out);
         at += length;
