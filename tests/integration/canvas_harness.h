@@ -4,13 +4,13 @@
 #pragma once
 
 #include "model_harness.h"
-#include "palette_harness.h"
 
 #include "canvas/canvas.h"
 #include "harness/run_until_idle.h"
 #include "palette/tools.h"
 #include "records/ids.h"
 #include "records/layout.h"
+#include "tests/support/editor_fixture.h"
 #include "win/user/window_internal.h"
 
 #include <array>
@@ -26,12 +26,12 @@ inline std::string FixturePath(const char* name)
     return std::string(MORVANE_SOURCE_DIR) + "/tests/fixtures/canvas/" + name;
 }
 
-struct CanvasTest : palette_test::EditorTest {
+struct CanvasTest : EditorFixture {
     static constexpr int kCell = 6;  // the grid's cells at the editor's first place on 1024 x 768
 
     void SetUp() override
     {
-        EditorTest::SetUp();
+        EditorFixture::SetUp();
         Start();
         ASSERT_EQ(LayoutMetrics.CellSize, kCell);
     }
