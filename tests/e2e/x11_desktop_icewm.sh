@@ -2,7 +2,8 @@
 # The editor under IceWM, with its task bar: its window minimised, maximised (filling
 # the work area, frame included), resized by its frame and closed, again and again
 # (lib/cycles.sh); the keyboard layouts (lib/keyboards.sh); files dropped on it
-# (lib/drops.sh); and a clipboard manager that never answers (lib/linger.sh).
+# (lib/drops.sh); a clipboard manager that never answers (lib/linger.sh); and no fonts
+# (lib/nofonts.sh).
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb icewm
 [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
@@ -13,4 +14,5 @@ source "$(dirname "$0")/lib/cycles.sh"
 source "$(dirname "$0")/lib/keyboards.sh"
 source "$(dirname "$0")/lib/drops.sh"
 source "$(dirname "$0")/lib/linger.sh"
+source "$(dirname "$0")/lib/nofonts.sh"
 echo "PASS"
