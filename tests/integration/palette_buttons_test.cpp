@@ -1,6 +1,6 @@
-// The toolbox run in process, as the editor starts it: the tool table's faces, cursors and
-// flags, the pointer the edit grid shows for each tool and line width, the look of a face
-// that could not be loaded, and the standard button procedure still answering every button.
+// The toolbox run in process, as the editor starts it: the face each button shows, the
+// pointer the edit grid shows for each tool and line width, the look of a face that could
+// not be loaded, and the standard button procedure still answering every button.
 #include "palette_harness.h"
 
 #include "harness/run_until_idle.h"
@@ -13,31 +13,14 @@ using namespace palette_test;
 
 namespace {
 
-struct ToolRow {
-    const char* faces[3];
-    const char* cursors[3];
-    BYTE flags;
+// The face each tool button shows, slot k for tool IDT_LINE + k (the line-width button its
+// thin face while the width is thin).
+// clang-format off
+const char* const kFaces[16] = {
+    "line", "sline", "pencil", "hypo", "linesz0", "select", "horz", "vert",
+    "rotate", "capture", "square", "fsquare", "rndsqu", "frndsqu", "circle", "fcircle",
 };
-
-// The tool table as a user meets it, slot k for tool IDT_LINE + k.
-const ToolRow kExpected[16] = {
-    {{"line"}, {"cross"}, TF_LINEWIDTH},
-    {{"sline"}, {"cross"}, TF_LINEWIDTH},
-    {{"pencil"}, {"pencil", "mpencil", "lpencil"}, TF_SELECTED | TF_LINEWIDTH | TF_WIDTHCURSOR},
-    {{"hypo"}, {"hypo"}, 0},
-    {{"linesz0", "linesz1", "linesz2"}, {}, TF_COMMAND},
-    {{"select"}, {"cross"}, 0},
-    {{"horz"}, {}, TF_COMMAND},
-    {{"vert"}, {}, TF_COMMAND},
-    {{"rotate"}, {}, TF_COMMAND},
-    {{"capture"}, {}, 0},
-    {{"square"}, {"cross"}, TF_LINEWIDTH},
-    {{"fsquare"}, {"cross"}, 0},
-    {{"rndsqu"}, {"cross"}, TF_LINEWIDTH},
-    {{"frndsqu"}, {"cross"}, 0},
-    {{"circle"}, {"cross"}, TF_LINEWIDTH},
-    {{"fcircle"}, {"cross"}, 0},
-};
+// clang-format on
 
 bool SameCursor(const HostCursor* a, const HostCursor* b)
 {
@@ -59,36 +42,41 @@ struct Toolbox : EditorTest {
     }
 };
 
-TEST_F(Toolbox, EachSlotHoldsItsWindowFacesCursorsAndFlags)
+// What a user meets at the start: sixteen buttons of 32 x 32 under their tool IDs, each
+// showing its face as the resource holds it, the current tool's (the pencil's) inverted.
+TEST_F(Toolbox, EachButtonShowsItsFaceAndThePencilIsCurrent)
 {
     Start();
     EXPECT_EQ(EditorState.CurrentTool, IDT_PENCIL);
     EXPECT_EQ(EditorState.SelectedSlot, 2);
     EXPECT_EQ(EditorState.CaptureReturnSlot, 0);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
     for (int k = 0; k < 16; ++k) {
         const ToolSlot& slot = ToolTable[k];
         ASSERT_NE(slot.window, nullptr) << k;
         EXPECT_EQ(GetDlgCtrlID(slot.window), IDT_LINE + k) << k;
-        EXPECT_EQ(slot.flags, kExpected[k].flags) << k;
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(slot.face[i] != nullptr, kExpected[k].faces[i] != nullptr) << k << " face " << i;
-            if (slot.face[i]) {
-                BITMAP bm{};
-                ASSERT_EQ(GetObject(slot.face[i], sizeof bm, &bm), (int)sizeof bm) << kExpected[k].faces[i];
-                EXPECT_EQ(bm.bmWidth, 32) << kExpected[k].faces[i];
-                EXPECT_EQ(bm.bmHeight, 32) << kExpected[k].faces[i];
-            }
-            EXPECT_EQ(slot.cursor[i] != nullptr, kExpected[k].cursors[i] != nullptr) << k << " cursor " << i;
-            if (slot.cursor[i]) {
-                EXPECT_TRUE(SameCursor(CursorPlanes(slot.cursor[i]), ResourceCursor(kExpected[k].cursors[i])))
-                    << k << " " << kExpected[k].cursors[i];
-            }
-        }
         RECT client;
         GetClientRect(slot.window, &client);
         EXPECT_EQ(client.right, 32) << k;
         EXPECT_EQ(client.bottom, 32) << k;
+        HBITMAP face = LoadBitmap(AppInstance, kFaces[k]);
+        ASSERT_NE(face, nullptr) << kFaces[k];
+        HGDIOBJ old = SelectObject(memory, face);
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                COLORREF c = GetPixel(memory, x, y);
+                HostPixel want = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+                if (k == IDT_PENCIL - IDT_LINE) want = ~want & 0xFFFFFF;
+                wrong += FacePixel(k, x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << kFaces[k] << ": pixels that differ from the face";
+        SelectObject(memory, old);
+        DeleteObject(face);
     }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
 }
 
 // Where each tool acts: the pencil's lead and the paint's end touch their hot spot; the cross
