@@ -138,7 +138,11 @@ void PasteClipboard(HWND owner)
     if (!OpenClipboard(MainWindow)) return;
     HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
     if (!bitmap) {
+        // A picture is offered but could not be had (too large for the memory left): that
+        // is a failure to say, not an empty clipboard.
+        bool offered = IsClipboardFormatAvailable(CF_BITMAP);
         CloseClipboard();
+        if (offered) ReportError("Unable to read the Clipboard bitmap");
         return;
     }
     HDC sample = GetDC(SampleWindow);

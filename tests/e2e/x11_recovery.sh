@@ -58,7 +58,7 @@ start_xvfb 1024x768x24
 start_openbox
 mkdir -p "$E2E_TMP/editor"
 cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
-(cd "$E2E_TMP/editor" && exec timeout 120 ./morvane) >"$E2E_TMP/editor.log" 2>&1 &
+(cd "$E2E_TMP/editor" && exec timeout -s HUP 120 ./morvane) >"$E2E_TMP/editor.log" 2>&1 &
 E2E_PIDS+=($!)
 APP_PID=$!
 wait_until 30 managed_window "Morvane" || fail "no window at the next start"

@@ -23,7 +23,7 @@ start_editor() {
     mkdir "$folder"
     cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$folder/"
     printf '[Morvane]\nXORG=20\nYORG=10\nXSIZE=%d\nYSIZE=%d\n' "$xsize" "$ysize" >"$folder/morvanik.ini"
-    (cd "$folder" && exec env -u MORVANE_SCALE XDG_STATE_HOME="$folder/state" "$@" timeout 120 ./morvane) \
+    (cd "$folder" && exec env -u MORVANE_SCALE XDG_STATE_HOME="$folder/state" "$@" timeout -s HUP 120 ./morvane) \
         >"$E2E_TMP/$name.log" 2>&1 &
     E2E_PIDS+=($!)
     APP_PID=$!

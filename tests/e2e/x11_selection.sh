@@ -82,16 +82,21 @@ cell_is 6 4 000080
 cell_is 3 9 ff00ff
 kill "$XCLIP_PID" 2>/dev/null || true
 
-# ---- a corrupt and a huge picture paste nothing ----
+# ---- a corrupt and a huge picture paste nothing: the program says it could not read them ----
 { printf '\211PNG\r\n\032\n'; head -c 400 /dev/urandom; } >"$E2E_TMP/corrupt.png"
 convert -size 5000x4000 xc:'#ff0000' "$E2E_TMP/huge.png"
 for offer in corrupt.png huge.png; do
     spawn timeout 60 xclip -i -selection clipboard -t image/png "$E2E_TMP/$offer"
     XCLIP_PID=$LAST_PID
     wait_until 5 sh -c "xclip -o -selection clipboard -t TARGETS | grep -qx image/png" || fail "xclip offers no $offer"
+    # The message box of the one before took the activation, which hid the selection.
+    xdotool windowactivate --sync "$WIN"
+    drag_cells 3 4 6 9
     xdotool key shift+Insert
-    sleep 0.5
+    wait_until 30 sh -c "[ \$(xdotool search --name '^Morvane\$' | wc -l) -ge 2 ]" || fail "the $offer showed no message"
     ! xdotool search --name '^Paste Options$' >/dev/null 2>&1 || fail "the $offer opened the Paste Options dialog"
+    xdotool key Return
+    sleep 0.3
     cell_is 3 4 800000
     cell_is 6 4 000080
     kill "$XCLIP_PID" 2>/dev/null || true

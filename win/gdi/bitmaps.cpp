@@ -75,15 +75,17 @@ GdiObject* Bitmap(HBITMAP bitmap) { return GdiLookup(HandleAs<HGDIOBJ>(bitmap), 
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
-    UINT depth = planes * bitsPerPixel;
-    if (depth != 1 && depth != 24) return nullptr;
-    if (KernelFailureStrikes(KernelFailKind::Bitmap, nullptr, -1, width, height)) return nullptr;
-    HBITMAP h = NewBitmap(width, height, depth == 1);
-    if (h && bits) {
-        GdiObject* b = Bitmap(h);
-        SetBitmapBits(h, (DWORD)(WidthBytes(b->width, b->mono) * b->height), bits);
-    }
-    return h;
+    return UnlessOutOfMemory<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        UINT depth = planes * bitsPerPixel;
+        if (depth != 1 && depth != 24) return nullptr;
+        if (KernelFailureStrikes(KernelFailKind::Bitmap, nullptr, -1, width, height)) return nullptr;
+        HBITMAP h = NewBitmap(width, height, depth == 1);
+        if (h && bits) {
+            GdiObject* b = Bitmap(h);
+            SetBitmapBits(h, (DWORD)(WidthBytes(b->width, b->mono) * b->height), bits);
+        }
+        return h;
+    });
 }
 
 HBITMAP CreateBitmapIndirect(const BITMAP* bm)
@@ -97,38 +99,44 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bm)
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (hdc && !dc) return nullptr;
-    if (KernelFailureStrikes(KernelFailKind::Bitmap, nullptr, -1, width, height)) return nullptr;
-    bool mono = dc && dc->kind == DcKind::Memory && DcSurface(dc).mono;
-    return NewBitmap(width, height, mono);
+    return UnlessOutOfMemory<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        DeviceContext* dc = DcFromHandle(hdc);
+        if (hdc && !dc) return nullptr;
+        if (KernelFailureStrikes(KernelFailKind::Bitmap, nullptr, -1, width, height)) return nullptr;
+        bool mono = dc && dc->kind == DcKind::Memory && DcSurface(dc).mono;
+        return NewBitmap(width, height, mono);
+    });
 }
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits)
 {
-    GdiObject* b = Bitmap(bitmap);
-    if (!b || !bits || count <= 0) return 0;
-    size_t stride = (size_t)WidthBytes(b->width, b->mono), total = stride * b->height;
-    if ((size_t)count >= total) {  // the whole bitmap: packed straight into the caller's buffer
-        uint8_t* out = static_cast<uint8_t*>(bits);
-        for (int y = 0; y < b->height; ++y)
-            PackRow(&b->pixels[(size_t)y * b->width], b->width, b->mono, out + y * stride);
-        return (LONG)total;
-    }
-    std::vector<uint8_t> bytes = Pack(*b);
-    std::memcpy(bits, bytes.data(), (size_t)count);
-    return count;
+    return UnlessOutOfMemory<LONG>(0, [&]() -> LONG {
+        GdiObject* b = Bitmap(bitmap);
+        if (!b || !bits || count <= 0) return 0;
+        size_t stride = (size_t)WidthBytes(b->width, b->mono), total = stride * b->height;
+        if ((size_t)count >= total) {  // the whole bitmap: packed straight into the caller's buffer
+            uint8_t* out = static_cast<uint8_t*>(bits);
+            for (int y = 0; y < b->height; ++y)
+                PackRow(&b->pixels[(size_t)y * b->width], b->width, b->mono, out + y * stride);
+            return (LONG)total;
+        }
+        std::vector<uint8_t> bytes = Pack(*b);
+        std::memcpy(bits, bytes.data(), (size_t)count);
+        return count;
+    });
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits)
 {
-    GdiObject* b = Bitmap(bitmap);
-    if (!b || !bits || count == 0) return 0;
-    std::vector<uint8_t> bytes = Pack(*b);
-    size_t n = std::min(bytes.size(), (size_t)count);
-    std::memcpy(bytes.data(), bits, n);
-    Unpack(bytes, b);
-    return (LONG)n;
+    return UnlessOutOfMemory<LONG>(0, [&]() -> LONG {
+        GdiObject* b = Bitmap(bitmap);
+        if (!b || !bits || count == 0) return 0;
+        std::vector<uint8_t> bytes = Pack(*b);
+        size_t n = std::min(bytes.size(), (size_t)count);
+        std::memcpy(bytes.data(), bits, n);
+        Unpack(bytes, b);
+        return (LONG)n;
+    });
 }
 
 // ---- Host images -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // and InvertRect. A ternary raster operation is its truth table over pattern, source and
 // destination (the code's third byte); the common ones take a short path chosen once per call.
 #include "win/gdi/blit_internal.h"
+#include "win/kernel/kernel.h"
 
 #include "win/gdi/raster/raster.h"
 
@@ -374,29 +375,31 @@ static bool MakeMap(DeviceContext* dst, int x, int y, int w, int h, DeviceContex
 
 BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop)
 {
-    DeviceContext* dst = DcFromHandle(hdst);
-    if (!dst) return FALSE;
-    bool needSource = RopUsesSource(rop);
-    DeviceContext* src = needSource ? DcFromHandle(hsrc) : nullptr;
-    if (needSource && (!src || ws == 0 || hs == 0)) return FALSE;
-    BlitMap m;
-    if (w == 0 || h == 0) return TRUE;
-    if (!MakeMap(dst, x, y, w, h, src, xs, ys, ws, hs, dst->stretchMode, &m)) return FALSE;
-    BlitSource source;
-    if (src) {
-        if (src->kind == DcKind::Display) {
-            source.format = SourceFormat::Color;
-            source.background = PixelFromColor(src->bkColor);
-            if (!CropToMap(&source, &m)) return FALSE;
-        } else if (!SourceFromDc(src, &source)) {
-            return FALSE;
-        } else if (source.pixels == DcSurface(dst).pixels) {
-            CopyRowsApart(&source, &m);
+    return UnlessOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        DeviceContext* dst = DcFromHandle(hdst);
+        if (!dst) return FALSE;
+        bool needSource = RopUsesSource(rop);
+        DeviceContext* src = needSource ? DcFromHandle(hsrc) : nullptr;
+        if (needSource && (!src || ws == 0 || hs == 0)) return FALSE;
+        BlitMap m;
+        if (w == 0 || h == 0) return TRUE;
+        if (!MakeMap(dst, x, y, w, h, src, xs, ys, ws, hs, dst->stretchMode, &m)) return FALSE;
+        BlitSource source;
+        if (src) {
+            if (src->kind == DcKind::Display) {
+                source.format = SourceFormat::Color;
+                source.background = PixelFromColor(src->bkColor);
+                if (!CropToMap(&source, &m)) return FALSE;
+            } else if (!SourceFromDc(src, &source)) {
+                return FALSE;
+            } else if (source.pixels == DcSurface(dst).pixels) {
+                CopyRowsApart(&source, &m);
+            }
         }
-    }
-    BlitRun(dst, m, src ? &source : nullptr, rop);
-    GdiWriteSerialBump();
-    return TRUE;
+        BlitRun(dst, m, src ? &source : nullptr, rop);
+        GdiWriteSerialBump();
+        return TRUE;
+    });
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop)
@@ -406,11 +409,13 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 {
-    if (RopUsesSource(rop)) return FALSE;
-    // A hollow brush has no pattern to lay down.
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (dc && dc->brush.null && UsesPattern(RopTable(rop))) return TRUE;
-    return StretchBlt(hdc, x, y, w, h, nullptr, 0, 0, w, h, rop);
+    return UnlessOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        if (RopUsesSource(rop)) return FALSE;
+        // A hollow brush has no pattern to lay down.
+        DeviceContext* dc = DcFromHandle(hdc);
+        if (dc && dc->brush.null && UsesPattern(RopTable(rop))) return TRUE;
+        return StretchBlt(hdc, x, y, w, h, nullptr, 0, 0, w, h, rop);
+    });
 }
 
 // ---- Rectangles with a brush -----------------------------------------------------------

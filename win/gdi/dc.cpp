@@ -119,28 +119,32 @@ static void SetMemoryBitmap(DeviceContext* dc, HBITMAP bitmap, GdiObject* b)
 
 HDC CreateCompatibleDC(HDC hdc)
 {
-    if (hdc && !DcFromHandle(hdc)) return nullptr;
-    if (KernelFailureStrikes(KernelFailKind::Dc)) return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
-    dc->kind = DcKind::Memory;
-    HoldDefaults(dc.get());
-    RefState(*dc, true);
-    HBITMAP stock = GdiStockBitmap();
-    GdiAddRef(HandleAs<HGDIOBJ>(stock));
-    SetMemoryBitmap(dc.get(), stock, GdiLookup(HandleAs<HGDIOBJ>(stock)));
-    return AddDc(std::move(dc));
+    return UnlessOutOfMemory<HDC>(nullptr, [&]() -> HDC {
+        if (hdc && !DcFromHandle(hdc)) return nullptr;
+        if (KernelFailureStrikes(KernelFailKind::Dc)) return nullptr;
+        auto dc = std::make_unique<DeviceContext>();
+        dc->kind = DcKind::Memory;
+        HoldDefaults(dc.get());
+        RefState(*dc, true);
+        HBITMAP stock = GdiStockBitmap();
+        GdiAddRef(HandleAs<HGDIOBJ>(stock));
+        SetMemoryBitmap(dc.get(), stock, GdiLookup(HandleAs<HGDIOBJ>(stock)));
+        return AddDc(std::move(dc));
+    });
 }
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 {
-    if (!driver || lstrcmpi(driver, "DISPLAY") != 0) return nullptr;
-    if (KernelFailureStrikes(KernelFailKind::Dc)) return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
-    dc->kind = DcKind::Display;
-    HoldDefaults(dc.get());
-    RefState(*dc, true);
-    // Nothing drawn on the display context reaches the screen: its clip is empty.
-    return AddDc(std::move(dc));
+    return UnlessOutOfMemory<HDC>(nullptr, [&]() -> HDC {
+        if (!driver || lstrcmpi(driver, "DISPLAY") != 0) return nullptr;
+        if (KernelFailureStrikes(KernelFailKind::Dc)) return nullptr;
+        auto dc = std::make_unique<DeviceContext>();
+        dc->kind = DcKind::Display;
+        HoldDefaults(dc.get());
+        RefState(*dc, true);
+        // Nothing drawn on the display context reaches the screen: its clip is empty.
+        return AddDc(std::move(dc));
+    });
 }
 
 HDC GdiCreateFramebufferDC(HostFramebuffer* fb, POINT origin, const RECT* clip, int count)

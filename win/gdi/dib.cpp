@@ -3,6 +3,7 @@
 // header block and the bits before a byte is read; the public calls, which are not told
 // those sizes, take them from the header (biSizeImage, when given, must hold the bits).
 #include "win/gdi/dib_internal.h"
+#include "win/kernel/kernel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -156,20 +157,24 @@ static size_t ImpliedBits(const BITMAPINFO* info, size_t infoSize, size_t rows)
 int StretchDIBits(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
     const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
-    size_t infoSize = DibInfoSize(info);
-    if (!info || info->bmiHeader.biHeight <= 0) return 0;
-    size_t bitsSize = ImpliedBits(info, infoSize, (size_t)info->bmiHeader.biHeight);
-    return StretchDIBitsChecked(
-        hdc, xDst, yDst, wDst, hDst, xSrc, ySrc, wSrc, hSrc, bits, bitsSize, info, infoSize, usage, rop);
+    return UnlessOutOfMemory<int>(0, [&]() -> int {
+        size_t infoSize = DibInfoSize(info);
+        if (!info || info->bmiHeader.biHeight <= 0) return 0;
+        size_t bitsSize = ImpliedBits(info, infoSize, (size_t)info->bmiHeader.biHeight);
+        return StretchDIBitsChecked(
+            hdc, xDst, yDst, wDst, hDst, xSrc, ySrc, wSrc, hSrc, bits, bitsSize, info, infoSize, usage, rop);
+    });
 }
 
 int SetDIBitsToDevice(HDC hdc, int xDst, int yDst, int w, int h, int xSrc, int ySrc, UINT startScan, UINT numScans,
     const void* bits, const BITMAPINFO* info, UINT usage)
 {
-    size_t infoSize = DibInfoSize(info);
-    if (!info || info->bmiHeader.biHeight <= 0 || startScan >= (UINT)info->bmiHeader.biHeight) return 0;
-    UINT scans = std::min<UINT>(numScans, (UINT)info->bmiHeader.biHeight - startScan);
-    size_t bitsSize = ImpliedBits(info, infoSize, scans);
-    return SetDIBitsToDeviceChecked(
-        hdc, xDst, yDst, w, h, xSrc, ySrc, startScan, numScans, bits, bitsSize, info, infoSize, usage);
+    return UnlessOutOfMemory<int>(0, [&]() -> int {
+        size_t infoSize = DibInfoSize(info);
+        if (!info || info->bmiHeader.biHeight <= 0 || startScan >= (UINT)info->bmiHeader.biHeight) return 0;
+        UINT scans = std::min<UINT>(numScans, (UINT)info->bmiHeader.biHeight - startScan);
+        size_t bitsSize = ImpliedBits(info, infoSize, scans);
+        return SetDIBitsToDeviceChecked(
+            hdc, xDst, yDst, w, h, xSrc, ySrc, startScan, numScans, bits, bitsSize, info, infoSize, usage);
+    });
 }

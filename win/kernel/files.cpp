@@ -164,22 +164,24 @@ long long HostTransfer(int fd, uint8_t* data, size_t count, bool writing)
 
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style)
 {
-    if (!info) return HFILE_ERROR;
-    if (style & OF_REOPEN) path = info->szPathName;
-    std::string given = path ? path : "";
-    info->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT) > 255 ? 255 : sizeof(OFSTRUCT));
-    info->fFixedDisk = 1;
-    info->nErrCode = 0;
-    info->szPathName[0] = '\0';
-    ResolvedPath resolved;
-    if (!ResolveDosPath(given.c_str(), &resolved)) return Fail(info, ResolveError(given));
-    if (!(style & (OF_CREATE | OF_PARSE | OF_DELETE))) SearchProgramFolder(given, &resolved);
-    SetPathName(info, resolved);
-    if (style & OF_PARSE) return 0;
-    if (style & (OF_EXIST | OF_DELETE)) return ExistOrDelete(resolved, info, style);
-    HFILE handle = HFILE_ERROR;
-    WORD error = OpenHost(resolved.host, style, &handle);
-    return error ? Fail(info, error) : handle;
+    return UnlessOutOfMemory<HFILE>(HFILE_ERROR, [&]() -> HFILE {
+        if (!info) return HFILE_ERROR;
+        if (style & OF_REOPEN) path = info->szPathName;
+        std::string given = path ? path : "";
+        info->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT) > 255 ? 255 : sizeof(OFSTRUCT));
+        info->fFixedDisk = 1;
+        info->nErrCode = 0;
+        info->szPathName[0] = '\0';
+        ResolvedPath resolved;
+        if (!ResolveDosPath(given.c_str(), &resolved)) return Fail(info, ResolveError(given));
+        if (!(style & (OF_CREATE | OF_PARSE | OF_DELETE))) SearchProgramFolder(given, &resolved);
+        SetPathName(info, resolved);
+        if (style & OF_PARSE) return 0;
+        if (style & (OF_EXIST | OF_DELETE)) return ExistOrDelete(resolved, info, style);
+        HFILE handle = HFILE_ERROR;
+        WORD error = OpenHost(resolved.host, style, &handle);
+        return error ? Fail(info, error) : handle;
+    });
 }
 
 HFILE _lopen(LPCSTR path, int mode)

@@ -11,6 +11,8 @@
 #include "win/windef.h"
 
 #include <cstdarg>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -285,6 +287,21 @@ int Cp1252ByteOf(char32_t code);
 // ===================================================================================
 // Ours: the loader's and the tests' hooks
 // ===================================================================================
+
+// The body of a service whose allocations the host may refuse (an address-space limit, a
+// huge picture): a refusal makes the call fail as its Windows call fails, with `failed`,
+// rather than end the program, whose own message then appears.
+template <typename Result, typename Body>
+Result UnlessOutOfMemory(Result failed, Body body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return failed;
+    } catch (const std::length_error&) {
+        return failed;
+    }
+}
 
 // Called by the loader before WinMain with the program's own host file (for example
 // /proc/self/exe resolved) and the folder it was started in: sets the module path and makes

@@ -106,23 +106,25 @@ BOOL KernelMatchPattern(LPCSTR pattern, LPCSTR name)
 
 BOOL KernelListDirectory(LPCSTR dosFolder, LPCSTR pattern, UINT kinds, std::vector<KernelDirEntry>* out)
 {
-    ResolvedPath folder;
-    if (!out || !ResolveDosPath(dosFolder && *dosFolder ? dosFolder : ".", &folder)) return FALSE;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.host.c_str()), closedir);
-    if (!dir) return FALSE;
-    std::vector<SortedEntry> entries;
-    const char* wanted = pattern && *pattern ? pattern : "*.*";
-    while (dirent* found = readdir(dir.get())) {
-        KernelDirEntry entry;
-        if (!Entry(dirfd(dir.get()), found, kinds, &entry)) continue;
-        if (entry.name == ".." ? folder.names.empty() : !KernelMatchPattern(wanted, entry.name.c_str())) continue;
-        entries.push_back(SortedEntry{SortKey(entry.name), std::move(entry)});
-    }
-    std::vector<SortedEntry*> order(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) order[i] = &entries[i];
-    std::sort(order.begin(), order.end(), ListOrder);
-    out->clear();
-    out->reserve(entries.size());
-    for (SortedEntry* e : order) out->push_back(std::move(e->entry));
-    return TRUE;
+    return UnlessOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        ResolvedPath folder;
+        if (!out || !ResolveDosPath(dosFolder && *dosFolder ? dosFolder : ".", &folder)) return FALSE;
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.host.c_str()), closedir);
+        if (!dir) return FALSE;
+        std::vector<SortedEntry> entries;
+        const char* wanted = pattern && *pattern ? pattern : "*.*";
+        while (dirent* found = readdir(dir.get())) {
+            KernelDirEntry entry;
+            if (!Entry(dirfd(dir.get()), found, kinds, &entry)) continue;
+            if (entry.name == ".." ? folder.names.empty() : !KernelMatchPattern(wanted, entry.name.c_str())) continue;
+            entries.push_back(SortedEntry{SortKey(entry.name), std::move(entry)});
+        }
+        std::vector<SortedEntry*> order(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) order[i] = &entries[i];
+        std::sort(order.begin(), order.end(), ListOrder);
+        out->clear();
+        out->reserve(entries.size());
+        for (SortedEntry* e : order) out->push_back(std::move(e->entry));
+        return TRUE;
+    });
 }

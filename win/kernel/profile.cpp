@@ -314,13 +314,17 @@ BOOL WriteProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, 
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    return WriteProfileKeys(section, &key, &value, 1, file);
+    return UnlessOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        return WriteProfileKeys(section, &key, &value, 1, file);
+    });
 }
 
 BOOL KernelWriteProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, int count, LPCSTR file)
 {
-    if (count < 1 || !keys || !values) return FALSE;
-    for (int i = 0; i < count; ++i)
-        if (!keys[i]) return FALSE;
-    return WriteProfileKeys(section, keys, values, count, file);
+    return UnlessOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        if (count < 1 || !keys || !values) return FALSE;
+        for (int i = 0; i < count; ++i)
+            if (!keys[i]) return FALSE;
+        return WriteProfileKeys(section, keys, values, count, file);
+    });
 }

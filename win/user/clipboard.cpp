@@ -165,45 +165,51 @@ BOOL EmptyClipboard()
 
 HANDLE SetClipboardData(UINT format, HANDLE data)
 {
-    UserState& u = User();
-    if (!u.clipboardOpen || !format) return nullptr;
-    // A refused handle stays the caller's.
-    if (KernelFailureStrikes(KernelFailKind::ClipboardData)) return nullptr;
-    if (format == CF_BITMAP && data && !GdiBitmapSize((HBITMAP)data, nullptr, nullptr, nullptr)) return nullptr;
-    if (ClipboardEntry* e = Find(format)) {
-        if (e->data != data) FreeData(*e);
-        e->data = data;
-        e->fetched = false;
-    } else {
-        u.clipboard.push_back({format, data});
-    }
-    u.clipboardChanged = true;
-    u.hostClipboardNewer = false;
-    return data;
+    return UnlessOutOfMemory<HANDLE>(nullptr, [&]() -> HANDLE {
+        UserState& u = User();
+        if (!u.clipboardOpen || !format) return nullptr;
+        // A refused handle stays the caller's.
+        if (KernelFailureStrikes(KernelFailKind::ClipboardData)) return nullptr;
+        if (format == CF_BITMAP && data && !GdiBitmapSize((HBITMAP)data, nullptr, nullptr, nullptr)) return nullptr;
+        if (ClipboardEntry* e = Find(format)) {
+            if (e->data != data) FreeData(*e);
+            e->data = data;
+            e->fetched = false;
+        } else {
+            u.clipboard.push_back({format, data});
+        }
+        u.clipboardChanged = true;
+        u.hostClipboardNewer = false;
+        return data;
+    });
 }
 
 HANDLE GetClipboardData(UINT format)
 {
-    if (!OpenedByCaller()) return nullptr;
-    if (ClipboardEntry* e = Find(format)) return e->data;
-    if (!User().hostClipboardNewer) return nullptr;
-    HANDLE fetched = FetchFromHost(format);
-    if (fetched) User().clipboard.push_back({format, fetched, true});
-    return fetched;
+    return UnlessOutOfMemory<HANDLE>(nullptr, [&]() -> HANDLE {
+        if (!OpenedByCaller()) return nullptr;
+        if (ClipboardEntry* e = Find(format)) return e->data;
+        if (!User().hostClipboardNewer) return nullptr;
+        HANDLE fetched = FetchFromHost(format);
+        if (fetched) User().clipboard.push_back({format, fetched, true});
+        return fetched;
+    });
 }
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {
-    TakeHostChanges();
-    UserState& u = User();
-    if (ClipboardEntry* e = Find(format)) return e->data != nullptr;
-    if (!u.hostClipboardNewer || !HasHost()) return FALSE;
-    if (format == CF_BITMAP) return Host().HasImage();
-    if (format == CF_TEXT) {
-        std::string probe;
-        return Host().FetchText(&probe, kMaxTextBytes);
-    }
-    return FALSE;
+    return UnlessOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        TakeHostChanges();
+        UserState& u = User();
+        if (ClipboardEntry* e = Find(format)) return e->data != nullptr;
+        if (!u.hostClipboardNewer || !HasHost()) return FALSE;
+        if (format == CF_BITMAP) return Host().HasImage();
+        if (format == CF_TEXT) {
+            std::string probe;
+            return Host().FetchText(&probe, kMaxTextBytes);
+        }
+        return FALSE;
+    });
 }
 
 HWND GetClipboardOwner() { return User().clipboardOwner; }

@@ -63,25 +63,27 @@ bool DirectoryEntries(LPCSTR pattern, UINT attributes, std::vector<std::string>*
 
 int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attributes)
 {
-    std::string spec = pathSpec && *pathSpec ? pathSpec : "*.*";
-    std::string directory, pattern;
-    SplitSpec(spec, &directory, &pattern);
-    if (pattern.empty()) pattern = "*.*";
-    if (!EnterDirectory(directory)) return FALSE;
-    if (pathSpec) std::strcpy(pathSpec, pattern.c_str());  // Windows leaves the pattern part there
-    if (listId) {
-        HWND list = GetDlgItem(dialog, listId);
-        if (!list) return FALSE;
-        std::vector<std::string> entries;
-        if (!DirectoryEntries(pattern.c_str(), attributes, &entries)) return FALSE;
-        SendMessage(list, LB_RESETCONTENT, 0, 0);
-        SendMessage(list, UI_LIST_ADD_ALL, 0, reinterpret_cast<LPARAM>(&entries));
-    }
-    if (staticId) {
-        char current[MAX_PATH_CHARS];
-        if (KernelGetCurrentDirectory(current, sizeof current)) SetDlgItemText(dialog, staticId, current);
-    }
-    return TRUE;
+    return UnlessOutOfMemory<int>(0, [&]() -> int {
+        std::string spec = pathSpec && *pathSpec ? pathSpec : "*.*";
+        std::string directory, pattern;
+        SplitSpec(spec, &directory, &pattern);
+        if (pattern.empty()) pattern = "*.*";
+        if (!EnterDirectory(directory)) return FALSE;
+        if (pathSpec) std::strcpy(pathSpec, pattern.c_str());  // Windows leaves the pattern part there
+        if (listId) {
+            HWND list = GetDlgItem(dialog, listId);
+            if (!list) return FALSE;
+            std::vector<std::string> entries;
+            if (!DirectoryEntries(pattern.c_str(), attributes, &entries)) return FALSE;
+            SendMessage(list, LB_RESETCONTENT, 0, 0);
+            SendMessage(list, UI_LIST_ADD_ALL, 0, reinterpret_cast<LPARAM>(&entries));
+        }
+        if (staticId) {
+            char current[MAX_PATH_CHARS];
+            if (KernelGetCurrentDirectory(current, sizeof current)) SetDlgItemText(dialog, staticId, current);
+        }
+        return TRUE;
+    });
 }
 
 BOOL DlgDirSelectEx(HWND dialog, LPSTR out, int size, int listId)

@@ -430,17 +430,19 @@ BOOL ShowFile(HWND owner, LPCSTR path)
 
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data)
 {
-    switch (command) {
-    case HELP_INDEX:
-    case HELP_CONTEXT:
-    case HELP_KEY: return ShowFile(owner, helpFile);
-    case HELP_HELPONHELP: return Show(owner, ParseHelpFile(kHelpOnHelp), "Using Help");
-    case HELP_QUIT:
-        if (TheViewer().window && IsWindow(TheViewer().window)) DestroyWindow(TheViewer().window);
-        return TRUE;
-    case HELP_SETINDEX: return TRUE;
-    default: return FALSE;
-    }
+    return UnlessOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        switch (command) {
+        case HELP_INDEX:
+        case HELP_CONTEXT:
+        case HELP_KEY: return ShowFile(owner, helpFile);
+        case HELP_HELPONHELP: return Show(owner, ParseHelpFile(kHelpOnHelp), "Using Help");
+        case HELP_QUIT:
+            if (TheViewer().window && IsWindow(TheViewer().window)) DestroyWindow(TheViewer().window);
+            return TRUE;
+        case HELP_SETINDEX: return TRUE;
+        default: return FALSE;
+        }
+    });
 }
 
 // For tests and scripts: the viewer's window and the topic it shows.

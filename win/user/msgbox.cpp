@@ -86,47 +86,49 @@ void SetMessageBoxAnswer(MessageBoxAnswerProc answer) { answerProc = answer; }
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
 {
-    if (!text) text = "";
-    // Building the box is the system's work, not the program's: a planned failure of a
-    // window or an object waits for the program's own call.
-    std::optional<KernelSystemWork> building(std::in_place);
-    std::vector<MessageBoxButton> buttons = MessageBoxButtons(style);
-    if (answerProc) {
-        int id = answerProc(text, caption ? caption : "Error", style);
-        if (IsButtonOf(buttons, id)) return id;
-    }
-    LPCSTR iconName = IconFor(style);
-    MessageBoxLayout layout = Measure(text, iconName != nullptr, static_cast<int>(buttons.size()));
-    const DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    RECT client = CentredOnScreen(layout.client, boxStyle | WS_DLGFRAME);
-    HFONT font = (HFONT)GetStockObject(SYSTEM_FONT);
-    MarkNextTopLevelModal(true);
-    HWND box =
-        DialogCreateWindow(owner, boxStyle, client, caption ? caption : "Error", font, false, MessageBoxProc, nullptr);
-    MarkNextTopLevelModal(false);
-    if (!box) return 0;
-    if (iconName) {
-        HWND icon = DialogAddControl(box, "static", "", kIconId, SS_ICON | WS_VISIBLE, layout.icon, nullptr);
-        if (icon) SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, iconName)), 0);
-    }
-    RECT textRect = layout.text;
-    textRect.right += 4;  // room for a wrap that measures a little wider
-    DWORD align = iconName ? SS_LEFT : SS_CENTER;
-    DialogAddControl(box, "static", text, kTextId, align | SS_NOPREFIX | WS_VISIBLE, textRect, nullptr);
-    size_t defaultIndex = std::min<size_t>((style & MB_DEFMASK) >> 8, buttons.size() - 1);
-    HWND focus = nullptr;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        HWND button = DialogAddControl(box, "button", buttons[i].text, buttons[i].id,
-            kind | WS_TABSTOP | WS_VISIBLE | (i == 0 ? WS_GROUP : 0), layout.buttons[i], nullptr);
-        if (!button) {
-            DestroyWindow(box);
-            return 0;
+    return UnlessOutOfMemory<int>(0, [&]() -> int {
+        if (!text) text = "";
+        // Building the box is the system's work, not the program's: a planned failure of a
+        // window or an object waits for the program's own call.
+        std::optional<KernelSystemWork> building(std::in_place);
+        std::vector<MessageBoxButton> buttons = MessageBoxButtons(style);
+        if (answerProc) {
+            int id = answerProc(text, caption ? caption : "Error", style);
+            if (IsButtonOf(buttons, id)) return id;
         }
-        if (i == defaultIndex) focus = button;
-    }
-    if (DialogState* state = DialogStateOf(box)) state->defaultId = buttons[defaultIndex].id;
-    building.reset();
-    DialogInit(box, reinterpret_cast<LPARAM>(focus));
-    return DialogRunModal(box, owner);
+        LPCSTR iconName = IconFor(style);
+        MessageBoxLayout layout = Measure(text, iconName != nullptr, static_cast<int>(buttons.size()));
+        const DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        RECT client = CentredOnScreen(layout.client, boxStyle | WS_DLGFRAME);
+        HFONT font = (HFONT)GetStockObject(SYSTEM_FONT);
+        MarkNextTopLevelModal(true);
+        HWND box =
+            DialogCreateWindow(owner, boxStyle, client, caption ? caption : "Error", font, false, MessageBoxProc, nullptr);
+        MarkNextTopLevelModal(false);
+        if (!box) return 0;
+        if (iconName) {
+            HWND icon = DialogAddControl(box, "static", "", kIconId, SS_ICON | WS_VISIBLE, layout.icon, nullptr);
+            if (icon) SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, iconName)), 0);
+        }
+        RECT textRect = layout.text;
+        textRect.right += 4;  // room for a wrap that measures a little wider
+        DWORD align = iconName ? SS_LEFT : SS_CENTER;
+        DialogAddControl(box, "static", text, kTextId, align | SS_NOPREFIX | WS_VISIBLE, textRect, nullptr);
+        size_t defaultIndex = std::min<size_t>((style & MB_DEFMASK) >> 8, buttons.size() - 1);
+        HWND focus = nullptr;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            HWND button = DialogAddControl(box, "button", buttons[i].text, buttons[i].id,
+                kind | WS_TABSTOP | WS_VISIBLE | (i == 0 ? WS_GROUP : 0), layout.buttons[i], nullptr);
+            if (!button) {
+                DestroyWindow(box);
+                return 0;
+            }
+            if (i == defaultIndex) focus = button;
+        }
+        if (DialogState* state = DialogStateOf(box)) state->defaultId = buttons[defaultIndex].id;
+        building.reset();
+        DialogInit(box, reinterpret_cast<LPARAM>(focus));
+        return DialogRunModal(box, owner);
+    });
 }

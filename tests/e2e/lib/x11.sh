@@ -10,8 +10,12 @@ export XDG_STATE_HOME="$E2E_TMP/state"
 E2E_PIDS=()
 PROBE="$MORVANE_BINARY_DIR/tools/x11probe/x11probe"
 
+# A hangup first: an editor with unsaved changes answers SIGTERM with its save question, and
+# behind `timeout` the SIGKILL below would not reach it; a hangup (forwarded by timeout) ends
+# it at once.
 e2e_cleanup() {
     local pid
+    for pid in "${E2E_PIDS[@]}"; do kill -HUP "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
@@ -145,7 +149,7 @@ client_geometry() {
 start_editor() {
     mkdir -p "$E2E_TMP/editor"
     cp "$MORVANE_BINARY_DIR/morvane" "$MORVANE_BINARY_DIR/morvanik.hlp" "$E2E_TMP/editor/"
-    (cd "$E2E_TMP/editor" && exec timeout "${EDITOR_SECONDS:-180}" ./morvane "$@") >"$E2E_TMP/editor.log" 2>&1 &
+    (cd "$E2E_TMP/editor" && exec timeout -s HUP "${EDITOR_SECONDS:-180}" ./morvane "$@") >"$E2E_TMP/editor.log" 2>&1 &
     E2E_PIDS+=($!)
     APP_PID=$!
     wait_until 30 managed_window "Morvane" || fail "the editor's window was never framed and shown"

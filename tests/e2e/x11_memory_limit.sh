@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The editor under a tight address-space limit (ulimit -v), as on a small machine: another
+# program offers a 4096 x 4096 picture, too large for the memory left, and Paste gets the
+# program's own message ("Unable to read the Clipboard bitmap") while the editor runs on;
+# the help and an icon opened work within the limit. The sanitizers cannot run under such
+# a limit, so this runs the optimised build that scripts/test.sh makes in build/release.
+source "$(dirname "$0")/lib/x11.sh"
+need Xvfb openbox xdotool xclip xprop xwininfo import convert
+RELEASE="$MORVANE_SOURCE_DIR/build/release"
+[ -x "$RELEASE/morvane" ] || { echo "SKIP: no optimised build in $RELEASE (scripts/test.sh makes it)"; exit 77; }
+LIMIT_KB=${MORVANE_MEMORY_LIMIT_KB:-60000}
+
+start_xvfb 1024x768x24
+start_openbox
+convert -size 4096x4096 xc:red "$E2E_TMP/big.png"
+spawn xclip -selection clipboard -t image/png -i "$E2E_TMP/big.png"
+mkdir -p "$E2E_TMP/editor"
+cp "$RELEASE/morvane" "$RELEASE/morvanik.hlp" "$E2E_TMP/editor/"
+cp "$MORVANE_CORPUS_DIR/files/checker.ico" "$E2E_TMP/editor/"
+(cd "$E2E_TMP/editor" && ulimit -v "$LIMIT_KB" && exec timeout 120 ./morvane checker.ico) >"$E2E_TMP/editor.log" 2>&1 &
+E2E_PIDS+=($!)
+APP_PID=$!
+wait_until 30 managed_window "Morvane - checker.ico" || fail "the editor did not start under $LIMIT_KB KB"
+WIN=$(managed_window "Morvane - checker.ico")
+client_geometry "$WIN"
+
+# The select tool, a selection, then Paste: the picture cannot be read into memory. (The
+# X window's client area holds the menu bar, 18 pixels above the program's client area.)
+two_windows() { [ "$(xdotool search --name '^Morvane' | wc -l)" -ge 2 ]; }
+xdotool windowactivate --sync "$WIN" mousemove $((X + 164)) $((Y + 18 + 58)) click 1 sleep 0.2
+xdotool mousemove $((X + 99)) $((Y + 18 + 110)) sleep 0.2 mousedown 1 sleep 0.2 mousemove $((X + 108)) $((Y + 18 + 125)) \
+    sleep 0.2 mousemove $((X + 117)) $((Y + 18 + 140)) sleep 0.2 mouseup 1 sleep 0.2
+xdotool key shift+Insert
+wait_until 30 two_windows || fail "Paste showed no message"
+kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended: $(cat "$E2E_TMP/editor.log")"
+BOX=$(xdotool search --name '^Morvane$' | head -n1)
+xdotool windowactivate --sync "$BOX" key Return
+wait_until 10 sh -c "! xdotool search --name '^Morvane\$'" || fail "the message stayed"
+
+# The help, within the limit.
+xdotool windowactivate --sync "$WIN" key alt+h sleep 0.3 key i
+wait_until 30 managed_window "Help - morvanik.hlp" || fail "the help did not open under the limit"
+kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended: $(cat "$E2E_TMP/editor.log")"
+grep -q "bad_alloc\|terminate" "$E2E_TMP/editor.log" && fail "the editor reported: $(cat "$E2E_TMP/editor.log")"
+echo "PASS"
