@@ -6,7 +6,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh"
 build="$top/build/bench"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF >/dev/null
+# Linked as scripts/run.sh links the editor; MORVANE_STATIC_LIBS=OFF measures a packager's build.
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF \
+  -DMORVANE_STATIC_LIBS="${MORVANE_STATIC_LIBS:-ON}" >/dev/null
 cmake --build "$build" -j 8
 results=$(mktemp -d)
 stopped="" over=""

@@ -10,6 +10,8 @@ set -euo pipefail
 run_packages=(
   g++ make cmake pkg-config git ca-certificates
   libfreetype-dev libfontconfig-dev libpng-dev libdeflate-dev libx11-dev libxext-dev libxfixes-dev
+  # ... the archives those libraries need in turn, for -DMORVANE_STATIC_LIBS=ON (scripts/run.sh)
+  libxcb1-dev libxau-dev libxdmcp-dev libexpat1-dev libbrotli-dev zlib1g-dev
   fonts-wine fonts-liberation fonts-unifont fontconfig
 )
 # ... and what the tests, benchmarks and fuzzing add (scripts/test.sh, the default).

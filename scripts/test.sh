@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and warnings as errors,
-# builds the default Release configuration as a packager would, then runs every test.
+# builds the default Release configuration as a packager would, then runs every test. The
+# sanitizer build links the X, FreeType, fontconfig and PNG libraries in, as scripts/run.sh
+# does, and the Release one links their shared objects, as a package does: both are built.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh"
 build="$top/build/test"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_WERROR=ON >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_WERROR=ON -DMORVANE_STATIC_LIBS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 # The defaults a packager builds with, tests included: some warnings show only when
 # optimising, and a build with other flags must never stop on one.
