@@ -287,6 +287,26 @@ TEST_F(X11Fixture, ADeadKeyAsTheFirstKeyComposes)
     EXPECT_EQ(typed, std::vector<unsigned>{0xea});
 }
 
+// The modifier map is read after the first picture, at the host's first wait; a key that
+// comes before that wait is still read with it (AltGr here, on Mod5 of the server's map).
+TEST_F(X11Fixture, AKeyBeforeTheFirstWaitHasItsModifiers)
+{
+    StartOn(24);
+    HostFramebuffer fb = Solid(100, 100, 0x808080);
+    ShowMain(fb, "Morvane early key");
+    // Only looks, never waits (nor does the host while xdotool runs): the first look sends
+    // the window's requests to the server.
+    HostEvent e;
+    while (host->NextEvent(&e, 0)) {}
+    ASSERT_TRUE(RunTool({"xdotool", "search", "--sync", "--name", "Morvane early key", "windowfocus", "--sync", "key",
+                            "ISO_Level3_Shift+x"},
+        "/dev/null", false));
+    std::vector<unsigned> mods;
+    for (uint32_t end = host->TickCount() + 2000; mods.empty() && (int32_t)(end - host->TickCount()) > 0;)
+        if (host->NextEvent(&e, 0) && e.type == HostEventType::KeyDown && e.vk == 'X') mods.push_back(e.modifiers);
+    EXPECT_EQ(mods, std::vector<unsigned>{HostControl | HostAlt});
+}
+
 TEST_F(X11Fixture, AltMovedToAnotherModifierIsStillAlt)
 {
     StartOn(24);

@@ -129,18 +129,12 @@ bool ChooseVisual(X11State& x, std::string* error)
     return ok;
 }
 
+// XFixes at once: the clipboard watches its owner from the start. Shared memory is asked
+// about in X11FinishStart.
 void FindExtensions(X11State& x)
 {
-    int major = 0, minor = 0;
-    Bool pixmaps = False;
-    // A display reached over the network offers the extension but cannot share our memory;
-    // the first attach tells, and presenting falls back to XPutImage.
-    x.shm = XShmQueryExtension(x.display) && XShmQueryVersion(x.display, &major, &minor, &pixmaps);
-    if (x.shm) x.shmCompletion = XShmGetEventBase(x.display) + ShmCompletion;
     int fixesError = 0;
     if (!XFixesQueryExtension(x.display, &x.fixesEvent, &fixesError)) x.fixesEvent = -1;
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(x.display, True, &detectable);  // held keys repeat without releases
 }
 
 void MakeUtilityWindow(X11State& x)
@@ -159,6 +153,25 @@ void MakeUtilityWindow(X11State& x)
 }  // namespace
 
 X11State& X11() { return *state; }
+
+// What the first picture does not need, done at the program's first wait or before the
+// first input event, whichever comes first: until then presents go by XPutImage (as a
+// window's first present does anyway), and no key or button has been read.
+void X11FinishStart()
+{
+    X11State& x = *state;
+    if (x.startFinished) return;
+    x.startFinished = true;
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    // A display reached over the network offers the extension but cannot share our memory;
+    // the first attach tells, and presenting falls back to XPutImage.
+    x.shm = XShmQueryExtension(x.display) && XShmQueryVersion(x.display, &major, &minor, &pixmaps);
+    if (x.shm) x.shmCompletion = XShmGetEventBase(x.display) + ShmCompletion;
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(x.display, True, &detectable);  // held keys repeat without releases
+    X11ReadModifierMapping();
+}
 
 X11Surface* X11Find(HostSurface id)
 {
@@ -251,7 +264,6 @@ const HostDriver* X11Start(const char* display, std::string* error)
     FindExtensions(x);
     x.gc = XCreateGC(d, x.root, 0, nullptr);
     MakeUtilityWindow(x);
-    X11ReadModifierMapping();
     X11InitCursors();
     X11InitClipboard();
     XFlush(d);
@@ -282,6 +294,11 @@ void X11Stop()
     state = nullptr;
 }
 
-bool X11UsesSharedMemory() { return state && state->shm; }
+bool X11UsesSharedMemory()
+{
+    if (!state) return false;
+    X11FinishStart();
+    return state->shm;
+}
 
 int X11Scale() { return state ? state->scale : 1; }

@@ -156,6 +156,7 @@ constexpr HandlerRow kHandlers[] = {
 void X11DispatchEvent(XEvent& event)
 {
     X11State& x = X11();
+    if (!x.startFinished && event.type >= KeyPress && event.type <= LeaveNotify) X11FinishStart();
     if (event.type == KeyPress && !x.imTried) X11OpenInputMethodFor(event.xkey.window);
     // The input method takes the keys it composes from (a dead key, the key after it) and
     // gives back the character it made as a key press of its own.
@@ -307,6 +308,10 @@ bool X11NextEvent(HostEvent* event, int timeoutMs)
             return true;
         }
         if (timeoutMs == 0) return false;
+        if (!x.startFinished) {  // the program's first wait: its first picture is out
+            X11FinishStart();
+            continue;
+        }
         if (timeoutMs < 0) deadline = X11TickCount() + 60000;  // waits on, a minute at a time
         if (!X11WaitForInput(deadline) && timeoutMs >= 0 && (int32_t)(deadline - X11TickCount()) <= 0) return false;
     }

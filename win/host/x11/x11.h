@@ -13,7 +13,8 @@
 const HostDriver* X11Start(const char* display, std::string* error);
 // Closes the display and forgets every surface (for tests that start the host again).
 void X11Stop();
-// Whether presenting goes through shared memory on this display.
+// Whether presenting goes through shared memory on this display (asking the server first if
+// the host has not yet waited for input, which is when it otherwise asks).
 bool X11UsesSharedMemory();
 // Each framebuffer pixel shows as X11Scale() x X11Scale() screen pixels (1 before start).
 int X11Scale();

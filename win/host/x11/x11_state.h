@@ -125,6 +125,7 @@ struct X11State {
     Colormap colormap = 0;
     int scale = 1;  // each framebuffer pixel shows as scale x scale screen pixels
     X11PixelFormat format;
+    bool startFinished = false;  // X11FinishStart has run
     bool shm = false;
     int shmCompletion = -1;  // the event type of a finished shared-memory put
     int fixesEvent = -1;     // the event base of XFixes, -1 without it
@@ -179,6 +180,7 @@ void X11Queue(const HostEvent& event);
 // Queues input stamped with the server time it was made at, on the host's clock.
 void X11QueueInput(HostEvent event, Time serverTime);
 void X11ReadModifierMapping();
+void X11FinishStart();
 void X11KeyEvent(XEvent& event);
 void X11SetUserTime(X11Surface& s, Time time);
 void X11OpenInputMethodFor(Window pressed);  // at the first key press, pressed in that window
