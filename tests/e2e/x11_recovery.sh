@@ -18,6 +18,10 @@ paint() {
     wait_until 5 painted || fail "the pencil painted no black cell"
     sleep 0.2
 }
+# SIGTERM goes to the editor itself, not to the timeout around it: timeout passes a signal on
+# to its child and to its whole process group as well, and a second SIGTERM ends the editor
+# at once, before it asks.
+term_editor() { kill -TERM $(cat "/proc/$APP_PID/task/$APP_PID/children"); }
 ended_with() {
     local status=0
     wait "$APP_PID" || status=$?
@@ -30,7 +34,7 @@ start_openbox
 # ---- SIGTERM: the file at once, then the save question; No ends it and the file goes ----
 start_editor
 paint
-kill -TERM "$APP_PID"
+term_editor
 wait_until 10 has_recovery || fail "SIGTERM wrote no recovery file"
 wait_until 30 two_windows || fail "SIGTERM did not ask whether to save"
 BOX=$(xdotool search --name '^Morvane$' | grep -v "^$WIN\$" | head -n1)
@@ -90,7 +94,7 @@ for delay in 0 0.005 0.02; do
     paint
     kill -KILL "$XVFB_PID"
     sleep "$delay"
-    kill -TERM "$APP_PID" 2>/dev/null || true
+    term_editor 2>/dev/null || true
     wait_until 10 ended_soon || fail "the editor did not end when SIGTERM came $delay s after the display was lost"
     [ "$(recovery_files)" -eq 1 ] || fail "$(recovery_files) recovery files after SIGTERM $delay s after the display lost"
 done
