@@ -1,61 +1,85 @@
-// Plays arbitrary session scripts against a small program in process: the script is read
-// whole (its bounds, words, quotes and shapes), and a script that parses runs to its end
-// against a window with a menu, a message box and a list box, with the program's end and the
-// file checks after it. Nothing may crash, hang or read beyond a buffer, whatever the lines
-// say; a refused script says why. Screenshots write files, so scripts naming them are left
-// out; every other path is only read.
+// Plays arbitrary session scripts against the editor in process: the script is read whole
+// (its bounds, words, quotes and shapes), and a script that parses runs to its end against
+// the editor's own WinMain, its menus, dialogs, file commands, clipboard and capture, with
+// the program's end and the file checks after it. Nothing may crash, hang or read beyond a
+// buffer, whatever the lines say; a refused script says why. The editor reaches only a
+// folder of its own (drive H:, the only drive), where its saves, its settings and its
+// recovery files go; screenshots and signals are left out, since they would write beside
+// the fuzzer or end it.
+#include "files/files.h"
+#include "image/image.h"
+#include "records/state.h"
+#include "resources/resources.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/user/window_internal.h"
 #include "win/windows.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-LRESULT CALLBACK FuzzProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CREATE:
-        CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_STANDARD, 10, 10, 100, 80, hwnd, (HMENU)(intptr_t)7,
-            nullptr, nullptr);
-        SendDlgItemMessage(hwnd, 7, LB_ADDSTRING, 0, (LPARAM) "one");
-        return 0;
-    case WM_RBUTTONDOWN: MessageBox(hwnd, "Save?", "Fuzz", MB_YESNOCANCEL | MB_ICONQUESTION); return 0;
-    case WM_COMMAND:
-        if (wParam == 100) PostMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+// The editor's own folder: its program file stands in for the real one, so that the help
+// file and the settings lie beside it; the folder is emptied before every script.
+struct SandboxFolder {
+    fs::path path;
+    SandboxFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "morvane-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
     }
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    ~SandboxFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const fs::path& Sandbox()
+{
+    static const SandboxFolder folder;
+    return folder.path;
 }
 
-int FuzzProgram()
+void FreshSandbox()
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = FuzzProc;
-    wc.lpszClassName = "Fuzz";
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(uintptr_t)(COLOR_APPWORKSPACE + 1);
-    if (!RegisterClass(&wc)) return 0;
-    HMENU menu = CreateMenu(), file = CreatePopupMenu();
-    AppendMenu(file, MF_STRING, 100, "E&xit\tAlt+F4");
-    AppendMenu(menu, MF_POPUP, (UINT)(uintptr_t)file, "&File");
-    HWND w = CreateWindow("Fuzz", "Fuzz", WS_OVERLAPPEDWINDOW, 20, 10, 300, 200, nullptr, menu, nullptr, nullptr);
-    if (!w) return 0;
-    ShowWindow(w, SW_SHOWNORMAL);
-    UpdateWindow(w);
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
+    std::error_code ignored;
+    for (const fs::directory_entry& e : fs::directory_iterator(Sandbox(), ignored)) fs::remove_all(e.path(), ignored);
+    std::FILE* program = std::fopen((Sandbox() / "morvane").c_str(), "w");
+    if (program) std::fclose(program);
+    std::FILE* help = std::fopen((Sandbox() / "morvanik.hlp").c_str(), "w");
+    if (help) {
+        std::fputs("@topic index Morvane\nThe editor's help, as a {link|other} shows.\n@topic other Other\nMore.\n", help);
+        std::fclose(help);
     }
-    return (int)m.wParam;
+    // The sandbox is the home, so drive H: (where the program is found and starts); the
+    // whole file system, Z:, is taken away.
+    setenv("HOME", Sandbox().c_str(), 1);
+    setenv("XDG_STATE_HOME", (Sandbox() / "state").c_str(), 1);
+    KernelStartup((Sandbox() / "morvane").c_str(), Sandbox().c_str());
+    KernelUnmapDrive('Z');
+}
+
+// The program's records as a fresh process has them.
+void FreshProgram()
+{
+    MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
+    EmptyImageSlot(&WorkImage);
+    EmptyImageSlot(&SavedImage);
+    DiscardUndo();
+    ResetEditorState();
+    ResetFileDefaults();
+    CursorRefreshHook = [] {};
 }
 
 // What the runner says of each failing line would drown the fuzzer's own reports.
@@ -77,14 +101,16 @@ struct QuietStderr {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string script((const char*)data, size);
-    if (script.find("screenshot") != std::string::npos) return 0;
+    if (script.find("screenshot") != std::string::npos || script.find("signal") != std::string::npos) return 0;
     UserReset();
-    HeadlessStart({320, 240});
+    HeadlessStart({640, 480});
     KernelResetFailures();
+    FreshSandbox();
+    FreshProgram();
     std::string error;
     QuietStderr quiet;
     if (SessionLoad(script, &error)) {
-        int status = FuzzProgram();
+        int status = WinMain(KernelProgramInstance(), nullptr, (LPSTR) "", SW_SHOWNORMAL);
         SessionFinish(status);
     } else if (error.empty()) {
         __builtin_trap();  // a refusal always says why
@@ -92,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HeadlessSetIdleHook(nullptr);
     KernelResetFailures();
     UserReset();
+    FreshProgram();
     return 0;
 }
