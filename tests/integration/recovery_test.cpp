@@ -125,13 +125,15 @@ TEST_F(Recovery, NoRemovesTheRecoveryFileAndOpensTheCommandLineFileInstead)
 // its changes; No ends it, and the recovery file written at the signal goes with it.
 TEST_F(Recovery, ATerminationAsksTheSaveQuestionAndAnOrderlyEndLeavesNoRecoveryFile)
 {
+    // A request that comes twice at once (timeout signals the process, then its group) asks
+    // once; after Cancel, a hangup ends the program at once.
     EXPECT_EQ(Run(std::string(kFlip) +
-                      "signal TERM\ncheck text \"Do you wish to save changes ?\"\nkey Escape\n"
+                      "signal TERM\nsignal TERM\ncheck text \"Do you wish to save changes ?\"\nkey Escape\n"
                       "check title \"Morvane - checker.ico\"\n"
-                      "signal TERM\n",
+                      "signal HUP\n",
                   {"checker.ico"}),
-        128 + SIGTERM)
-        << "a second SIGTERM ends the program at once: " << errors;
+        128 + SIGHUP)
+        << errors;
     ASSERT_EQ(RecoveryFiles().size(), 1u);
     fs::remove(RecoveryFiles()[0]);
 

@@ -311,7 +311,8 @@ void KernelStartup(const char* hostProgramPath, const char* hostStartDir);
 // Called by the loader once at start: how the program answers the host's signals. A
 // file-size limit makes the write that passes it fail. SIGTERM (logout, kill) writes the
 // recovery file (below) at once, then asks the host to end the session as a session manager
-// does (WM_QUERYENDSESSION, the program's save question); a second SIGTERM, SIGHUP (the
+// does (WM_QUERYENDSESSION, the program's save question); a second SIGTERM (two seconds or
+// more after the first: one request often comes twice at once), SIGHUP (the
 // terminal closed) and SIGINT write it and end the program at once. The host writes it too
 // before it must end the program (the display gone, a window destroyed by another client).
 void KernelHandleSignals();

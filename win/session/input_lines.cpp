@@ -246,10 +246,11 @@ const InputLine kInputLines[] = {
     // When every window agreed, the program gets to reach its quit before the next line
     // (a `check ended`) looks; when one refused, the script goes on at once.
     {"endsession", [](const SessionLine&) { return ExitWindows(0, 0) != FALSE; }},
-    // Another program (a session manager, a closed terminal) signals the process.
+    // Another program (a session manager, a closed terminal) signals the process; the
+    // program has something to answer only when the signal asked to end the session.
     {"signal", [](const SessionLine& l) {
         int sig = l.words[1] == "TERM" ? SIGTERM : l.words[1] == "HUP" ? SIGHUP : SIGINT;
-        return kill(getpid(), sig) == 0;
+        return kill(getpid(), sig) == 0 && HostTakeEndSession(false);
     }},
     {"screenshot", Screenshot},
     {"desktop", Desktop},
