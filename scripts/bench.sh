@@ -23,6 +23,15 @@ for b in "$build"/bench/bench_*; do
     stopped="$stopped $name"
   fi
 done
+# The web page's figures, measured in chromium (tests/web/bench.mjs).
+echo "== web page"
+"$top/scripts/web.sh" --build-only >/dev/null
+set +e
+MORVANE_SOURCE_DIR="$top" MORVANE_BINARY_DIR="$build" MORVANE_SHARED_DIR="$top/../shared" \
+  MORVANE_WEB_BENCH_CSV="$results/web_page.csv" bash "$top/tests/e2e/web_page.sh" bench
+web=$?
+set -e
+[ "$web" = 0 ] || [ "$web" = 77 ] || stopped="$stopped web_page"
 echo
 echo "== budgets"
 printf '%-15s %-28s %-15s %12s %22s  %s\n' program benchmark measure measured budget ""

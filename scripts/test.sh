@@ -14,6 +14,8 @@ cmake --build "$build" -j "$(nproc)"
 release="$top/build/release-tests"
 cmake -S "$top" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$release" -j "$(nproc)"
+# The web page, which its end-to-end tests (e2e.web_page) load in chromium.
+"$top/scripts/web.sh" --build-only >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"

@@ -22,13 +22,14 @@ done
 # Debian's emscripten runs its tools with the machine's node, which must find the
 # JavaScript packages Debian installs for it.
 export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}
-# Emscripten keeps a cache of the system libraries it builds: the build folder's own, so
-# that any user can build (Debian's copy under /usr/share is root's).
+# Emscripten keeps its system libraries in a cache, which Debian ships built under
+# /usr/share (root's): the build folder's own cache leads there, so that any user can build
+# and Emscripten's lock file lies in a folder of the user's.
 export EM_CACHE="$top/build/web-cache"
-if [ ! -d "$EM_CACHE/sysroot" ]; then
+if [ ! -e "$EM_CACHE/sysroot" ]; then
   mkdir -p "$EM_CACHE"
-  cp -R /usr/share/emscripten/cache/. "$EM_CACHE/"
-  rm -f "$EM_CACHE/cache.lock"
+  ln -sfn /usr/share/emscripten/cache/sysroot "$EM_CACHE/sysroot"
+  cp /usr/share/emscripten/cache/sysroot_install.stamp "$EM_CACHE/"
 fi
 
 sources="$top/build/web-sources"

@@ -12,7 +12,7 @@
 namespace {
 
 // The kinds of record the page queues, and their fields.
-enum PageInput { PageMove = 1, PageDown, PageUp, PageKeyDown, PageKeyUp, PageResize, PageFocus, PageBlur, PageClipboard };
+enum PageInput { PageMove = 1, PageDown, PageUp, PageKeyDown, PageKeyUp, PageResize, PageFocus, PageBlur, PageClipboard, PageClosing };
 enum PageField { FKind, FX, FY, FButton, FVk, FCh, FModifiers, FButtons, FTime, FRepeat, FFields };
 
 constexpr uint32_t kIconDoubleClickMs = 500;
@@ -65,6 +65,13 @@ HostSurface FocusSurface()
     return 0;
 }
 
+HostSurface MainSurface()
+{
+    for (const WebSurface& s : Web().surfaces)
+        if (s.desc.kind == HostSurfaceKind::Main) return s.id;
+    return 0;
+}
+
 // One record of the page's as a host event; false when it was the host's own business.
 bool Translate(const int* f, HostEvent* e)
 {
@@ -98,6 +105,10 @@ bool Translate(const int* f, HostEvent* e)
         e->type = f[FKind] == PageFocus ? HostEventType::Activated : HostEventType::Deactivated;
         e->surface = FocusSurface();
         return e->surface != 0;
+    case PageClosing:
+        e->type = HostEventType::Close;
+        e->surface = MainSurface();
+        return e->surface != 0;
     case PageClipboard:
         w.clipboardMayHaveImage = true;
         e->type = HostEventType::ClipboardChanged;
@@ -115,7 +126,12 @@ bool Translate(const int* f, HostEvent* e)
 }  // namespace
 
 EM_JS(int, WebTakeInput, (int* fields, int count), { return Module.web.take(fields, count); });
-EM_ASYNC_JS(int, WebWaitForInput, (int timeoutMs), { return await Module.web.wait(timeoutMs); });
+// The page wakes the program from inside the handler of the event that brought input, so
+// that what the input does is done before the handler returns (a closing page runs no later
+// task).
+EM_JS(int, WebWaitForInput, (int timeoutMs), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.web.wait(timeoutMs, wakeUp); });
+});
 EM_JS(double, WebNow, (), { return performance.now(); });
 
 bool WebNextEvent(HostEvent* event, int timeoutMs)

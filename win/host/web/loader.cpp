@@ -8,6 +8,8 @@
 
 #include <emscripten.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <cstdlib>
@@ -36,6 +38,9 @@ void PlaceHelpFile()
 int main()
 {
     setenv("HOME", kDrive, 1);  // the drive is the home drive, H:
+    // Emscripten's C library starts with a mask of 0777, which would make every file saved
+    // unreadable; a desktop session's usual mask instead.
+    umask(022);
     SetHost(&WebDriver());
     WebResizeScreen(WebPageScreenWidth(), WebPageScreenHeight());
     PlaceHelpFile();

@@ -13,7 +13,7 @@ Module.web = (function () {
   const queue = [];
   let wake = null;
   let frame = null;  // the ImageData over the program's screen buffer
-  let presentedAt = 0;
+  let presentedAt = 0, shownAt = 0;
   const fixed = /^(\d+)x(\d+)$/.exec(new URLSearchParams(location.search).get('screen') || '');
 
   // ---- The screen: whole-number scaling to the device pixel ratio, crisp -----------------
@@ -42,6 +42,7 @@ Module.web = (function () {
       frame.pointer = pixels;
     }
     context.putImageData(frame, 0, 0, left, top, right - left, bottom - top);
+    shownAt = performance.now();
   }
   function presented() { if (!presentedAt) presentedAt = performance.now(); }
   window.addEventListener('resize', function () {
@@ -66,13 +67,10 @@ Module.web = (function () {
     for (let i = 0; i < count; ++i) HEAP32[(fields >> 2) + i] = record[i] | 0;
     return 1;
   }
-  function wait(timeoutMs) {
-    if (queue.length) return Promise.resolve(1);
-    return new Promise(function (resolve) {
-      let timer = null;
-      if (timeoutMs >= 0) timer = setTimeout(function () { wake = null; resolve(0); }, timeoutMs);
-      wake = function (v) { if (timer !== null) clearTimeout(timer); resolve(v); };
-    });
+  function wait(timeoutMs, wakeUp) {
+    let timer = null;
+    if (timeoutMs >= 0) timer = setTimeout(function () { wake = null; wakeUp(0); }, timeoutMs);
+    wake = function (v) { if (timer !== null) clearTimeout(timer); wakeUp(v); };
   }
 
   // DOM buttons 0, 1, 2 are left, middle, right; the host's are 1, 2, 3, held as bit (n - 1).
@@ -167,6 +165,7 @@ Module.web = (function () {
 
   // ---- The clipboard, as image/png ----------------------------------------------------------
 
+  let copying = Promise.resolve();  // the last copy, until the browser has taken it
   function say(text) { notice.textContent = text; }
   function copyImage(rgba, width, height) {
     const c = document.createElement('canvas');
@@ -175,7 +174,7 @@ Module.web = (function () {
     c.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
     const png = new Promise(function (resolve) { c.toBlob(resolve, 'image/png'); });
     if (!navigator.clipboard || !window.ClipboardItem) { say('This browser gives no clipboard to pages.'); return; }
-    navigator.clipboard.write([new ClipboardItem({'image/png': png})]).then(
+    copying = navigator.clipboard.write([new ClipboardItem({'image/png': png})]).then(
       function () { say(''); },
       function (err) { say('The browser refused to copy the picture: ' + err.message); });
   }
@@ -209,43 +208,81 @@ Module.web = (function () {
     }
   }
 
-  // ---- The drive: IndexedDB, written back after every change ---------------------------------
+  // ---- The drive: IndexedDB, each change written through as it is made ----------------------
+  // Emscripten's IndexedDB file system loads the drive before the program starts; after that
+  // every file closed after writing, renamed or removed on it is stored at once, in that file
+  // system's own records, so that nothing waits for a later sync that a closing page may
+  // never run.
 
+  const driveStore = 'FILE_DATA';
+  let closing = false;
   let lastSaved = '';
-  let persisting = false, again = false;
-  function persist() {
-    if (persisting) { again = true; return; }
-    persisting = true;
-    FS.syncfs(false, function (err) {
-      persisting = false;
-      if (err) say('The browser did not keep the drive: ' + err);
-      if (again) { again = false; persist(); }
-    });
-  }
-  let persistTimer = null;
-  function schedulePersist() {
-    if (persistTimer === null) persistTimer = setTimeout(function () { persistTimer = null; persist(); }, 50);
-  }
   function onDrive(path) { return typeof path === 'string' && path.startsWith('/drive/'); }
   function isIcon(path) { return /\.ico$/i.test(path); }
   function saved(path) {
     if (onDrive(path) && isIcon(path)) { lastSaved = path; download.disabled = false; }
   }
+  // What changes while the page closes goes to the page's local storage as well: a closing
+  // page's IndexedDB writes may be dropped, its local storage is kept. The next start puts it
+  // back onto the drive.
+  const closingKey = 'morvane-drive:';
+  function keepWhileClosing(put, remove) {
+    try {
+      for (const path of remove || []) localStorage.setItem(closingKey + path, '');
+      for (const path of put || []) {
+        const bytes = FS.readFile(path);
+        let text = '';
+        for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+        localStorage.setItem(closingKey + path, 'file:' + btoa(text));
+      }
+    } catch (err) { /* no room: the IndexedDB write may still be kept */ }
+  }
+  function restoreKeptWhileClosing() {
+    const kept = [];
+    for (let i = 0; i < localStorage.length; ++i)
+      if (localStorage.key(i).startsWith(closingKey)) kept.push(localStorage.key(i));
+    for (const key of kept) {
+      const path = key.slice(closingKey.length), value = localStorage.getItem(key);
+      try {
+        if (!onDrive(path)) continue;
+        if (value.startsWith('file:')) FS.writeFile(path, Uint8Array.from(atob(value.slice(5)), (c) => c.charCodeAt(0)));
+        else if (FS.analyzePath(path).exists) FS.unlink(path);
+      } catch (err) { say('A file kept when the page closed could not be put back: ' + path); }
+      localStorage.removeItem(key);
+    }
+  }
+  function store(put, remove) {
+    if (closing) keepWhileClosing(put, remove);
+    const db = IDBFS.dbs['/drive'];
+    if (!db) return;
+    try {
+      const records = db.transaction([driveStore], 'readwrite');
+      records.onerror = function () { say('The browser did not keep the drive: ' + records.error); };
+      const files = records.objectStore(driveStore);
+      for (const path of remove || []) files.delete(path);
+      for (const path of put || []) {
+        IDBFS.loadLocalEntry(path, function (err, entry) { if (!err) files.put(entry, path); });
+      }
+    } catch (err) {
+      say('The browser did not keep the drive: ' + err.message);
+    }
+  }
   function watchDrive() {
-    const close = FS.close, rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir;
+    const close = FS.close, rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir, mkdir = FS.mkdir;
     FS.close = function (stream) {
       const path = stream && stream.path, written = stream && (stream.flags & 3) !== 0;
       const r = close.apply(this, arguments);
-      if (written && onDrive(path)) { saved(path); schedulePersist(); }
+      if (written && onDrive(path)) { saved(path); store([path]); }
       return r;
     };
     FS.rename = function (from, to) {
       const r = rename.apply(this, arguments);
-      if (onDrive(to)) { saved(to); schedulePersist(); }
+      if (onDrive(to)) { saved(to); store([to], [from]); }
       return r;
     };
-    FS.unlink = function (path) { const r = unlink.apply(this, arguments); if (onDrive(path)) schedulePersist(); return r; };
-    FS.rmdir = function (path) { const r = rmdir.apply(this, arguments); if (onDrive(path)) schedulePersist(); return r; };
+    FS.unlink = function (path) { const r = unlink.apply(this, arguments); if (onDrive(path)) store([], [path]); return r; };
+    FS.rmdir = function (path) { const r = rmdir.apply(this, arguments); if (onDrive(path)) store([], [path]); return r; };
+    FS.mkdir = function (path) { const r = mkdir.apply(this, arguments); if (onDrive(path)) store([path]); return r; };
   }
   Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir('/drive');
@@ -254,10 +291,24 @@ Module.web = (function () {
     FS.syncfs(true, function (err) {
       if (err) say('The browser keeps no files for this page: ' + err);
       watchDrive();
+      restoreKeptWhileClosing();
       removeRunDependency('drive');
     });
   });
-  window.addEventListener('pagehide', persist);
+  // A page that goes away closes the editor's window as a desktop that shuts down would
+  // (its placement is then kept); the program runs that before the page is gone.
+  // beforeunload, while the page still runs: its stores then reach the browser's disk.
+  // When the editor asks first (its image has changes), the browser asks whether to leave,
+  // and a person who stays answers the editor's question.
+  function pageCloses(e) {
+    if (!closing) { closing = true; push([10]); }
+    if (hasEnded || e.type !== 'beforeunload') return;
+    closing = false;
+    e.preventDefault();
+    e.returnValue = '';
+  }
+  window.addEventListener('beforeunload', pageCloses);
+  window.addEventListener('pagehide', pageCloses);
 
   // ---- Open from this computer, Download --------------------------------------------------------
 
@@ -277,7 +328,6 @@ Module.web = (function () {
       FS.writeFile('/drive/' + name, new Uint8Array(await f.arrayBuffer()));
       names.push(name);
     }
-    persist();
     say('On the drive: ' + names.join(', ') + '. Open it with File, Open.');
     keys.focus({preventScroll: true});
   }
@@ -295,6 +345,7 @@ Module.web = (function () {
     a.click();
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+    keys.focus({preventScroll: true});
   });
 
   // ---- The rest ---------------------------------------------------------------------------
@@ -309,8 +360,9 @@ Module.web = (function () {
       tone.start(); tone.stop(audio.currentTime + 0.1);
     } catch (err) { /* no sound on this page */ }
   }
+  let hasEnded = false;
   function ended(status) {
-    console.log('Morvane ended with status ' + status);
+    hasEnded = true;
     document.getElementById('ended').hidden = false;
     canvas.style.cursor = 'default';
   }
@@ -321,6 +373,10 @@ Module.web = (function () {
     screenWidth: function () { return screenSize()[0]; },
     screenHeight: function () { return screenSize()[1]; },
     firstPictureAt: function () { return presentedAt; },
+    shownAt: function () { return shownAt; },
+    copying: function () { return copying; },
+    // Waiting for input with none left: what a test waits for between its steps.
+    idle: function () { return wake !== null && queue.length === 0; },
     lastSaved: function () { return lastSaved; },
   };
 })();

@@ -1,0 +1,128 @@
+// The web page end to end, in Debian's chromium driven by puppeteer-core: the same input
+// is given to the page and, as a session script, to the editor on the headless host, and
+// what they show and save must be the same, pixel for pixel and byte for byte. Then what
+// only the page has: its drive kept over a reload, Open from this computer, Download, the
+// browser's clipboard. Run by tests/e2e/web_page.sh, which says where everything is.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {execFileSync} from 'node:child_process';
+import {startPage, shared} from './page.mjs';
+
+const SCREEN = [640, 480];
+// Screen positions of the editor's controls at its first placement on that screen.
+const TOOL = {line: [117, 70], pencil: [152, 70], rectangle: [292, 70], fill: [152, 105], select: [187, 105]};
+const COLOUR = {black: [46, 145], red: [77, 273], blue: [46, 337], white: [77, 369]};
+const cell = (i, j) => [105 + 8 * i, 134 + 8 * j];  // the middle of cell (i, j) of the edit grid
+
+// What a person does, one step a line, in the words of the session scripts.
+const strokes = [
+  ['click', ...TOOL.pencil],
+  ['drag', cell(2, 2), cell(10, 2), cell(10, 9)],
+  ['click', ...COLOUR.red],
+  ['click', ...TOOL.rectangle],
+  ['drag', cell(4, 14), cell(20, 24)],
+  ['click', ...COLOUR.blue],
+  ['click', ...TOOL.fill],
+  ['click', ...cell(10, 18)],
+  ['click', ...TOOL.pencil],
+  ['drag', cell(25, 3), cell(25, 12)],
+  ['key', 'Alt+Backspace'],  // Undo takes the last stroke back
+];
+const saveAs = [['key', 'Alt+F'], ['key', 'A'], ['type', 'stroke'], ['key', 'Enter']];
+const helpIndex = [['key', 'Alt+H'], ['key', 'I']];
+
+function sessionLines(steps) {
+  const lines = [];
+  for (const [kind, ...a] of steps) {
+    if (kind === 'click') lines.push(`click ${a[0]} ${a[1]}`);
+    if (kind === 'key') lines.push(`key ${a[0]}`);
+    if (kind === 'type') lines.push(`type "${a[0]}"`);
+    if (kind === 'shot') lines.push(`screenshot "${a[0]}"`);
+    if (kind === 'drag') {
+      lines.push(`move ${a[0][0]} ${a[0][1]}`, 'press');
+      for (const p of a.slice(1)) lines.push(`move ${p[0]} ${p[1]}`);
+      lines.push('release');
+    }
+  }
+  return lines;
+}
+
+// The headless editor given the same steps: its screenshots and files, in a folder of its own.
+function headless(name, steps) {
+  const dir = fs.mkdtempSync(path.join(shared.tmp, name + '-'));
+  const script = ['desktop fill 008080', ...sessionLines(steps)].join('\n') + '\n';
+  fs.writeFileSync(path.join(dir, 'steps.session'), script);
+  fs.copyFileSync(path.join(shared.binary, 'morvanik.hlp'), path.join(dir, 'morvanik.hlp'));
+  fs.copyFileSync(path.join(shared.binary, 'morvane'), path.join(dir, 'morvane'));
+  fs.chmodSync(path.join(dir, 'morvane'), 0o755);
+  execFileSync(path.join(dir, 'morvane'), ['--screen', SCREEN.join('x'), '--session', 'steps.session'], {cwd: dir, stdio: 'pipe'});
+  return dir;
+}
+
+let page;
+before(async () => { page = await startPage(SCREEN); });
+after(async () => { await page.close(); });
+
+test('the editor starts on the page and shows its window', async () => {
+  assert.ok(await page.tab.evaluate(() => Module.web.firstPictureAt() > 0));
+  assert.equal(await page.title(), 'Morvane');
+  assert.deepEqual(await page.screenPixel(300, 18), [0, 0, 128]);  // the active caption
+  assert.deepEqual(await page.screenPixel(2, 470), [0, 128, 128]);  // the desktop
+  assert.deepEqual(page.errors, []);
+});
+
+test('strokes, a figure, a fill and Undo show as on the headless host, and Save As writes the same 766 bytes', async () => {
+  await page.run([...strokes, ...saveAs]);
+  const dir = headless('strokes', [...strokes, ...saveAs, ['shot', 'screen.png']]);
+  const saved = await page.driveFile('stroke.ico');
+  assert.ok(saved, 'nothing saved as stroke.ico: ' + await page.title());
+  assert.equal(saved.length, 766);
+  assert.deepEqual(saved, fs.readFileSync(path.join(dir, 'stroke.ico')));
+  const difference = await page.compareScreen(fs.readFileSync(path.join(dir, 'screen.png')));
+  assert.equal(difference, 'same');
+  assert.equal(await page.title(), 'Morvane - stroke.ico');
+});
+
+test('the help viewer shows the bundled help file as on the headless host', async () => {
+  await page.run(helpIndex);
+  const dir = headless('help', [...strokes, ...saveAs, ...helpIndex, ['shot', 'help.png']]);
+  assert.equal(await page.compareScreen(fs.readFileSync(path.join(dir, 'help.png'))), 'same');
+  await page.run([['key', 'Alt+F4']]);
+});
+
+test('Copy and Paste go through the browser clipboard as PNG pictures', async () => {
+  await page.allowClipboard();
+  await page.run([['click', ...TOOL.select], ['drag', cell(0, 0), cell(31, 31)], ['key', 'Ctrl+Insert']]);
+  await page.tab.evaluate(() => Module.web.copying());
+  const copied = await page.clipboardPicture();
+  assert.deepEqual([copied.width, copied.height], [32, 32], await page.notice());
+  await page.putClipboardPicture(32, 32, '#ff0000');
+  await page.run([['key', 'Shift+Insert'], ['click', ...TOOL.pencil]]);
+  assert.deepEqual(await page.screenPixel(...cell(16, 16)), [255, 0, 0]);
+  await page.run([['key', 'Alt+F'], ['key', 'S']]);
+});
+
+test('a reload keeps the saved icon and the window where it was moved', async () => {
+  await page.run([['drag', [300, 18], [340, 48], [380, 78]]]);
+  const moved = await page.screenPixel(81, 140);
+  await page.reload();
+  assert.equal((await page.driveFile('stroke.ico')).length, 766);
+  const ini = (await page.driveFile('morvanik.ini')).toString('latin1');
+  assert.match(ini, /XORG=100\r?\n/, ini);
+  assert.deepEqual(await page.screenPixel(81, 140), moved);
+});
+
+test('Open from this computer copies the chosen icons onto the drive, and Download gives back the saved one', async () => {
+  const checker = path.join(shared.corpus, 'checker.ico');
+  await page.chooseFiles([checker]);
+  assert.deepEqual(await page.driveFile('checker.ico'), fs.readFileSync(checker));
+  await page.dropFiles([['dropped.ico', fs.readFileSync(checker)], ['notes.txt', Buffer.from('x')]]);
+  assert.deepEqual(await page.driveFile('dropped.ico'), fs.readFileSync(checker));
+  assert.equal(await page.driveFile('notes.txt'), null);
+  await page.run(saveAs.slice(0, 2).concat([['type', 'again'], ['key', 'Enter']]));
+  const file = await page.download();
+  assert.equal(path.basename(file), 'again.ico');
+  assert.deepEqual(fs.readFileSync(file), await page.driveFile('again.ico'));
+});
