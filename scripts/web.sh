@@ -4,7 +4,7 @@
 #
 #   scripts/web.sh [--build-only] [PORT]     # default port 8080
 #
-# The libraries the program uses (zlib, libpng, FreeType) are built for the web from
+# The libraries the program uses (zlib, libpng, libdeflate, FreeType) are built for the web from
 # Debian's source packages, fetched once with apt-get source into build/web-sources.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +34,7 @@ fi
 
 sources="$top/build/web-sources"
 mkdir -p "$sources"
-for package in zlib libpng1.6 freetype; do
+for package in zlib libpng1.6 libdeflate freetype; do
   if ! ls -d "$sources/$package"-*/ >/dev/null 2>&1; then
     (cd "$sources" && apt-get source -qq "$package" >/dev/null 2>&1) || {
       echo "$0: apt-get source $package failed: the Debian source archive must be in apt's sources (scripts/bootstrap.sh web adds it, as root)" >&2

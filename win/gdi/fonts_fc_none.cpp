@@ -8,6 +8,12 @@ const std::vector<std::string>& GdiFontconfigFiles(const std::string&, const cha
     return none;
 }
 
+const std::string& GdiFontconfigOffered(const char*)
+{
+    static const std::string none;
+    return none;
+}
+
 void GdiForgetFontconfig() {}
 
 bool GdiFontconfigRead() { return false; }

@@ -1,8 +1,10 @@
-# zlib, libpng and FreeType for the web, compiled from Debian's source packages that
+# zlib, libpng, libdeflate and FreeType for the web, compiled from Debian's source packages that
 # scripts/web.sh unpacks (apt-get source) into MORVANE_WEB_SOURCES. Only what the program
-# uses is built: inflate and deflate, PNG reading and writing, and FreeType's base with the
+# uses is built: inflate and deflate, PNG reading and writing, libdeflate's raw inflate and
+# CRC-32 (the small PNG reader's), and FreeType's base with the
 # Windows bitmap font driver alone (the page bundles those faces and nothing else).
-set(MORVANE_WEB_SOURCES "" CACHE PATH "The unpacked Debian sources of zlib, libpng1.6 and freetype")
+enable_language(C)
+set(MORVANE_WEB_SOURCES "" CACHE PATH "The unpacked Debian sources of zlib, libpng1.6, libdeflate and freetype")
 
 function(web_source_folder out pattern)
   file(GLOB found LIST_DIRECTORIES true "${MORVANE_WEB_SOURCES}/${pattern}")
@@ -17,6 +19,7 @@ endfunction()
 web_source_folder(zlib_dir "zlib-*")
 web_source_folder(png_dir "libpng1.6-*")
 web_source_folder(ft_dir "freetype-*")
+web_source_folder(deflate_dir "libdeflate-*")
 
 # Their own code, their own warnings: ours are errors, theirs are not our business.
 set(web_library_options -w -O2)
@@ -39,6 +42,13 @@ target_include_directories(web_png SYSTEM PUBLIC ${png_dir} ${png_config_dir})
 target_compile_options(web_png PRIVATE ${web_library_options})
 target_link_libraries(web_png PUBLIC web_zlib)
 
+add_library(web_deflate STATIC
+  ${deflate_dir}/lib/deflate_decompress.c ${deflate_dir}/lib/deflate_compress.c ${deflate_dir}/lib/crc32.c
+  ${deflate_dir}/lib/adler32.c ${deflate_dir}/lib/zlib_decompress.c ${deflate_dir}/lib/zlib_compress.c
+  ${deflate_dir}/lib/utils.c)
+target_include_directories(web_deflate SYSTEM PUBLIC ${deflate_dir})
+target_compile_options(web_deflate PRIVATE ${web_library_options})
+
 # FreeType's module list: the Windows FNT driver only.
 set(ft_config_dir ${CMAKE_BINARY_DIR}/web-freetype)
 file(WRITE ${ft_config_dir}/web_ftmodule.h "FT_USE_MODULE( FT_Driver_ClassRec, winfnt_driver_class )\n")
@@ -50,3 +60,16 @@ target_include_directories(web_freetype SYSTEM PUBLIC ${ft_dir}/include)
 target_include_directories(web_freetype PRIVATE ${ft_config_dir})
 target_compile_definitions(web_freetype PRIVATE FT2_BUILD_LIBRARY "FT_CONFIG_MODULES_H=<web_ftmodule.h>")
 target_compile_options(web_freetype PRIVATE ${web_library_options})
+
+# Under the names the layers link against; fontconfig is not built: the page's faces lie at
+# their known paths.
+foreach(pair PNG:web_png DEFLATE:web_deflate FREETYPE:web_freetype FONTCONFIG:)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 name)
+  add_library(PkgConfig::${name} INTERFACE IMPORTED)
+  list(LENGTH pair parts)
+  if(parts GREATER 1)
+    list(GET pair 1 target)
+    target_link_libraries(PkgConfig::${name} INTERFACE ${target})
+  endif()
+endforeach()

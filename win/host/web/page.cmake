@@ -1,22 +1,8 @@
 # The web page: the editor built with Emscripten onto the browser's host, into one static
 # folder (build/web/page) that any web server can serve: index.html, morvane.js,
 # morvane.wasm and morvane.data (the help file and the bitmap faces, with their licence).
-enable_language(C)
-include(${CMAKE_CURRENT_LIST_DIR}/libraries.cmake)
-
-morvane_library(win_host DIRS win/host EXCLUDE "/x11/" "/headless/" "/win/host/web/")
-morvane_library(win_kernel DIRS win/kernel)
-morvane_library(win_gdi DIRS win/gdi EXCLUDE "/fonts_fc[.]cpp$")
-morvane_library(win_user DIRS win/user)
 morvane_library(host_web DIRS win/host/web)
-target_link_libraries(win_host PUBLIC web_png)
-target_link_libraries(win_kernel PUBLIC win_host)
-target_link_libraries(win_gdi PUBLIC win_kernel web_freetype)
-target_link_libraries(win_user PUBLIC win_gdi)
 target_link_libraries(host_web PUBLIC win_user)
-# The same folders as the program library of CMakeLists.txt.
-morvane_library(morvane_program DIRS records image palette canvas files resources app EXCLUDE "/app/winmain[.]cpp$" "/app/version[.]cpp$")
-target_link_libraries(morvane_program PUBLIC win_user)
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(web_dir ${PROJECT_SOURCE_DIR}/win/host/web)
