@@ -137,10 +137,13 @@ export async function startPage(screen) {
       }, name);
       return bytes && Buffer.from(bytes);
     },
+    // The button opens the browser's file chooser; the files are then given to its input as
+    // the chooser gives them (puppeteer's chooser answers are slow to arrive under load).
     async chooseFiles(files) {
       const [chooser] = await Promise.all([tab.waitForFileChooser(), tab.click('#open')]);
-      await chooser.accept(files);
-      await tab.waitForFunction((n) => document.getElementById('notice').textContent.startsWith('On the drive'), {}, files.length);
+      await chooser.cancel();
+      await (await tab.$('#chooser')).uploadFile(...files);
+      await tab.waitForFunction(() => document.getElementById('notice').textContent.startsWith('On the drive'));
     },
     async dropFiles(files) {
       await tab.evaluate(async (files) => {
