@@ -15,8 +15,15 @@
 
 // The character a key types rides in its WM_KEYDOWN's lParam above the 32 bits Windows
 // defines (LPARAM holds a pointer here), so that TranslateMessage can make its WM_CHARs; a
-// message made without it may carry a Windows-1252 byte in the scan-code bits instead.
-inline LPARAM KeyCharBits(char32_t ch) { return (LPARAM)((uint64_t)(ch & 0x1FFFFF) << 32); }
+// message made without it may carry a Windows-1252 byte in the scan-code bits instead. Where
+// LPARAM is only 32 bits wide (the web page), the character goes that way: its
+// Windows-1252 byte, or nothing for a character outside that set.
+inline LPARAM KeyCharBits(char32_t ch)
+{
+    if constexpr (sizeof(LPARAM) > 4) return (LPARAM)((uint64_t)(ch & 0x1FFFFF) << 32);
+    int byte = Cp1252ByteOf(ch);
+    return byte > 0 ? (LPARAM)((DWORD)byte << 16) : 0;
+}
 inline char32_t KeyCharOf(LPARAM lParam)
 {
     char32_t ch = (char32_t)(((uint64_t)lParam >> 32) & 0x1FFFFF);

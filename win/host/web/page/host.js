@@ -111,20 +111,12 @@ Module.web = (function () {
   for (let i = 0; i < 10; ++i) { vkOfCode['Digit' + i] = 0x30 + i; vkOfCode['Numpad' + i] = 0x60 + i; }
   for (let i = 1; i <= 12; ++i) vkOfCode['F' + i] = 0x6F + i;
 
-  // Windows-1252 for the characters it has beyond Latin-1's.
-  const cp1252High = '€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ';
-  function cp1252(c) {
-    const u = c.codePointAt(0);
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-    const i = cp1252High.indexOf(c);
-    return i >= 0 ? 0x80 + i : 0;
-  }
   function typed(e, vk) {
     const m = modifiers(e);
     const named = {0x08: 8, 0x09: 9, 0x0D: 13, 0x1B: 27};
     if (named[vk] !== undefined) return (m & 2) && !(m & 4) ? 0 : named[vk];
     if ((m & 2) && !(m & 4)) return vk >= 0x41 && vk <= 0x5A ? vk & 0x1f : 0;
-    return e.key && [...e.key].length === 1 ? cp1252(e.key) : 0;
+    return e.key && [...e.key].length === 1 ? e.key.codePointAt(0) : 0;
   }
   function key(kind, e) {
     const vk = vkOfCode[e.code] || 0;
@@ -139,10 +131,7 @@ Module.web = (function () {
   keys.addEventListener('keyup', function (e) { if (key(5, e)) e.preventDefault(); });
   // Text that no single key typed (composed after a dead key, or by an input method).
   keys.addEventListener('input', function () {
-    for (const c of keys.value) {
-      const ch = cp1252(c);
-      if (ch) { push([4, 0, 0, 0, 0, ch, 0, 0, now()]); push([5, 0, 0, 0, 0, 0, 0, 0, now()]); }
-    }
+    for (const c of keys.value) { push([4, 0, 0, 0, 0, c.codePointAt(0), 0, 0, now()]); push([5, 0, 0, 0, 0, 0, 0, 0, now()]); }
     keys.value = '';
   });
   window.addEventListener('focus', function () { push([7]); push([9]); });
