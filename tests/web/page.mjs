@@ -137,13 +137,14 @@ export async function startPage(screen) {
       }, name);
       return bytes && Buffer.from(bytes);
     },
-    // The button opens the browser's file chooser; the files are then given to its input as
-    // the chooser gives them (puppeteer's chooser answers are slow to arrive under load).
+    // The files are given to the page's file input as the browser's chooser gives them;
+    // then the button must open that chooser (answered with Cancel).
     async chooseFiles(files) {
+      const names = files.map((f) => path.basename(f));
+      await (await tab.$('#chooser')).uploadFile(...files);
+      await tab.waitForFunction((names) => names.every((n) => FS.analyzePath('/drive/' + n).exists), {}, names);
       const [chooser] = await Promise.all([tab.waitForFileChooser(), tab.click('#open')]);
       await chooser.cancel();
-      await (await tab.$('#chooser')).uploadFile(...files);
-      await tab.waitForFunction(() => document.getElementById('notice').textContent.startsWith('On the drive'));
     },
     async dropFiles(files) {
       await tab.evaluate(async (files) => {
