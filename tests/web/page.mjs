@@ -142,7 +142,8 @@ export async function startPage(screen) {
     async chooseFiles(files) {
       const names = files.map((f) => path.basename(f));
       await (await tab.$('#chooser')).uploadFile(...files);
-      await tab.waitForFunction((names) => names.every((n) => FS.analyzePath('/drive/' + n).exists), {}, names);
+      await tab.waitForFunction((names) => names.every((n) => FS.analyzePath('/drive/' + n).exists), {}, names)
+        .catch(async (err) => { throw new Error(`${err.message}; the page says "${await page.notice()}"; errors: ${errors.join('; ')}`); });
       const [chooser] = await Promise.all([tab.waitForFileChooser(), tab.click('#open')]);
       await chooser.cancel();
     },

@@ -314,7 +314,12 @@ Module.web = (function () {
     const names = [];
     for (const f of icons) {
       const name = driveName(f.name);
-      FS.writeFile('/drive/' + name, new Uint8Array(await f.arrayBuffer()));
+      try {
+        FS.writeFile('/drive/' + name, new Uint8Array(await f.arrayBuffer()));
+      } catch (err) {
+        say('The file ' + f.name + ' could not be copied onto the drive: ' + (err.message || err));
+        return;
+      }
       names.push(name);
     }
     say('On the drive: ' + names.join(', ') + '. Open it with File, Open.');
