@@ -27,8 +27,7 @@ done
 echo "== web page"
 "$top/scripts/web.sh" --build-only >/dev/null
 set +e
-MORVANE_SOURCE_DIR="$top" MORVANE_BINARY_DIR="$build" MORVANE_SHARED_DIR="$top/../shared" \
-  MORVANE_WEB_BENCH_CSV="$results/web_page.csv" bash "$top/tests/e2e/web_page.sh" bench
+MORVANE_SOURCE_DIR="$top" MORVANE_BINARY_DIR="$build" MORVANE_WEB_BENCH_CSV="$results/web_page.csv" bash "$top/tests/e2e/web_page.sh" bench
 web=$?
 set -e
 [ "$web" = 0 ] || [ "$web" = 77 ] || stopped="$stopped web_page"

@@ -1,7 +1,7 @@
 // The web tests' harness: the built page served from its folder on a loopback port, one
 // chromium with a fresh profile, and the page's screen read and driven as a person would.
 // tests/e2e/web_page.sh sets the environment: MORVANE_WEB_PAGE (the page's folder),
-// MORVANE_BINARY_DIR (the headless editor), MORVANE_SHARED_DIR, MORVANE_WEB_TMP.
+// MORVANE_BINARY_DIR (the headless editor), MORVANE_CORPUS_DIR (the icon corpus), MORVANE_WEB_TMP.
 import puppeteer from 'puppeteer-core';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -11,7 +11,8 @@ import path from 'node:path';
 export const shared = {
   page: process.env.MORVANE_WEB_PAGE,
   binary: process.env.MORVANE_BINARY_DIR,
-  corpus: path.join(process.env.MORVANE_SHARED_DIR || '', 'ico-corpus', 'files'),
+  corpus: path.join(process.env.MORVANE_CORPUS_DIR ||
+    path.join(process.env.MORVANE_SOURCE_DIR || '', 'tests', 'reference', 'ico-corpus'), 'files'),
   tmp: process.env.MORVANE_WEB_TMP || os.tmpdir(),
   chromium: process.env.MORVANE_CHROMIUM || 'chromium',
 };
