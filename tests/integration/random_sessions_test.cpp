@@ -325,6 +325,8 @@ Outcome Run(const fs::path& folder)
         int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || chdir(folder.c_str()) != 0) _exit(126);
         dup2(fd, 2);
+        // Recovery files of the run's own, however the test is started: never the user's.
+        setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
         std::string program = (folder / "morvane").string();
         std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH);
         execl(program.c_str(), program.c_str(), "--screen", screen.c_str(), "--session", "random.session",
