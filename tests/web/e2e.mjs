@@ -104,6 +104,17 @@ test('Copy and Paste go through the browser clipboard as PNG pictures', async ()
   await page.run([['key', 'Alt+F'], ['key', 'S']]);
 });
 
+test('the minimise button leaves an icon on the desktop, and a double click on it restores the window', async () => {
+  const caption = await page.screenPixel(300, 18);
+  await page.run([['click', 586, 18]]);
+  assert.deepEqual(await page.screenPixel(300, 18), [0, 128, 128], 'the window is gone from the desktop');
+  const icon = [];
+  for (let x = 10; x < 42; x += 4) icon.push((await page.screenPixel(x, 454)).join());
+  assert.ok(icon.some((p) => p !== '0,128,128'), 'no icon at the desktop\'s bottom left');
+  await page.run([['doubleclick', 26, 454]]);
+  assert.deepEqual(await page.screenPixel(300, 18), caption);
+});
+
 test('a reload keeps the saved icon and the window where it was moved', async () => {
   await page.run([['drag', [300, 18], [340, 48], [380, 78]]]);
   const moved = await page.screenPixel(81, 140);
@@ -114,12 +125,14 @@ test('a reload keeps the saved icon and the window where it was moved', async ()
   assert.deepEqual(await page.screenPixel(81, 140), moved);
 });
 
-test('Open from this computer copies the chosen icons onto the drive, and Download gives back the saved one', async () => {
+test('Open from this computer copies the chosen icons onto the drive and opens the first, and Download gives back the saved one', async () => {
   const checker = path.join(shared.corpus, 'checker.ico');
   await page.chooseFiles([checker]);
   assert.deepEqual(await page.driveFile('checker.ico'), fs.readFileSync(checker));
+  assert.equal(await page.title(), 'Morvane - checker.ico');
   await page.dropFiles([['dropped.ico', fs.readFileSync(checker)], ['notes.txt', Buffer.from('x')]]);
   assert.deepEqual(await page.driveFile('dropped.ico'), fs.readFileSync(checker));
+  assert.equal(await page.title(), 'Morvane - dropped.ico');
   assert.equal(await page.driveFile('notes.txt'), null);
   await page.run(saveAs.slice(0, 2).concat([['type', 'again'], ['key', 'Enter']]));
   const file = await page.download();

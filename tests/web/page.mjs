@@ -92,6 +92,7 @@ export async function startPage(screen) {
       const [ox, oy] = await origin();
       for (const [kind, ...a] of steps) {
         if (kind === 'click') await tab.mouse.click(ox + a[0] + 0.5, oy + a[1] + 0.5);
+        if (kind === 'doubleclick') await tab.mouse.click(ox + a[0] + 0.5, oy + a[1] + 0.5, {count: 2});
         if (kind === 'key') await key(a[0]);
         if (kind === 'type') await tab.keyboard.type(a[0]);
         if (kind === 'drag') {
@@ -145,6 +146,7 @@ export async function startPage(screen) {
       await (await tab.$('#chooser')).uploadFile(...files);
       await tab.waitForFunction((names) => names.every((n) => FS.analyzePath('/drive/' + n).exists), {}, names)
         .catch(async (err) => { throw new Error(`${err.message}; the page says "${await page.notice()}"; errors: ${errors.join('; ')}`); });
+      await idle();
       const [chooser] = await Promise.all([tab.waitForFileChooser(), tab.click('#open')]);
       await chooser.cancel();
     },
@@ -156,6 +158,7 @@ export async function startPage(screen) {
         document.getElementById('desk').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
       }, files.map(([name, data]) => [name, data.toString('base64')]));
       await tab.waitForFunction(() => document.getElementById('notice').textContent !== '');
+      await idle();
     },
     async download() {
       await tab.click('#download');

@@ -8,11 +8,12 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // The kinds of record the page queues, and their fields.
-enum PageInput { PageMove = 1, PageDown, PageUp, PageKeyDown, PageKeyUp, PageResize, PageFocus, PageBlur, PageClipboard, PageClosing };
+enum PageInput { PageMove = 1, PageDown, PageUp, PageKeyDown, PageKeyUp, PageResize, PageFocus, PageBlur, PageClipboard, PageClosing, PageDrop };
 enum PageField { FKind, FX, FY, FButton, FVk, FCh, FModifiers, FButtons, FTime, FRepeat, FFields };
 
 constexpr uint32_t kIconDoubleClickMs = 500;
@@ -72,6 +73,31 @@ HostSurface MainSurface()
     return 0;
 }
 
+EM_JS(char*, WebTakeDroppedFiles, (), { return Module.web.takeDropped(); });
+
+// Files the page copied onto the drive from the computer ("Open from this computer", or
+// dropped onto the page): dropped onto the main window's middle, as a file manager's would
+// be, so that the program opens the first as File, Open does.
+bool DroppedFiles(HostEvent* e)
+{
+    char* list = WebTakeDroppedFiles();
+    if (!list) return false;
+    for (const char* at = list; *at;) {
+        const char* end = std::strchr(at, '\n');
+        size_t length = end ? (size_t)(end - at) : std::strlen(at);
+        if (length) e->files.emplace_back(at, length);
+        at += length + (end ? 1 : 0);
+    }
+    std::free(list);
+    const WebSurface* main = WebFind(MainSurface());
+    if (!main || e->files.empty() || main->state == HostShowState::Hidden) return false;
+    e->type = HostEventType::Drop;
+    e->surface = main->id;
+    e->x = (main->outer.left + main->outer.right) / 2;
+    e->y = (main->outer.top + main->outer.bottom) / 2;
+    return true;
+}
+
 // One record of the page's as a host event; false when it was the host's own business.
 bool Translate(const int* f, HostEvent* e)
 {
@@ -109,6 +135,7 @@ bool Translate(const int* f, HostEvent* e)
         e->type = HostEventType::Close;
         e->surface = MainSurface();
         return e->surface != 0;
+    case PageDrop: return DroppedFiles(e);
     case PageClipboard:
         w.clipboardMayHaveImage = true;
         e->type = HostEventType::ClipboardChanged;

@@ -39,7 +39,7 @@ target_link_options(morvane PRIVATE
   "SHELL:-s ASYNCIFY_IMPORTS=['WebWaitForInput']"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s INITIAL_MEMORY=33554432"
-  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_WebSetDesktop']"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s EXIT_RUNTIME=0"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS']"

@@ -44,7 +44,11 @@ Module.web = (function () {
     context.putImageData(frame, 0, 0, left, top, right - left, bottom - top);
     shownAt = performance.now();
   }
-  function presented() { if (!presentedAt) presentedAt = performance.now(); }
+  function presented() {
+    if (presentedAt) return;
+    presentedAt = performance.now();
+    setTimeout(restoreDesktopPicture, 0);
+  }
   window.addEventListener('resize', function () {
     const [width, height] = screenSize();
     push([6, width, height]);
@@ -304,6 +308,14 @@ Module.web = (function () {
   const chooser = document.getElementById('chooser');
   const open = document.getElementById('open');
   const download = document.getElementById('download');
+  const dropped = [];  // the lists of files copied onto the drive, for the program to open
+  function takeDropped() {
+    const files = dropped.shift();
+    if (!files) return 0;
+    const text = files.join('\n'), size = lengthBytesUTF8(text) + 1, out = _malloc(size);
+    if (out) stringToUTF8(text, out, size);
+    return out;
+  }
   function driveName(name) {
     const base = String(name).split(/[\\/]/).pop().replace(/[\u0000-\u001f]/g, '');
     return base && base !== '.' && base !== '..' ? base : 'icon.ico';
@@ -322,7 +334,9 @@ Module.web = (function () {
       }
       names.push(name);
     }
-    say('On the drive: ' + names.join(', ') + '. Open it with File, Open.');
+    say('On the drive: ' + names.join(', ') + '.');
+    dropped.push(names.map(function (n) { return '/drive/' + n; }));
+    push([11]);
     keys.focus({preventScroll: true});
   }
   open.addEventListener('click', function () { chooser.click(); });
@@ -341,6 +355,47 @@ Module.web = (function () {
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
     keys.focus({preventScroll: true});
   });
+
+  // ---- The desktop's picture, chosen by the user and kept for the next visits ---------------
+
+  const desktopKey = 'morvane-desktop-picture';
+  const desktopChooser = document.getElementById('desktop-chooser');
+  async function showDesktopPicture(blob) {
+    const bitmap = await createImageBitmap(blob);
+    const width = Math.min(bitmap.width, 4096), height = Math.min(bitmap.height, 4096);
+    const c = document.createElement('canvas');
+    c.width = width; c.height = height;
+    c.getContext('2d').drawImage(bitmap, 0, 0);
+    const data = c.getContext('2d').getImageData(0, 0, width, height).data;
+    const pixels = _malloc(data.length);
+    if (!pixels) { say('There is no memory for the desktop picture.'); return; }
+    HEAPU8.set(data, pixels);
+    Module._WebSetDesktop(0x008080, pixels, width, height);
+    _free(pixels);
+  }
+  document.getElementById('desktop').addEventListener('click', function () { desktopChooser.click(); });
+  desktopChooser.addEventListener('change', async function () {
+    const file = desktopChooser.files[0];
+    desktopChooser.value = '';
+    keys.focus({preventScroll: true});
+    if (!file) return;
+    try {
+      await showDesktopPicture(file);
+      const reader = new FileReader();
+      reader.onload = function () {
+        try { localStorage.setItem(desktopKey, reader.result); } catch (err) { say('The picture is too large to be kept for the next visit.'); }
+      };
+      reader.readAsDataURL(file);
+    } catch (err) {
+      say('That picture cannot be shown: ' + err.message);
+    }
+  });
+  function restoreDesktopPicture() {
+    const kept = localStorage.getItem(desktopKey);
+    if (kept) fetch(kept).then(function (r) { return r.blob(); }).then(showDesktopPicture).catch(function () {
+      localStorage.removeItem(desktopKey);
+    });
+  }
 
   // ---- The rest ---------------------------------------------------------------------------
 
@@ -363,7 +418,7 @@ Module.web = (function () {
 
   keys.focus({preventScroll: true});
   return {
-    show, presented, take, wait, cursor, copyImage, pasteImage, beep, ended,
+    show, presented, take, wait, takeDropped, cursor, copyImage, pasteImage, beep, ended,
     screenWidth: function () { return screenSize()[0]; },
     screenHeight: function () { return screenSize()[1]; },
     firstPictureAt: function () { return presentedAt; },
