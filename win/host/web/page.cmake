@@ -23,7 +23,7 @@ endforeach()
 set(preload)
 set(page_depends ${web_dir}/page/host.js)
 foreach(entry ${page_files})
-  list(APPEND preload "SHELL:--preload-file ${entry}")
+  list(APPEND preload "SHELL:--preload-file \"${entry}\"")
   string(REGEX REPLACE "@.*" "" source ${entry})
   list(APPEND page_depends ${source})
 endforeach()
@@ -44,7 +44,7 @@ target_link_options(morvane PRIVATE
   "SHELL:-s EXIT_RUNTIME=0"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS']"
   -lidbfs.js
-  "SHELL:--pre-js ${web_dir}/page/host.js"
+  "SHELL:--pre-js \"${web_dir}/page/host.js\""
   ${preload})
 target_compile_options(host_web PRIVATE -O2)
 
