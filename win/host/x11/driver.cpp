@@ -170,7 +170,6 @@ void X11FinishStart()
     if (x.shm) x.shmCompletion = XShmGetEventBase(x.display) + ShmCompletion;
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(x.display, True, &detectable);  // held keys repeat without releases
-    X11ReadModifierMapping();
 }
 
 X11Surface* X11Find(HostSurface id)
@@ -264,6 +263,9 @@ const HostDriver* X11Start(const char* display, std::string* error)
     FindExtensions(x);
     x.gc = XCreateGC(d, x.root, 0, nullptr);
     MakeUtilityWindow(x);
+    // The modifier map is read before anything else can change it: read later, after a
+    // change whose MappingNotify is still queued, Alt could be taken for the old modifier.
+    X11ReadModifierMapping();
     X11InitCursors();
     X11InitClipboard();
     XFlush(d);
