@@ -12,12 +12,13 @@ import {startPage, shared} from './page.mjs';
 
 const SCREEN = [640, 480];
 // Screen positions of the editor's controls at its first placement on that screen.
-const TOOL = {line: [117, 70], pencil: [152, 70], rectangle: [292, 70], fill: [152, 105], select: [187, 105]};
+const TOOL = {line: [117, 70], pencil: [152, 70], rectangle: [292, 70], fill: [152, 105], select: [187, 105], capture: [257, 105]};
 const COLOUR = {black: [46, 145], red: [77, 273], blue: [46, 337], white: [77, 369]};
 const cell = (i, j) => [105 + 8 * i, 134 + 8 * j];  // the middle of cell (i, j) of the edit grid
 
 // What a person does, one step a line, in the words of the session scripts.
 const strokes = [
+  ['click', ...TOOL.capture], ['move', 60, 296], ['move', 64, 300], ['key', 'Enter'],  // over the colour buttons
   ['click', ...TOOL.pencil],
   ['drag', cell(2, 2), cell(10, 2), cell(10, 9)],
   ['click', ...COLOUR.red],
@@ -37,6 +38,7 @@ function sessionLines(steps) {
   const lines = [];
   for (const [kind, ...a] of steps) {
     if (kind === 'click') lines.push(`click ${a[0]} ${a[1]}`);
+    if (kind === 'move') lines.push(`move ${a[0]} ${a[1]}`);
     if (kind === 'key') lines.push(`key ${a[0]}`);
     if (kind === 'type') lines.push(`type "${a[0]}"`);
     if (kind === 'shot') lines.push(`screenshot "${a[0]}"`);
@@ -73,8 +75,9 @@ test('the editor starts on the page and shows its window', async () => {
   assert.deepEqual(page.errors, []);
 });
 
-test('strokes, a figure, a fill and Undo show as on the headless host, and Save As writes the same 766 bytes', async () => {
+test('strokes, a figure, a fill, a screen capture and Undo show as on the headless host, and Save As writes the same 766 bytes', async () => {
   await page.run([...strokes, ...saveAs]);
+  assert.deepEqual(await page.screenPixel(...cell(1, 10)), [0, 255, 0], 'the capture took the green colour button');
   const dir = headless('strokes', [...strokes, ...saveAs, ['shot', 'screen.png']]);
   const saved = await page.driveFile('stroke.ico');
   assert.ok(saved, 'nothing saved as stroke.ico: ' + await page.title());

@@ -92,6 +92,7 @@ export async function startPage(screen) {
       const [ox, oy] = await origin();
       for (const [kind, ...a] of steps) {
         if (kind === 'click') await tab.mouse.click(ox + a[0] + 0.5, oy + a[1] + 0.5);
+        if (kind === 'move') await tab.mouse.move(ox + a[0] + 0.5, oy + a[1] + 0.5);
         if (kind === 'doubleclick') await tab.mouse.click(ox + a[0] + 0.5, oy + a[1] + 0.5, {count: 2});
         if (kind === 'key') await key(a[0]);
         if (kind === 'type') await tab.keyboard.type(a[0]);
