@@ -124,7 +124,7 @@ test('a reload keeps the saved icon and the window where it was moved', async ()
   await page.reload();
   assert.equal((await page.driveFile('stroke.ico')).length, 766);
   const ini = (await page.driveFile('morvanik.ini')).toString('latin1');
-  assert.match(ini, /XORG=100\r?\n/, ini);
+  assert.match(ini, /XORG=100\r?\nYORG=65\r?\n/, ini);
   assert.deepEqual(await page.screenPixel(81, 140), moved);
 });
 
