@@ -5,6 +5,7 @@
 #include "win/gdi/dc_internal.h"
 #include "win/host/headless/headless_state.h"
 #include "win/kernel/kernel.h"
+#include "win/user/ui.h"
 #include "win/user/window_internal.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,53 @@ TEST_F(ServicesOutOfMemory, BitmapsDeviceContextsAndBlitsFailAsWindowsFails)
     EXPECT_TRUE(CreateCompatibleBitmap(screen, 64, 64));
     DeleteDC(memory);
     ReleaseDC(w, screen);
+}
+
+// A window whose framebuffer cannot be had is not made (nothing of it is left: its class can
+// go), and one that cannot get the framebuffer of a new size keeps its size and framebuffer.
+TEST_F(ServicesOutOfMemory, WindowsWithoutMemoryForAFramebufferAreNotMadeOrResized)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Framed";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND framed = CreateWindow(
+        "Framed", "framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(framed);
+    RECT before;
+    GetWindowRect(framed, &before);
+    const HostFramebuffer* fb = WindowFromHandle(framed)->framebuffer.get();
+    const int fbWidth = fb->width, fbHeight = fb->height;
+    DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION, 0, 0, 600, 400, "big", nullptr, 0, nullptr, 0};
+    {
+        NoLargeMemory refused;
+        EXPECT_EQ(
+            CreateWindow("Plain", "huge", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 1024, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+        EXPECT_EQ(HeadlessSurfaceTitled("huge"), 0u) << "the surface of the window not made was left";
+        EXPECT_EQ(DialogBoxIndirect(nullptr, &dialog, framed, nullptr), -1);
+        EXPECT_FALSE(MoveWindow(framed, 10, 10, 4000, 4000, TRUE));
+        EXPECT_FALSE(SetWindowPos(framed, nullptr, 0, 0, 4000, 4000, SWP_NOZORDER | SWP_NOMOVE));
+        ShowWindow(framed, SW_SHOWMAXIMIZED);
+        EXPECT_FALSE(IsZoomed(framed)) << "maximised without a framebuffer of the screen's size";
+        RECT now;
+        GetWindowRect(framed, &now);
+        EXPECT_TRUE(EqualRect(&now, &before));
+        EXPECT_EQ(HeadlessSurfaceInfoOf(WindowFromHandle(framed)->surface)->state, HostShowState::Normal);
+        EXPECT_EQ(fb->width, fbWidth);
+        EXPECT_EQ(fb->height, fbHeight);
+        EXPECT_EQ(fb->pixels.size(), (size_t)fbWidth * fbHeight);
+        EXPECT_TRUE(MoveWindow(framed, 20, 20, 220, 160, TRUE)) << "a small resize needs no large memory";
+    }
+    EXPECT_TRUE(MoveWindow(framed, 0, 0, 1024, 700, TRUE));
+    EXPECT_GT(fb->pixels.size(), size_t(1) << 18) << "the window did not size once memory was there";
+    ShowWindow(framed, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(framed));
+    HWND huge = CreateWindow("Plain", "huge", WS_POPUP, 0, 0, 1024, 1024, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(huge);
+    DestroyWindow(huge);
+    DestroyWindow(w);
+    EXPECT_TRUE(UnregisterClass("Plain", nullptr)) << "a window not made still counts as one of its class";
 }
 
 }  // namespace

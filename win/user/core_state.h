@@ -163,9 +163,11 @@ RECT WindowRectAt(int x, int y, int cx, int cy);
 // The rect is held within the limits above first.
 // tellHost false: the host reported this rect itself, and is not asked to move there again
 // (an echo would chase the window manager's later moves with stale ones).
-void SetWindowRectangle(Window* w, const RECT& rect, bool repaint, bool tellHost = true);
-// The framebuffer of a top-level follows its outer size less the host's frame.
-void ResizeFramebuffer(Window* w);
+// False, with nothing changed, when a top-level's framebuffer for the new size cannot be had.
+bool SetWindowRectangle(Window* w, const RECT& rect, bool repaint, bool tellHost = true);
+// The framebuffer of a top-level follows its outer size (rect) less the host's frame; false,
+// with the old framebuffer kept whole, when the memory for the new one cannot be had.
+bool ResizeFramebuffer(Window* w, const RECT& rect);
 // Invalidates a client rect of w and, for windows without WS_CLIPCHILDREN, of its children.
 void InvalidateWindowArea(Window* w, const RECT& client, bool erase);
 void ClipboardHostChanged();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 // ---- The non-client layout --------------------------------------------------------------------
 
@@ -158,20 +159,26 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 
 // ---- Moving and sizing ------------------------------------------------------------------------
 
-void ResizeFramebuffer(Window* w)
+bool ResizeFramebuffer(Window* w, const RECT& rect)
 {
-    if (!w->framebuffer || w->minimized) return;
-    int width = std::clamp(w->rect.right - w->rect.left - w->extents.left - w->extents.right, 0, kMaxTopLevelSide);
-    int height = std::clamp(w->rect.bottom - w->rect.top - w->extents.top - w->extents.bottom, 0, kMaxTopLevelSide);
+    if (!w->framebuffer || w->minimized) return true;
+    int width = std::clamp(rect.right - rect.left - w->extents.left - w->extents.right, 0, kMaxTopLevelSide);
+    int height = std::clamp(rect.bottom - rect.top - w->extents.top - w->extents.bottom, 0, kMaxTopLevelSide);
     HostFramebuffer& fb = *w->framebuffer;
-    if (fb.width == width && fb.height == height) return;
-    HostFramebuffer next{width, height, std::vector<HostPixel>((size_t)width * height, 0xC0C0C0)};
+    if (fb.width == width && fb.height == height) return true;
+    HostFramebuffer next{width, height, {}};
+    try {
+        next.pixels.assign((size_t)width * height, 0xC0C0C0);
+    } catch (const std::bad_alloc&) {
+        return false;  // the old framebuffer stays, whole
+    }
     // What both sizes share is kept; a size of no width shares nothing (and has no pixels).
     const int rows = std::min(height, fb.height), columns = std::min(width, fb.width);
     for (int y = 0; columns > 0 && y < rows; ++y)
         std::memcpy(next.pixels.data() + (size_t)y * width, fb.pixels.data() + (size_t)y * fb.width,
             sizeof(HostPixel) * columns);
     fb = std::move(next);
+    return true;
 }
 
 static UINT SizeType(const Window* w)
@@ -197,7 +204,8 @@ static void RefreshExtents(Window* w)
     RECT r{e.left, e.top, e.right, e.bottom};
     if (EqualRect(&r, &w->extents)) return;
     w->extents = r;
-    ResizeFramebuffer(w);
+    // Without memory for the new size the old framebuffer stays; painting is clipped to it.
+    ResizeFramebuffer(w, w->rect);
     InvalidateTree(w);
 }
 
@@ -221,9 +229,11 @@ static RECT BoundedRect(const Window* w, const RECT& r)
     return WindowRectAt(r.left, r.top, size(r.left, r.right), size(r.top, r.bottom));
 }
 
-void SetWindowRectangle(Window* w, const RECT& given, bool repaint, bool tellHost)
+bool SetWindowRectangle(Window* w, const RECT& given, bool repaint, bool tellHost)
 {
     const RECT rect = BoundedRect(w, given);
+    // A top-level's framebuffer for the new size comes first: without it nothing changes.
+    if (IsTopLevel(w) && w->surface && !ResizeFramebuffer(w, rect)) return false;
     HWND hwnd = w->handle;
     RECT oldRect = w->rect, oldClient = w->client;
     w->rect = rect;
@@ -239,7 +249,6 @@ void SetWindowRectangle(Window* w, const RECT& given, bool repaint, bool tellHos
         // A minimised window's icon is the host's business: its surface keeps the place and
         // size it had, and comes back as it was.
         if (tellHost && !w->minimized) Host().MoveSurface(w->surface, {rect.left, rect.top, rect.right, rect.bottom});
-        ResizeFramebuffer(w);
         if (outerSized || sized) InvalidateTree(w);
     } else if (!IsTopLevel(w) && repaint && (sized || moved || outerSized)) {
         if (Window* p = WindowFromHandle(w->parent)) {
@@ -247,11 +256,12 @@ void SetWindowRectangle(Window* w, const RECT& given, bool repaint, bool tellHos
         }
         InvalidateTree(w);
     }
-    if (!w->created) return;
+    if (!w->created) return true;
     if (sized)
         SendMessage(
             hwnd, WM_SIZE, SizeType(w), MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
     if (moved && (w = WindowFromHandle(hwnd))) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+    return true;
 }
 
 MINMAXINFO DefaultMinMax(const Window* w)
@@ -297,8 +307,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
         w->restored = r;
         return TRUE;
     }
-    SetWindowRectangle(w, r, repaint != FALSE);
-    return TRUE;
+    return SetWindowRectangle(w, r, repaint != FALSE);
 }
 
 static void Restack(Window* w, HWND insertAfter)
@@ -343,9 +352,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         int nx = flags & SWP_NOMOVE ? w->rect.left : x, ny = flags & SWP_NOMOVE ? w->rect.top : y;
         int ncx = flags & SWP_NOSIZE ? w->rect.right - w->rect.left : cx;
         int ncy = flags & SWP_NOSIZE ? w->rect.bottom - w->rect.top : cy;
-        MoveWindow(hwnd, nx, ny, ncx, ncy, !(flags & SWP_NOREDRAW));
+        if (!MoveWindow(hwnd, nx, ny, ncx, ncy, !(flags & SWP_NOREDRAW))) return FALSE;
     } else if (flags & SWP_FRAMECHANGED) {
-        SetWindowRectangle(w, w->rect, true);
+        if (!SetWindowRectangle(w, w->rect, true)) return FALSE;
         w->frameDirty = true;
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, flags & SWP_NOACTIVATE ? SW_SHOWNA : SW_SHOW);
@@ -436,6 +445,26 @@ void Hide(Window* w)
     }
 }
 
+// What maximising or restoring changes, to be put back when the framebuffer for the new
+// size cannot be had: the window then stays as it was, and the host is told so.
+struct WindowShape {
+    bool minimized, maximized;
+    DWORD style;
+    RECT rect, restored;
+};
+
+WindowShape ShapeOf(const Window* w) { return {w->minimized, w->maximized, w->style, w->rect, w->restored}; }
+
+void Reshape(Window* w, const WindowShape& shape)
+{
+    w->minimized = shape.minimized;
+    w->maximized = shape.maximized;
+    w->style = shape.style;
+    w->rect = shape.rect;
+    w->restored = shape.restored;
+    TellHost(w);
+}
+
 void Minimize(Window* w)
 {
     HWND hwnd = w->handle;
@@ -459,6 +488,7 @@ void Maximize(Window* w)
     HWND hwnd = w->handle;
     MINMAXINFO info = QueryMinMax(w);
     if (!(w = WindowFromHandle(hwnd))) return;
+    const WindowShape before = ShapeOf(w);
     if (!w->minimized && !w->maximized) w->restored = w->rect;
     w->minimized = false;
     w->maximized = true;
@@ -466,20 +496,20 @@ void Maximize(Window* w)
     RECT r{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
         info.ptMaxPosition.y + info.ptMaxSize.y};
     TellHost(w);
-    SetWindowRectangle(w, r, true);
+    if (!SetWindowRectangle(w, r, true)) Reshape(w, before);
 }
 
 void Restore(Window* w)
 {
-    bool wasMinimized = w->minimized;
+    const WindowShape before = ShapeOf(w);
     w->minimized = false;
     w->maximized = false;
     w->style |= WS_VISIBLE;
     TellHost(w);
-    if (wasMinimized) {
+    if (before.minimized) {
         w->rect = {0, 0, 0, 0};  // the framebuffer was left as it was: rebuild it whole
     }
-    SetWindowRectangle(w, w->restored, true);
+    if (!SetWindowRectangle(w, w->restored, true)) Reshape(w, before);
 }
 
 void Show(Window* w)

@@ -83,8 +83,9 @@ HostImage SurfaceIcon(Window* w)
 }
 
 // limits: the tracking sizes WM_GETMINMAXINFO gave, passed on to the window manager as
-// size hints for a sizable window (zero where none were asked).
-void AttachSurface(Window* w, const MINMAXINFO& limits)
+// size hints for a sizable window (zero where none were asked). False when the memory for
+// the framebuffer cannot be had (the surface is made and must be destroyed).
+bool AttachSurface(Window* w, const MINMAXINFO& limits)
 {
     HostSurfaceDesc desc;
     desc.kind = SurfaceKind(w->style, w->owner);
@@ -105,8 +106,9 @@ void AttachSurface(Window* w, const MINMAXINFO& limits)
     HostRect e = Host().FrameExtents(w->surface);
     w->extents = {e.left, e.top, e.right, e.bottom};
     w->framebuffer = std::make_unique<HostFramebuffer>();
-    ResizeFramebuffer(w);
+    if (!ResizeFramebuffer(w, w->rect)) return false;
     Host().AttachFramebuffer(w->surface, w->framebuffer.get());
+    return true;
 }
 
 // The size a new top-level may have: a framed window's as WM_GETMINMAXINFO answers (the
@@ -148,6 +150,18 @@ void UnlinkWindow(HWND window, HWND parent)
     auto drop = [&](std::vector<HWND>& v) { v.erase(std::remove(v.begin(), v.end(), window), v.end()); };
     drop(User().topLevels);
     if (Window* p = WindowFromHandle(parent)) drop(p->children);
+}
+
+// Takes back a window that could not be made, before any message reached it.
+void Unmake(Window* w, bool ownsMenu)
+{
+    HWND hwnd = w->handle;
+    UnlinkWindow(hwnd, w->parent);
+    if (w->surface) Host().DestroySurface(w->surface);
+    if (ownsMenu && w->menu) DestroyMenu(w->menu);
+    --w->cls->windows;
+    ForgetWindow(hwnd);
+    FreeWindowRecord(hwnd);
 }
 
 bool SendCreateMessages(HWND hwnd, CREATESTRUCT* cs)
@@ -214,9 +228,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->rect = WindowRectAt(x, y, cx, cy);
     w->client = w->rect;
     w->restored = w->rect;
-    if (IsTopLevel(w)) AttachSurface(w, limits);
+    bool made = !IsTopLevel(w) || AttachSurface(w, limits);
     User().defaultPlaced = false;
-    SetWindowRectangle(w, w->rect, false);
+    if (!made || !SetWindowRectangle(w, w->rect, false)) {
+        Unmake(w, IsTopLevel(w) && !menu);
+        return nullptr;
+    }
 
     CREATESTRUCT cs{param, instance, menu, parent, cy, cx, y, x, (LONG)style, windowName, className, exStyle};
     if (!SendCreateMessages(hwnd, &cs)) {

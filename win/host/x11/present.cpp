@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -200,16 +201,20 @@ void PutArea(X11Surface& s, const HostRect& area, int* sharedImage, bool exposur
         std::min(area.bottom, fb->height)};
     if (r.left >= r.right || r.top >= r.bottom) return;
     long pixels = (long)(r.right - r.left) * (r.bottom - r.top);
-    if (X11().scale > 1) {
-        pixels *= (long)X11().scale * X11().scale;
-        bool shared = Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage);
-        PutScaled(s, *fb, r, shared ? *sharedImage : -1);
-        return;
-    }
-    if (Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage))
-        PutShared(s, *fb, r, *sharedImage);
-    else
-        PutPlain(s, *fb, r);
+    // Without memory for a converted copy the area is not shown this time: the next
+    // present or exposure of it shows it.
+    try {
+        if (X11().scale > 1) {
+            pixels *= (long)X11().scale * X11().scale;
+            bool shared = Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage);
+            PutScaled(s, *fb, r, shared ? *sharedImage : -1);
+            return;
+        }
+        if (Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage))
+            PutShared(s, *fb, r, *sharedImage);
+        else
+            PutPlain(s, *fb, r);
+    } catch (const std::bad_alloc&) {}
 }
 
 }  // namespace
