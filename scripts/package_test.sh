@@ -17,6 +17,15 @@ mirror=${MORVANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:?}")
 cache="$top/build/debian-root/$codename"
 work="$top/build/debian-root/work"
+case "$top" in
+  *[[:space:]]*)
+    # debootstrap cannot make a root under a path with a blank: the root then lives in a
+    # private folder of its own, made anew on each run and removed at the end.
+    scratch=$(mktemp -d "/tmp/morvane-debian-root.XXXXXX")
+    cache="$scratch/$codename"
+    work="$scratch/work"
+    ;;
+esac
 
 if [ $# -gt 0 ]; then
   deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -32,7 +41,7 @@ cleanup() {
   done
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'cleanup; [ -z "${scratch:-}" ] || rm -rf "$scratch"' EXIT
 
 # ---- the root: made once (about 20 s and 200 MB), then copied fresh for every run ----
 if [ ! -x "$cache/usr/bin/apt-get" ]; then
