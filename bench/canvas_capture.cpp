@@ -14,7 +14,7 @@
 #include "records/layout.h"
 #include "records/state.h"
 #include "resources/resources.h"
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 #include "win/host/png_internal.h"
 #include "win/host/x11/bmp_image.h"

@@ -1,5 +1,5 @@
 // GDI's hot paths: the edit grid's magnified paint and a whole-screen fill.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // outside a surface; afterwards a monochrome surface holds only black and white, and every
 // object and context made by the run is gone again.
 #include "harness/run_until_idle.h"
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
 #include "win/windows.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary text, formats and rectangles to DrawText and TextOut: prefixes, line ends,
 // word breaks and tabs of any arrangement draw without harm.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Blits: the monochrome and colour conversions, the ternary raster operations, stretching in
 // each mode, mirroring, and the rectangle calls built on PatBlt.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 
 #include <gtest/gtest.h>

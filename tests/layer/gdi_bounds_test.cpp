@@ -1,7 +1,7 @@
 // Every drawing call on a context whose clip reaches far beyond its framebuffer stays inside
 // the framebuffer's pixels (the sanitizer build would report a write outside them).
 #include "tests/support/memory_dc.h"
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Contexts over framebuffers (origin and clip rectangles, the program's own clipping) and the
 // display context reading the headless screen.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 
 #include <gtest/gtest.h>

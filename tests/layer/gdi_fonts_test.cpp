@@ -1,7 +1,7 @@
 // Where realised fonts come from: the known files of fonts-wine and fonts-liberation, and,
 // where a known file is missing or does not open, the faces fontconfig finds by family name.
 // Each test gives fontconfig a configuration of its own through FONTCONFIG_FILE.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/gdi/text_internal.h"
 
 #include <gtest/gtest.h>

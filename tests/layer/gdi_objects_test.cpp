@@ -1,5 +1,5 @@
 // GDI objects: stock objects, selection, deletion of selected objects, dead handles, GetObject.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The pixel writers: the 16 binary raster operations on colour and monochrome surfaces,
 // SetPixel and GetPixel, and the byte layout of GetBitmapBits and SetBitmapBits.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // monochrome bitmap read as mask bits, a tool face shrunk and inverted onto a button, a
 // selection copied to a bitmap and pasted back stretched, and a capture sample read from
 // the screen and magnified.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Screenshots: what GDI draws on a framebuffer comes back pixel for pixel from its PNG, and
 // files that cannot be written or read are reported.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The clipboard: a bitmap and a text round trip through the host, a format that is not
 // there, calls without the clipboard open, and another program's offer replacing ours.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless_state.h"
 #include "win/kernel/kernel.h"
 #include "win/user/window_internal.h"

@@ -2,7 +2,7 @@
 // memory refused for every large request, each call fails as its Windows call fails (NULL,
 // FALSE, 0) and the next call works again. The global operator new of this test program
 // refuses what the test asks it to, as an address-space limit would.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/host/headless/headless_state.h"
 #include "win/kernel/kernel.h"
 #include "win/user/ui.h"

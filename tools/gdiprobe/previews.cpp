@@ -6,7 +6,7 @@
 // FNV-1a 64 over the changed pixels' positions in row-major order, and runs lists them as
 // "y:x0-x1,x2;..." ("-" when none).
 #include "tools/gdiprobe/probe.h"
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 
 #include <algorithm>
 #include <cinttypes>

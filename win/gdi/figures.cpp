@@ -2,7 +2,7 @@
 // rectangles, rounded rectangles and ellipses with the pen for the frame and the brush for
 // the inside. The geometry comes from the rasteriser; every pixel goes through the
 // context's writers, which apply the raster operation, the origin, the clip and the depth.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/gdi/raster/raster.h"
 
 #include <algorithm>

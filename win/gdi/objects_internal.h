@@ -3,7 +3,7 @@
 // recognised as dead and every call refuses it instead of touching freed memory.
 #pragma once
 
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/gdi/rect_lists.h"
 
 #include <memory>

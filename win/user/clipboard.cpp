@@ -2,7 +2,7 @@
 // clipboard once set, bridged to the host's clipboard when it is closed; what another
 // program offers is fetched from the host when it is asked for.
 #include "win/user/core_state.h"
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/kernel/kernel.h"
 
 #include <algorithm>

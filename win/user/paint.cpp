@@ -2,7 +2,7 @@
 // of GetDC over the top-level's framebuffer clipped to what is visible of the window, and
 // presenting what was drawn to the host.
 #include "win/user/core_state.h"
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/gdi/rect_lists.h"
 
 #include <algorithm>

@@ -1,91 +1,11 @@
-// Window geometry: the non-client layout, moving and sizing, showing, minimising and
-// maximising, and the coordinate conversions.
+// Window geometry: moving and sizing, showing, minimising and maximising, and the
+// coordinate conversions.
 #include "win/user/core_state.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
-
-// ---- The non-client layout --------------------------------------------------------------------
-
-static bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
-
-static int FrameWidth(const Window* w)
-{
-    if (w->style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
-    if ((w->exStyle & WS_EX_DLGMODALFRAME) || ((w->style & WS_DLGFRAME) && !(w->style & WS_BORDER)))
-        return GetSystemMetrics(SM_CXDLGFRAME);
-    if (w->style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
-    return 0;
-}
-
-// A window manager's frame: it draws the frame and the caption in its extents; the menu
-// bar and the client area share what is inside them.
-static NonClientLayout LayoutInsideHostFrame(const Window* w, int width, int height)
-{
-    NonClientLayout l;
-    const RECT& e = w->extents;
-    int top = e.top;
-    if (w->menu) {
-        int mh = MenuBarHeight(w->handle, std::max(0, width - (int)e.left - (int)e.right));
-        l.menuBar = {e.left, top, width - e.right, top + mh};
-        top += mh;
-    }
-    l.client = {e.left, top, std::max((int)e.left, width - (int)e.right), std::max(top, height - (int)e.bottom)};
-    return l;
-}
-
-static bool HostFramed(const Window* w)
-{
-    return IsTopLevel(w) && (w->extents.left || w->extents.top || w->extents.right || w->extents.bottom);
-}
-
-NonClientLayout LayoutNonClient(const Window* w, int width, int height)
-{
-    NonClientLayout l;
-    if (w->minimized) {
-        l.client = {0, 0, width, height};
-        return l;
-    }
-    if (HostFramed(w)) return LayoutInsideHostFrame(w, width, height);
-    int f = l.frame = FrameWidth(w);
-    int top = f;
-    if (HasCaption(w)) {
-        int ch = GetSystemMetrics(SM_CYCAPTION);
-        l.caption = {f, f, width - f, f + ch};
-        int box = ch - 1;  // the caption's last row is the line under it
-        if (w->style & WS_SYSMENU) l.sysBox = {f, f, f + box, f + box};
-        int right = width - f;
-        if (w->style & WS_MAXIMIZEBOX) {
-            l.maxBox = {right - box, f, right, f + box};
-            right -= box + 1;
-        }
-        if (w->style & WS_MINIMIZEBOX) l.minBox = {right - box, f, right, f + box};
-        top += ch;
-    }
-    if (IsTopLevel(w) && w->menu) {
-        int mh = MenuBarHeight(w->handle, std::max(0, width - 2 * f));
-        l.menuBar = {f, top, width - f, top + mh};
-        top += mh;
-    }
-    l.client = {f, top, std::max(f, width - f), std::max(top, height - f)};
-    return l;
-}
-
-void AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
-{
-    if (!rect) return;
-    Window probe;
-    probe.style = style;
-    probe.exStyle = exStyle;
-    int f = FrameWidth(&probe);
-    InflateRect(rect, f, f);
-    if (HasCaption(&probe)) rect->top -= GetSystemMetrics(SM_CYCAPTION);
-    if (menu) rect->top -= GetSystemMetrics(SM_CYMENU);
-}
-
-void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }
 
 // ---- Coordinates ------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The program's resources: the tables a program adds at start, found by kind and by name
 // (a text matched without regard to case, or a MAKEINTRESOURCE number), and the Load calls
 // that turn them into menus, accelerator tables, bitmaps and icons.
-#include "win/gdi/dc_internal.h"
+#include "win/gdi/device_context.h"
 #include "win/user/handle_table.h"
 #include "win/user/ui_internal.h"
 #include "win/kernel/kernel.h"

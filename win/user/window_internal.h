@@ -85,6 +85,8 @@ struct NonClientLayout {
     int frame = 0;  // the width of the frame on each side (border or sizing frame)
 };
 NonClientLayout LayoutNonClient(const Window* w, int width, int height);
+// The width of w's frame on each side: the sizing frame, the dialog frame, the border or none.
+int FrameWidth(const Window* w);
 // The tracking limits a top-level has now, as its procedure answers WM_GETMINMAXINFO.
 MINMAXINFO QueryMinMax(Window* w);
 // The limits the system offers before the procedure is asked: the screen and the frame.
