@@ -2,7 +2,8 @@
 # The editor under a tight address-space limit (ulimit -v), as on a small machine: another
 # program offers a 4096 x 4096 picture, too large for the memory left, and Paste gets the
 # program's own message ("Unable to read the Clipboard bitmap") while the editor runs on;
-# the help and an icon opened work within the limit. The sanitizers cannot run under such
+# the help, an icon opened and a screen capture over another program's window work within
+# the limit. The sanitizers cannot run under such
 # a limit, so this runs the optimised build that scripts/test.sh makes in build/release.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xclip xprop xwininfo import convert
@@ -40,6 +41,25 @@ wait_until 10 sh -c "! xdotool search --name '^Morvane\$'" || fail "the message 
 # The help, within the limit.
 xdotool windowactivate --sync "$WIN" key alt+h sleep 0.3 key i
 wait_until 30 managed_window "Help - morvanik.hlp" || fail "the help did not open under the limit"
+kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended: $(cat "$E2E_TMP/editor.log")"
+xdotool windowactivate --sync "$(managed_window "Help - morvanik.hlp")" key alt+F4
+wait_until 10 sh -c "! xdotool search --name '^Help - morvanik.hlp\$'" || fail "the help stayed"
+
+# A screen capture over another program's window, in its four colours, within the limit.
+# Edit-grid cell (c, r) lies at (X + 80 + 6c, Y + 104 + 6r) of the X client.
+spawn timeout 120 "$MORVANE_BINARY_DIR/tools/x11probe/x11probe" demo "Other window" 560 100 >"$E2E_TMP/other.log" 2>&1
+wait_until 30 managed_window "Other window" || fail "the other window was never shown"
+EX=$X EY=$Y
+client_geometry "$(managed_window "Other window")"
+MX=$((X + WIDTH / 2)) MY=$((Y + HEIGHT - HEIGHT / 2))
+cell_is() {  # cell_is C R RRGGBB: waits until the grid shows the colour there
+    shows() { [ "$(pixel_at $((EX + 80 + 6 * $1)) $((EY + 104 + 6 * $2)))" = "$3" ]; }
+    wait_until 5 shows "$1" "$2" "$3" || fail "cell ($1, $2) is $(pixel_at $((EX + 80 + 6 * $1)) $((EY + 104 + 6 * $2))), expected $3"
+}
+xdotool windowactivate --sync "$WIN" mousemove $((EX + 233)) $((EY + 76)) click 1 sleep 0.3 mousemove "$MX" "$MY"
+cell_is 0 0 ff0000
+cell_is 31 31 808080
+xdotool click 1
 kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended: $(cat "$E2E_TMP/editor.log")"
 grep -q "bad_alloc\|terminate" "$E2E_TMP/editor.log" && fail "the editor reported: $(cat "$E2E_TMP/editor.log")"
 echo "PASS"
