@@ -8,38 +8,21 @@
 
 namespace {
 
-struct DcSlot {
-    std::unique_ptr<DeviceContext> dc;
-    unsigned generation = 1;
-};
-
-std::vector<DcSlot>& DcSlots()
+GdiHandleTable<DeviceContext>& Contexts()
 {
-    static std::vector<DcSlot> slots;
-    return slots;
+    static GdiHandleTable<DeviceContext> table;
+    return table;
 }
 
-constexpr unsigned kIndexBits = 20;
-constexpr uintptr_t kIndexMask = (uintptr_t(1) << kIndexBits) - 1;
-// As many generation bits as a handle holds beside the index (and the context tag).
-constexpr uintptr_t kGenerationMask = sizeof(uintptr_t) >= 8 ? 0xffffffffu : 0x3ff;
-// Context handles are told apart from object handles by this bit.
+// Context handles are told apart from object handles by this bit, above the table's value.
 constexpr uintptr_t kDcTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 
 const RECT kEverything = {INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4};
 
 HDC AddDc(std::unique_ptr<DeviceContext> dc)
 {
-    auto& slots = DcSlots();
-    size_t index = 0;
-    while (index < slots.size() && slots[index].dc) index++;
-    if (index == slots.size()) {
-        if (slots.size() >= kIndexMask) return nullptr;
-        slots.push_back({});
-    }
-    slots[index].dc = std::move(dc);
-    uintptr_t v = kDcTag | (uintptr_t(slots[index].generation & kGenerationMask) << kIndexBits) | (index + 1);
-    return reinterpret_cast<HDC>(v);
+    uintptr_t v = Contexts().Add(std::move(dc));
+    return v ? reinterpret_cast<HDC>(kDcTag | v) : nullptr;
 }
 
 void HoldDefaults(DeviceContext* dc)
@@ -64,21 +47,10 @@ void RefState(const DeviceContext& s, bool in)
 DeviceContext* DcFromHandle(HDC hdc)
 {
     uintptr_t v = reinterpret_cast<uintptr_t>(hdc);
-    if (!(v & kDcTag)) return nullptr;
-    v &= ~kDcTag;
-    size_t index = v & kIndexMask;
-    if (index == 0 || index > DcSlots().size()) return nullptr;
-    DcSlot& s = DcSlots()[index - 1];
-    if (!s.dc || (s.generation & kGenerationMask) != (v >> kIndexBits)) return nullptr;
-    return s.dc.get();
+    return v & kDcTag ? Contexts().Find(v & ~kDcTag) : nullptr;
 }
 
-int GdiLiveDcCount()
-{
-    int n = 0;
-    for (const DcSlot& s : DcSlots()) n += s.dc != nullptr;
-    return n;
-}
+int GdiLiveDcCount() { return Contexts().LiveCount(); }
 
 GdiSurface DcSurface(const DeviceContext* dc)
 {
@@ -178,10 +150,7 @@ BOOL DeleteDC(HDC hdc)
     for (const DeviceContext& s : dc->saved) RefState(s, false);
     RefState(*dc, false);
     ReleaseBitmap(dc);
-    uintptr_t v = reinterpret_cast<uintptr_t>(hdc) & ~kDcTag;
-    DcSlot& slot = DcSlots()[(v & kIndexMask) - 1];
-    slot.dc.reset();
-    slot.generation++;
+    Contexts().Remove(reinterpret_cast<uintptr_t>(hdc) & ~kDcTag);
     return TRUE;
 }
 

@@ -1,5 +1,5 @@
 // GDI's object table: pens, brushes, fonts, bitmaps and regions behind generation-checked
-// handles, the stock objects, and the calls that create, describe and delete them.
+// handles (a GdiHandleTable), the stock objects, and the calls that create, describe and delete them.
 #include "win/gdi/objects_internal.h"
 #include "win/kernel/kernel.h"
 
@@ -7,54 +7,21 @@
 
 namespace {
 
-struct Slot {
-    std::unique_ptr<GdiObject> object;
-    unsigned generation = 1;
-};
-
-std::vector<Slot>& Slots()
+GdiHandleTable<GdiObject>& Objects()
 {
-    static std::vector<Slot> slots;
-    return slots;
+    static GdiHandleTable<GdiObject> table;
+    return table;
 }
 
-std::vector<size_t>& FreeSlots()
-{
-    static std::vector<size_t> free;
-    return free;
-}
-
-constexpr unsigned kIndexBits = 20;
-constexpr uintptr_t kIndexMask = (uintptr_t(1) << kIndexBits) - 1;
-// As many generation bits as a handle holds beside the index (and the context tag).
-constexpr uintptr_t kGenerationMask = sizeof(uintptr_t) >= 8 ? 0xffffffffu : 0x3ff;
-
-HGDIOBJ MakeHandle(size_t index, unsigned generation)
-{
-    return reinterpret_cast<HGDIOBJ>((uintptr_t(generation & kGenerationMask) << kIndexBits) | (index + 1));
-}
-
-void FreeObject(HGDIOBJ handle)
-{
-    uintptr_t v = reinterpret_cast<uintptr_t>(handle);
-    size_t index = (v & kIndexMask) - 1;
-    Slot& s = Slots()[index];
-    s.object.reset();
-    s.generation++;
-    FreeSlots().push_back(index);
-}
+HGDIOBJ HandleOf(uintptr_t value) { return reinterpret_cast<HGDIOBJ>(value); }
+uintptr_t ValueOf(HGDIOBJ handle) { return reinterpret_cast<uintptr_t>(handle); }
 
 }  // namespace
 
 GdiObject* GdiLookup(HGDIOBJ handle)
 {
-    uintptr_t v = reinterpret_cast<uintptr_t>(handle);
-    size_t index = v & kIndexMask;
-    if (index == 0 || index > Slots().size()) return nullptr;
-    Slot& s = Slots()[index - 1];
-    if (!s.object || (s.generation & kGenerationMask) != (v >> kIndexBits)) return nullptr;
-    if (s.object->deletePending) return nullptr;
-    return s.object.get();
+    GdiObject* o = GdiSelected(handle);
+    return o && !o->deletePending ? o : nullptr;
 }
 
 GdiObject* GdiLookup(HGDIOBJ handle, GdiType type)
@@ -63,31 +30,10 @@ GdiObject* GdiLookup(HGDIOBJ handle, GdiType type)
     return o && o->type == type ? o : nullptr;
 }
 
-HGDIOBJ GdiAddObject(std::unique_ptr<GdiObject> object)
-{
-    size_t index;
-    if (!FreeSlots().empty()) {
-        index = FreeSlots().back();
-        FreeSlots().pop_back();
-    } else {
-        if (Slots().size() >= kIndexMask) return nullptr;
-        index = Slots().size();
-        Slots().push_back({});
-    }
-    Slots()[index].object = std::move(object);
-    return MakeHandle(index, Slots()[index].generation);
-}
+HGDIOBJ GdiAddObject(std::unique_ptr<GdiObject> object) { return HandleOf(Objects().Add(std::move(object))); }
 
 // A selected object may be pending deletion, so these look the slot up without GdiLookup's refusal.
-GdiObject* GdiSelected(HGDIOBJ handle)
-{
-    uintptr_t v = reinterpret_cast<uintptr_t>(handle);
-    size_t index = v & kIndexMask;
-    if (index == 0 || index > Slots().size()) return nullptr;
-    Slot& s = Slots()[index - 1];
-    if (!s.object || (s.generation & kGenerationMask) != (v >> kIndexBits)) return nullptr;
-    return s.object.get();
-}
+GdiObject* GdiSelected(HGDIOBJ handle) { return Objects().Find(ValueOf(handle)); }
 
 void GdiAddRef(HGDIOBJ handle)
 {
@@ -99,14 +45,14 @@ void GdiRelease(HGDIOBJ handle)
     GdiObject* o = GdiSelected(handle);
     if (!o) return;
     if (o->refs > 0) o->refs--;
-    if (o->refs == 0 && o->deletePending) FreeObject(handle);
+    if (o->refs == 0 && o->deletePending) Objects().Remove(ValueOf(handle));
 }
 
 int GdiLiveObjectCount()
 {
     int n = 0;
-    for (const Slot& s : Slots())
-        if (s.object && !s.object->stock) n++;
+    for (const auto& o : Objects().records)
+        if (o && !o->stock) n++;
     return n;
 }
 
@@ -302,6 +248,6 @@ BOOL DeleteObject(HGDIOBJ object)
         o->deletePending = true;
         return TRUE;
     }
-    FreeObject(object);
+    Objects().Remove(ValueOf(object));
     return TRUE;
 }

@@ -1,13 +1,21 @@
-// GDI's object records and the handle table behind HGDIOBJ and HDC. A handle carries a
+// GDI's object records and the handle tables behind HGDIOBJ and HDC. A handle carries a
 // slot index and the slot's generation, so a handle to a deleted object or context is
 // recognised as dead and every call refuses it instead of touching freed memory.
 #pragma once
 
 #include "win/gdi/device_context.h"
 #include "win/gdi/rect_lists.h"
+#include "win/kernel/handle_table.h"
 
 #include <memory>
 #include <vector>
+
+// GDI's handles hold 20 bits of slot (a program may hold about a million objects, and as many
+// contexts, at once) and as many generation bits as fit beside them below the context tag (dc.cpp).
+constexpr unsigned kGdiIndexBits = 20;
+constexpr unsigned kGdiGenerationBits = sizeof(uintptr_t) >= 8 ? 32 : 10;
+template <class T>
+using GdiHandleTable = HandleTable<T, kGdiIndexBits, kGdiGenerationBits>;
 
 enum class GdiType { Pen, Brush, Font, Bitmap, Region };
 

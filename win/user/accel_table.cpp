@@ -1,7 +1,7 @@
 // Accelerator tables and the matching of a keyboard message against one. Virtual-key
 // entries match WM_KEYDOWN and WM_SYSKEYDOWN with exactly the entry's Shift, Ctrl and Alt;
 // character entries match WM_CHAR (and WM_SYSCHAR with FALT).
-#include "win/user/handle_table.h"
+#include "win/kernel/handle_table.h"
 #include "win/user/ui_internal.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "win/gdi/gdi.h"
 #include "win/kernel/kernel.h"
-#include "win/user/handle_table.h"
+#include "win/kernel/handle_table.h"
 #include "win/user/window_internal.h"
 
 #include <deque>

@@ -2,7 +2,7 @@
 // the menu bar and its pop-ups. Handles are generation-checked slots, so that a stale or
 // made-up handle finds nothing instead of memory or the menu that took its slot.
 #include "win/kernel/kernel.h"
-#include "win/user/handle_table.h"
+#include "win/kernel/handle_table.h"
 #include "win/user/ui_internal.h"
 
 #include <algorithm>

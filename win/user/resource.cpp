@@ -2,7 +2,7 @@
 // (a text matched without regard to case, or a MAKEINTRESOURCE number), and the Load calls
 // that turn them into menus, accelerator tables, bitmaps and icons.
 #include "win/gdi/device_context.h"
-#include "win/user/handle_table.h"
+#include "win/kernel/handle_table.h"
 #include "win/user/ui_internal.h"
 #include "win/kernel/kernel.h"
 
