@@ -1,8 +1,10 @@
-// The colour state: choosing the left, right and screen colours by their buttons' IDs.
+// The colour state: choosing the left, right and screen colours by their buttons' IDs, on the
+// editor's own frame and indicators as InitInstance makes them.
 #include "model_harness.h"
 
 #include "palette/palette.h"
 #include "records/ids.h"
+#include "tests/support/editor_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +12,11 @@ using namespace model_test;
 
 namespace {
 
-struct ColorsTest : ::testing::Test {
+struct ColorsTest : EditorFixture {
     void SetUp() override
     {
-        StartModel();
-        MakeMainWindow();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = KernelProgramInstance();
-        wc.lpszClassName = "MorvaneModelIndicator";
-        RegisterClass(&wc);
-        HWND* windows[] = {&LeftIndicator, &RightIndicator, &ScreenIndicator};
-        for (int i = 0; i < 3; ++i)
-            *windows[i] = CreateWindow("MorvaneModelIndicator", "", WS_CHILD | WS_VISIBLE, 10 + 40 * i, 10, 32, 18,
-                MainWindow, nullptr, KernelProgramInstance(), nullptr);
-        CreateColorBrushes();
-    }
-    void TearDown() override
-    {
-        DeleteColorBrushes();
-        DestroyWindow(MainWindow);
-        MainWindow = LeftIndicator = RightIndicator = ScreenIndicator = 0;
+        EditorFixture::SetUp();
+        Start();
     }
     static bool Invalid(HWND window)
     {

@@ -1,8 +1,9 @@
-// The Undo and Restore items and the title follow the undo copy and the current file, on a
-// test window with a menu of those two items.
+// The Undo and Restore items and the title follow the undo copy and the current file, on the
+// editor's own frame as InitInstance makes it.
 #include "model_harness.h"
 
 #include "records/ids.h"
+#include "tests/support/editor_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,13 @@ using namespace model_test;
 
 namespace {
 
-struct MenuTest : ::testing::Test {
+struct MenuTest : EditorFixture {
     std::string dir;
     void SetUp() override
     {
-        dir = FreshTestDir();
-        StartModel();
-        MakeMainWindow();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(MainWindow);
-        MainWindow = 0;
+        EditorFixture::SetUp();
+        dir = folder.string();
+        Start();
     }
 };
 

@@ -1,11 +1,13 @@
 // Which windows an operation asks to repaint: the edit and sample windows when only the
 // pixels changed, the whole main window with every child when the palette changed (the
-// colour buttons show it), none when nothing did.
+// colour buttons show it), none when nothing did; on the editor's own frame as InitInstance
+// makes it.
 #include "model_harness.h"
 
 #include "palette/palette.h"
 #include "records/ids.h"
 #include "records/layout.h"
+#include "tests/support/editor_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +15,11 @@ using namespace model_test;
 
 namespace {
 
-struct RepaintTest : ::testing::Test {
+struct RepaintTest : EditorFixture {
     void SetUp() override
     {
-        StartModel();
-        MakeMainWindow();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = KernelProgramInstance();
-        wc.lpszClassName = "MorvaneModelPane";
-        RegisterClass(&wc);
-        HWND* panes[] = {&EditWindow, &SampleWindow, &ScreenWindow};
-        for (int i = 0; i < 3; ++i)
-            *panes[i] = CreateWindow("MorvaneModelPane", "", WS_CHILD | WS_VISIBLE, 10 + 70 * i, 10, 60, 60, MainWindow,
-                nullptr, KernelProgramInstance(), nullptr);
-        LayoutMetrics.CellSize = 6;
-    }
-    void TearDown() override
-    {
-        DestroyWindow(MainWindow);
-        MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
+        EditorFixture::SetUp();
+        Start();
     }
     void ValidateAll()
     {
@@ -79,7 +66,7 @@ const RepaintCase kCases[] = {
      [](RepaintTest& t) { t.Load("im-custom-opaque.ico"); ClearImage(); }, Restore, true, true, true, true},
     {"a fill that changes nothing", [](RepaintTest&) {}, [] { FloodFill(0, 0, 15); }, false, false, false, false},
     {"a fill", [](RepaintTest&) {}, [] { FloodFill(0, 0, 3); }, false, true, true, false},
-    {"a fill released outside the grid", [](RepaintTest&) {}, [] { FloodFill(500, 0, 3); }, false, false, false, false},
+    {"a fill released outside the grid", [](RepaintTest&) {}, [] { FloodFill(32 * LayoutMetrics.CellSize + 8, 0, 3); }, false, false, false, false},
     {"a rotation", [](RepaintTest&) {}, RotateLeft, false, true, true, false},
     {"Undo", [](RepaintTest&) { SaveUndo(); }, UndoEdit, false, true, true, false},
     {"a new screen colour", [](RepaintTest&) {}, [] { SetScreenColor(IDC_COLOR0 + 9); }, false, true, true, true},
