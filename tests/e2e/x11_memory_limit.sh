@@ -3,7 +3,8 @@
 # program offers a 4096 x 4096 picture, too large for the memory left, and Paste gets the
 # program's own message ("Unable to read the Clipboard bitmap") while the editor runs on;
 # the help, an icon opened and a screen capture over another program's window work within
-# the limit. The sanitizers cannot run under such
+# the limit; on a screen too large for the memory left, the maximise box leaves the window
+# as it was. The sanitizers cannot run under such
 # a limit, so this runs the optimised build that scripts/test.sh makes in build/release.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xclip xprop xwininfo import convert
@@ -62,4 +63,24 @@ cell_is 31 31 808080
 xdotool click 1
 kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended: $(cat "$E2E_TMP/editor.log")"
 grep -q "bad_alloc\|terminate" "$E2E_TMP/editor.log" && fail "the editor reported: $(cat "$E2E_TMP/editor.log")"
+kill -HUP "$APP_PID" 2>/dev/null || true
+
+# A second display of 5000 x 5000 pixels: maximised, the window's framebuffer would take
+# 100 MB. The maximise box (26 pixels in from the client's right edge, on the caption 11
+# pixels above the client) leaves the window at its size, and the editor runs on.
+start_xvfb 5000x5000x24
+start_openbox
+(cd "$E2E_TMP/editor" && ulimit -v "$LIMIT_KB" && exec timeout 60 ./morvane) >"$E2E_TMP/large.log" 2>&1 &
+E2E_PIDS+=($!)
+APP_PID=$!
+wait_until 30 managed_window "Morvane" || fail "the editor did not start on the large screen"
+WIN=$(managed_window "Morvane")
+client_geometry "$WIN"
+BEFORE="$WIDTH x $HEIGHT"
+xdotool mousemove $((X + WIDTH - 26)) $((Y - 11)) click 1
+sleep 1
+kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended on maximise: $(cat "$E2E_TMP/large.log")"
+client_geometry "$WIN"
+[ "$WIDTH x $HEIGHT" = "$BEFORE" ] || fail "the window is $WIDTH x $HEIGHT after a maximise without memory, was $BEFORE"
+grep -q "bad_alloc\|terminate" "$E2E_TMP/large.log" && fail "the editor reported: $(cat "$E2E_TMP/large.log")"
 echo "PASS"

@@ -415,6 +415,12 @@ void Maximize(Window* w)
     w->style |= WS_VISIBLE;
     RECT r{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
         info.ptMaxPosition.y + info.ptMaxSize.y};
+    // The framebuffer of the new size is had before the host is told: a window manager
+    // told to maximise and at once to restore may do only the first.
+    if (!ResizeFramebuffer(w, BoundedRect(w, r))) {
+        Reshape(w, before);
+        return;
+    }
     TellHost(w);
     if (!SetWindowRectangle(w, r, true)) Reshape(w, before);
 }
