@@ -6,6 +6,7 @@
 #include "harness/run_until_idle.h"
 #include "palette/palette.h"
 #include "palette/tools.h"
+#include "tests/support/editor_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -170,40 +171,19 @@ TEST_F(PlacementTest, AnInstalledCopyKeepsItsSettingsInTheConfigurationFolder)
 }
 
 
-// The main window with its 38 children placed by the layout, as start-up creates them.
-struct RelayoutTest : PlacementTest {
+// The editor's own main window with its 38 children, as InitInstance places them by the layout.
+struct RelayoutTest : EditorFixture {
     HWND children[CHILD_COUNT] = {};
     void SetUp() override
     {
-        Start(1024, 768);
-        MakeMainWindow(MainPlacement.XOrg, MainPlacement.YOrg, MainPlacement.XSize, MainPlacement.YSize);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = KernelProgramInstance();
-        wc.lpszClassName = "MorvaneModelChild";
-        RegisterClass(&wc);
-        for (int child = 0; child < CHILD_COUNT; ++child) {
-            ChildPlace r = ChildRect(LayoutMetrics, child);
-            children[child] = CreateWindow("MorvaneModelChild", "", WS_CHILD | WS_VISIBLE, r.x, r.y, r.width, r.height,
-                MainWindow, (HMENU)(uintptr_t)ChildControlId(child), KernelProgramInstance(), nullptr);
-        }
-        EditWindow = children[CHILD_EDIT];
-        SampleWindow = children[CHILD_SAMPLE];
-        ScreenWindow = children[CHILD_SCREEN];
-        LeftIndicator = children[CHILD_LEFT_INDICATOR];
-        RightIndicator = children[CHILD_RIGHT_INDICATOR];
-        ScreenIndicator = children[CHILD_SCREEN_INDICATOR];
-        for (int k = 0; k < 16; ++k) {
-            ColorButtons[k] = children[CHILD_COLOR0 + k];
-            ToolTable[k].window = children[CHILD_TOOL0 + k];
-        }
+        EditorFixture::SetUp();
+        Start();
+        for (int child = 0; child < CHILD_COUNT; ++child) children[child] = ChildWindow(child);
     }
-    void TearDown() override
+    std::string Settings()
     {
-        DestroyWindow(MainWindow);
-        MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
-        LeftIndicator = RightIndicator = ScreenIndicator = 0;
-        for (int k = 0; k < 16; ++k) ColorButtons[k] = ToolTable[k].window = 0;
+        std::vector<BYTE> bytes = FileBytes((folder / "morvanik.ini").string());
+        return std::string(bytes.begin(), bytes.end());
     }
     ChildPlace Where(int child)
     {
