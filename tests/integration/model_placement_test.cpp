@@ -111,12 +111,18 @@ TEST_F(PlacementTest, SettingsAreTakenAsTheProfileReaderReadsThem)
 }
 
 // Settings of any size make a main window within the coordinate range and the screen's
-// tracking size, and closing writes that back.
-TEST_F(PlacementTest, WildSettingsMakeAWindowWithinTheLimits)
+// tracking size, and closing writes that back; on the editor's own frame.
+struct WildSettingsTest : EditorFixture {};
+
+TEST_F(WildSettingsTest, MakeAWindowWithinTheLimits)
 {
-    Start(640, 480, "[Morvane]\nXORG=2147483647\nYORG=-2147483648\nXSIZE=20000\nYSIZE=99999999999\n");
-    MakeMainWindow(MainPlacement.XOrg, MainPlacement.YOrg, MainPlacement.XSize, MainPlacement.YSize);
-    ASSERT_TRUE(MainWindow);
+    Fresh(640, 480);
+    std::ofstream(folder / "morvanik.ini", std::ios::binary)
+        << "[Morvane]\nXORG=2147483647\nYORG=-2147483648\nXSIZE=20000\nYSIZE=99999999999\n";
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(Begin(&boxes));
+    ASSERT_TRUE(boxes.empty()) << boxes[0];
+    ShowWindow(MainWindow, SW_SHOWNORMAL);
     EXPECT_TRUE(HeadlessRunUntilIdle());
     const int f = GetSystemMetrics(SM_CXFRAME);
     RECT r;
@@ -126,10 +132,10 @@ TEST_F(PlacementTest, WildSettingsMakeAWindowWithinTheLimits)
     EXPECT_EQ(r.right - r.left, 640 + 2 * f);
     EXPECT_EQ(r.bottom - r.top, 480 + 2 * f);
     SavePlacement(MainWindow);
-    EXPECT_EQ(Settings(), "[Morvane]\nXORG=32767\nYORG=-32767\nXSIZE=" + std::to_string(640 + 2 * f) +
-                              "\nYSIZE=" + std::to_string(480 + 2 * f) + "\n");
-    DestroyWindow(MainWindow);
-    MainWindow = 0;
+    std::vector<BYTE> bytes = FileBytes((folder / "morvanik.ini").string());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[Morvane]\nXORG=32767\nYORG=-32767\nXSIZE=" +
+                                                           std::to_string(640 + 2 * f) + "\nYSIZE=" +
+                                                           std::to_string(480 + 2 * f) + "\n");
 }
 
 }  // namespace
