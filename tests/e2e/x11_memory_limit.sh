@@ -5,11 +5,13 @@
 # the help, an icon opened and a screen capture over another program's window work within
 # the limit; on a screen too large for the memory left, the maximise box leaves the window
 # as it was. The sanitizers cannot run under such
-# a limit, so this runs the optimised build that scripts/test.sh makes in build/release.
+# a limit, so this runs an optimised build: the one scripts/test.sh makes in
+# build/release-tests, or else the one scripts/run.sh makes in build/release.
 source "$(dirname "$0")/lib/x11.sh"
 need Xvfb openbox xdotool xclip xprop xwininfo import convert
-RELEASE="$MORVANE_SOURCE_DIR/build/release"
-[ -x "$RELEASE/morvane" ] || { echo "SKIP: no optimised build in $RELEASE (scripts/test.sh makes it)"; exit 77; }
+RELEASE="$MORVANE_SOURCE_DIR/build/release-tests"
+[ -x "$RELEASE/morvane" ] || RELEASE="$MORVANE_SOURCE_DIR/build/release"
+[ -x "$RELEASE/morvane" ] || { echo "SKIP: no optimised build in build/release-tests or build/release (scripts/test.sh makes the first)"; exit 77; }
 LIMIT_KB=${MORVANE_MEMORY_LIMIT_KB:-60000}
 
 start_xvfb 1024x768x24
