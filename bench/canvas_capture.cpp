@@ -118,24 +118,6 @@ void BM_CaptureSampleHeadless(benchmark::State& state)
 }
 BENCHMARK(BM_CaptureSampleHeadless);
 
-struct X11Bench {
-    XvfbServer server;
-    const HostDriver* host = nullptr;
-    std::string why;
-};
-
-X11Bench* X11Setup()
-{
-    static std::unique_ptr<X11Bench> b;
-    if (b) return b.get();
-    b = std::make_unique<X11Bench>();
-    std::string name = BenchDisplay(b->server, &b->why);
-    if (name.empty()) return b.get();
-    const char* display = name.c_str();
-    b->host = X11Start(display, &b->why);
-    return b.get();
-}
-
 void BM_CaptureSampleX11(benchmark::State& state)
 {
     X11Bench* b = X11Setup();

@@ -19,22 +19,6 @@
 
 namespace {
 
-struct X11Bench {
-    XvfbServer server;
-    const HostDriver* host = nullptr;
-    std::string display, why;
-};
-
-X11Bench* X11Setup()
-{
-    static std::unique_ptr<X11Bench> b;
-    if (b) return b.get();
-    b = std::make_unique<X11Bench>();
-    b->display = BenchDisplay(b->server, &b->why);
-    if (!b->display.empty()) b->host = X11Start(b->display.c_str(), &b->why);
-    return b.get();
-}
-
 // Left half red, right half blue, as the paste benchmarks use.
 HostImage BigPicture()
 {

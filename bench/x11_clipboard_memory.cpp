@@ -21,22 +21,6 @@
 
 namespace {
 
-struct X11Bench {
-    XvfbServer server;
-    const HostDriver* host = nullptr;
-    std::string display, why;
-};
-
-X11Bench* X11Setup()
-{
-    static std::unique_ptr<X11Bench> b;
-    if (b) return b.get();
-    b = std::make_unique<X11Bench>();
-    b->display = BenchDisplay(b->server, &b->why);
-    if (!b->display.empty()) b->host = X11Start(b->display.c_str(), &b->why);
-    return b.get();
-}
-
 // held: the resident memory that stays for the life of the offer; peak: the most while the
 // bitmap was in hand.
 long PeakKb()
