@@ -28,8 +28,18 @@ std::vector<std::string> ExpectedAt(int px, int py)
     return rows;
 }
 
-struct Capture : CanvasTest {
-    void MoveTo(int x, int y)
+struct Capture : SelectionTest {
+    // The main window moved, as a user moves it, off the desktop's squares that the samples
+    // take, so that no sample reads the edit window it draws into.
+    void SetUp() override
+    {
+        SelectionTest::SetUp();
+        RECT r;
+        GetWindowRect(MainWindow, &r);
+        MoveWindow(MainWindow, 400, 300, r.right - r.left, r.bottom - r.top, TRUE);
+        Run();
+    }
+    static void MovePointer(int x, int y)
     {
         HeadlessMoveMouse(x, y);
         HeadlessRunUntilIdle();
@@ -37,9 +47,20 @@ struct Capture : CanvasTest {
     // The edit window's cell (x, y) as the screen shows it.
     static HostPixel CellOnScreen(int x, int y)
     {
-        POINT p = {x * kCell + kCell / 2, y * kCell + kCell / 2};
-        ClientToScreen(EditWindow, &p);
+        POINT p = Screen(Centre(x), Centre(y));
         return HeadlessScreenPixel(p.x, p.y);
+    }
+    // The tool of a slot as a user meets it current, once the screen is painted: its button
+    // alone shows its face inverted, and the grid shows its cursor.
+    static void ExpectCurrentTool(int slot)
+    {
+        Run();
+        EXPECT_EQ(EditorState.CurrentTool, IDT_LINE + slot);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(FaceDifferences(k, ToolTable[k].face[0], k == slot), 0) << "the face of slot " << k;
+        POINT grid = ChildCentre(CHILD_EDIT);
+        MovePointer(grid.x, grid.y);
+        EXPECT_TRUE(SameCursor(HeadlessCursor(), CursorPlanes(ToolTable[slot].cursor[0]))) << slot;
     }
 };
 
@@ -82,7 +103,7 @@ TEST_F(Capture, TheStartHoldsTheMouseWithTheBoxAndMakesEveryPixelOpaque)
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(HeadlessGrab(), 0u);
     EXPECT_EQ(EditorState.CaptureMode, 0);
-    EXPECT_EQ(ToolClicks.size(), 1u);
+    ExpectCurrentTool(EditorState.CaptureReturnSlot);
 }
 
 TEST_F(Capture, EachMoveTakesTheAreaAroundThePointerExactly)
@@ -101,13 +122,13 @@ TEST_F(Capture, EachMoveTakesTheAreaAroundThePointerExactly)
     BeginCapture();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MoveTo(c.x, c.y);
+        MovePointer(c.x, c.y);
         EXPECT_EQ(GridOf(WorkImage.bits), ExpectedAt(c.x, c.y));
     }
     // The edit window shows the last sample magnified, in the palette's colours.
     for (int cell : {0, 15, 16, 31})
         EXPECT_EQ(CellOnScreen(cell, cell), HostColor(ColorTable[IndexAt(cell, cell)])) << cell;
-    MoveTo(16, 16);
+    MovePointer(16, 16);
     EXPECT_EQ(GridOf(WorkImage.bits), std::vector<std::string>(32, std::string(32, '0')));
     EXPECT_EQ(CellOnScreen(5, 5), 0x000000u);
 }
@@ -115,7 +136,7 @@ TEST_F(Capture, EachMoveTakesTheAreaAroundThePointerExactly)
 TEST_F(Capture, ArrowKeysMoveThePointerOnePixelAndEachGivesASample)
 {
     BeginCapture();
-    MoveTo(29, 40);  // the boundary between the black and the dark red square runs through it
+    MovePointer(29, 40);  // the boundary between the black and the dark red square runs through it
     struct Step {
         unsigned key;
         int x, y;
@@ -146,10 +167,9 @@ TEST_F(Capture, ItEndsByEitherButtonsReleaseOrEnterAndTheToolComesBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ToolClicks.clear();
         EditorState.CaptureReturnSlot = (SHORT)c.returnSlot;
         BeginCapture();
-        MoveTo(48, 80);
+        MovePointer(48, 80);
         std::vector<std::string> taken = GridOf(WorkImage.bits);
         // A press does nothing in the mode; only the release counts.
         HeadlessPressButton(c.name[0] == 'r' ? HostRight : HostLeft);
@@ -162,14 +182,14 @@ TEST_F(Capture, ItEndsByEitherButtonsReleaseOrEnterAndTheToolComesBack)
         EXPECT_EQ(HeadlessGrab(), 0u);
         ASSERT_TRUE(HeadlessCursor());
         EXPECT_NE(HeadlessCursor()->hotX, 16);
-        EXPECT_EQ(ToolClicks, std::vector<int>({c.returnSlot}));
         EXPECT_EQ(GridOf(WorkImage.bits), taken);
         // Moves after the end take nothing.
-        MoveTo(16, 16);
+        MovePointer(16, 16);
         EXPECT_EQ(GridOf(WorkImage.bits), taken);
         HeadlessReleaseButton(HostLeft);
         HeadlessReleaseButton(HostRight);
         HeadlessRunUntilIdle();
+        ExpectCurrentTool(c.returnSlot);
     }
 }
 
@@ -178,7 +198,7 @@ TEST_F(Capture, UndoAfterACaptureBringsBackTheImageAndItsTransparency)
     FillPattern();
     std::vector<std::string> before = GridOf(WorkImage.bits);
     BeginCapture();
-    MoveTo(100, 20);
+    MovePointer(100, 20);
     HeadlessReleaseButton(HostLeft);
     HeadlessRunUntilIdle();
     EXPECT_NE(GridOf(WorkImage.bits), before);

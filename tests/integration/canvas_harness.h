@@ -21,6 +21,9 @@ using namespace model_test;
 
 using Bits = std::array<BYTE, ICON_BITS_BYTES>;
 
+// A COLORREF (0x00BBGGRR) as the host carries pixels (0x00RRGGBB).
+inline HostPixel HostColor(COLORREF c) { return (HostPixel)((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)); }
+
 inline std::string FixturePath(const char* name)
 {
     return std::string(MORVANE_SOURCE_DIR) + "/tests/fixtures/canvas/" + name;
@@ -129,8 +132,7 @@ struct CanvasTest : EditorFixture {
     static HostPixel Painted(int x, int y)
     {
         LockedBlock bits(WorkImage.bits);
-        COLORREF c = ColorTable[GetColorIndex(x / kCell, y / kCell, bits.bytes)];
-        return (HostPixel)((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        return HostColor(ColorTable[GetColorIndex(x / kCell, y / kCell, bits.bytes)]);
     }
     // Every client pixel of the grid where the screen differs from a repaint; each must be
     // the exact inverse of the repaint's pixel (a preview drawn by inversion).

@@ -74,7 +74,7 @@ TEST(SelectionCells, TheDialogLinesNameBothSizesAndFitTheirBuffers)
 
 // ---- The select drag's end and the menu items ------------------------------------------
 
-struct Selection : CanvasTest {};
+struct Selection : SelectionTest {};
 
 TEST_F(Selection, TheEndOfADragSetsCutCopyAndPasteByTheClipboard)
 {

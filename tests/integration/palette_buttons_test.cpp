@@ -22,12 +22,6 @@ const char* const kFaces[16] = {
 };
 // clang-format on
 
-bool SameCursor(const HostCursor* a, const HostCursor* b)
-{
-    return a && b && a->width == b->width && a->height == b->height && a->hotX == b->hotX && a->hotY == b->hotY &&
-           a->andMask == b->andMask && a->xorMask == b->xorMask;
-}
-
 // The cursor the program's resource of that name holds, loaded afresh.
 const HostCursor* ResourceCursor(const char* name) { return CursorPlanes(LoadCursor(AppInstance, name)); }
 
@@ -50,8 +44,6 @@ TEST_F(Toolbox, EachButtonShowsItsFaceAndThePencilIsCurrent)
     EXPECT_EQ(EditorState.CurrentTool, IDT_PENCIL);
     EXPECT_EQ(EditorState.SelectedSlot, 2);
     EXPECT_EQ(EditorState.CaptureReturnSlot, 0);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
     for (int k = 0; k < 16; ++k) {
         const ToolSlot& slot = ToolTable[k];
         ASSERT_NE(slot.window, nullptr) << k;
@@ -62,21 +54,10 @@ TEST_F(Toolbox, EachButtonShowsItsFaceAndThePencilIsCurrent)
         EXPECT_EQ(client.bottom, 32) << k;
         HBITMAP face = LoadBitmap(AppInstance, kFaces[k]);
         ASSERT_NE(face, nullptr) << kFaces[k];
-        HGDIOBJ old = SelectObject(memory, face);
-        int wrong = 0;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                COLORREF c = GetPixel(memory, x, y);
-                HostPixel want = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-                if (k == IDT_PENCIL - IDT_LINE) want = ~want & 0xFFFFFF;
-                wrong += FacePixel(k, x, y) != want;
-            }
-        EXPECT_EQ(wrong, 0) << kFaces[k] << ": pixels that differ from the face";
-        SelectObject(memory, old);
+        EXPECT_EQ(FaceDifferences(k, face, k == IDT_PENCIL - IDT_LINE), 0)
+            << kFaces[k] << ": pixels that differ from the face";
         DeleteObject(face);
     }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
 }
 
 // Where each tool acts: the pencil's lead and the paint's end touch their hot spot; the cross

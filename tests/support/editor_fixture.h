@@ -127,4 +127,28 @@ struct EditorFixture : ::testing::Test {
         POINT p = OnScreen(r.x + LayoutMetrics.BorderX + x, r.y + LayoutMetrics.BorderY + y);
         return HeadlessScreenPixel(p.x, p.y) & 0xFFFFFF;
     }
+    // How many pixels of a tool button's face on the screen differ from the bitmap given,
+    // drawn as it is or inverted (the current tool's).
+    static int FaceDifferences(int slot, HBITMAP face, bool inverted)
+    {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(memory, face);
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                COLORREF c = GetPixel(memory, x, y);
+                HostPixel want = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+                wrong += FacePixel(slot, x, y) != (inverted ? ~want & 0xFFFFFF : want);
+            }
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return wrong;
+    }
+    static bool SameCursor(const HostCursor* a, const HostCursor* b)
+    {
+        return a && b && a->width == b->width && a->height == b->height && a->hotX == b->hotX && a->hotY == b->hotY &&
+               a->andMask == b->andMask && a->xorMask == b->xorMask;
+    }
 };
