@@ -1,9 +1,9 @@
-// The file dialog in process, on the model's main window: the lasting state that each
+// The file dialog in process, over the editor started as WinMain starts it: the lasting state that each
 // answer leaves (FileSpec, DefaultExt, CurrentDir and the chosen path), listings of a folder
 // that vanishes or cannot be read, paths too long for the path buffers, and failed saves
 // that leave nothing behind. The dialog is answered by input, as a person answers it.
 #include "model_harness.h"
-#include "resources/resources.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
@@ -56,19 +56,17 @@ void Type(const std::string& text)
     });
 }
 
-struct FileDialogTest : ::testing::Test {
+struct FileDialogTest : EditorFixture {
     std::string dir, dos;           // the test's folder, on the host and in the DOS view
     std::vector<std::string> seen;  // "caption: text" of every message box shown
     void SetUp() override
     {
+        EditorFixture::SetUp();
         // A folder whose path holds no dot: a dot anywhere in a path keeps a name as it is.
         char pattern[] = "/tmp/morvane-dialog-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        StartModel();
-        AppInstance = KernelProgramInstance();
-        AddFileDialogResources(AppInstance);
-        MakeMainWindow();
+        Start();
         dos = DosPath(dir);
         KernelSetCurrentDrive(dos[0]);
         KernelSetCurrentDirectory(dos.c_str());
@@ -80,6 +78,7 @@ struct FileDialogTest : ::testing::Test {
         HeadlessSetIdleHook(nullptr);
         std::system(("chmod -R u+rwx '" + dir + "'").c_str());
         fs::remove_all(dir);
+        EditorFixture::TearDown();
     }
     // A message box is read and answered by Enter.
     void AnswerBox()

@@ -2,8 +2,8 @@
 // the pictures in tests/fixtures/files/reference. The dialog lists a folder made for the test
 // as drive C:, the same on every machine. Run with MORVANE_UPDATE_REFERENCES=1 to write the
 // pictures again after a deliberate change of the look.
-#include "model_harness.h"
-#include "resources/resources.h"
+#include "files/files.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/reference_picture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using namespace model_test;
 
 namespace {
 
@@ -38,24 +37,21 @@ void TakeShotAndCancel()
     HeadlessPressKey(VK_ESCAPE);
 }
 
-struct FileDialogScreens : ::testing::Test {
-    fs::path folder;
+// The editor started as WinMain starts it, over a listed folder of the test's own as C:.
+struct FileDialogScreens : EditorFixture {
+    fs::path listed;
     void SetUp() override
     {
-        char pattern[] = "/tmp/morvane-dialog-screens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "Icons");
-        fs::create_directories(folder / "old.set");
-        for (const char* name : {"face.ico", "House.ico", "tree.ico", "notes.txt"}) std::ofstream(folder / name) << "x";
-        StartModel();
+        EditorFixture::SetUp();
+        listed = folder / "listed";
+        fs::create_directories(listed / "Icons");
+        fs::create_directories(listed / "old.set");
+        for (const char* name : {"face.ico", "House.ico", "tree.ico", "notes.txt"}) std::ofstream(listed / name) << "x";
+        Start();
         KernelUnmapDrive('H');  // the drive list is the same whether or not there is a home
-        ASSERT_TRUE(KernelMapDrive('C', folder.string()));
+        ASSERT_TRUE(KernelMapDrive('C', listed.string()));
         ASSERT_TRUE(KernelSetCurrentDrive('C'));
         ASSERT_TRUE(KernelSetCurrentDirectory("C:\\"));
-        AppInstance = KernelProgramInstance();
-        AddProgramResources(AppInstance);
-        MakeMainWindow();
         HeadlessSetIdleHook(TakeShotAndCancel);
     }
     void TearDown() override
@@ -63,7 +59,7 @@ struct FileDialogScreens : ::testing::Test {
         HeadlessSetIdleHook(nullptr);
         KernelSetCurrentDrive('Z');
         KernelUnmapDrive('C');
-        fs::remove_all(folder);
+        EditorFixture::TearDown();
     }
 };
 

@@ -166,25 +166,6 @@ inline std::string Expand(const std::string& message, const std::string& path)
 
 using ::AnswerBoxes;
 
-// A main window for the model's tests: a plain overlapped window, shown, with a menu of
-// the two items the model enables and grays (Undo 259 and Restore 261, both grayed).
-inline HWND MakeMainWindow(int x = 20, int y = 10, int width = 400, int height = 350)
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = KernelProgramInstance();
-    wc.lpszClassName = "MorvaneModelTest";
-    RegisterClass(&wc);
-    HMENU menu = CreateMenu();
-    AppendMenu(menu, MF_STRING | MF_GRAYED, 259, "&Undo");
-    AppendMenu(menu, MF_STRING | MF_GRAYED, 261, "&Restore");
-    HWND window = CreateWindow("MorvaneModelTest", "Morvane", WS_OVERLAPPEDWINDOW, x, y, width, height, nullptr, menu,
-        KernelProgramInstance(), nullptr);
-    ShowWindow(window, SW_SHOWNORMAL);
-    MainWindow = window;
-    return window;
-}
-
 inline bool Grayed(UINT item) { return MenuItemGrayed(GetMenu(MainWindow), item); }
 
 inline std::string Title()
