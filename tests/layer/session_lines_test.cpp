@@ -26,9 +26,28 @@ struct TinyState {
     int exitCode = 0;
     bool discardEarlyMouse = false;
     bool timer = false;  // a timer of 500 ms that renames the window
+    bool twins = false;  // two children of control ID 7, the second inside the first
     int clicks = 0;
     int colourChanges = 0;
 } tiny;
+
+// A black field 60 pixels square with a white window 20 square 16 pixels inside it, both of
+// control ID 7, the field made first: the editor's screen field and sample in small.
+void MakeTwins(HWND parent)
+{
+    const struct {
+        const char* name;
+        int stock, x, y, size;
+    } twins[] = {{"TinyField", BLACK_BRUSH, 40, 30, 60}, {"TinySpot", WHITE_BRUSH, 56, 46, 20}};
+    for (const auto& t : twins) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = t.name;
+        wc.hbrBackground = (HBRUSH)GetStockObject(t.stock);
+        RegisterClass(&wc);
+        CreateWindow(t.name, "", WS_CHILD | WS_VISIBLE, t.x, t.y, t.size, t.size, parent, (HMENU)7, nullptr, nullptr);
+    }
+}
 
 LRESULT CALLBACK TinyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -39,6 +58,7 @@ LRESULT CALLBACK TinyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CREATE:
         if (tiny.timer) SetTimer(hwnd, 1, 500, nullptr);
+        if (tiny.twins) MakeTwins(hwnd);
         return 0;
     case WM_TIMER:
         KillTimer(hwnd, 1);
@@ -396,6 +416,24 @@ TEST_F(SessionLines, APositionInAChildWindowNamedByItsControlId)
             {"move in \"USER Test\" child 300 1", "expected two numbers for a position"},
             {"check pixel in \"USER Test\" child 300 1 FFFFFF", "expected two numbers for a position"},
         });
+}
+
+// Two children of one control ID: the child form takes the first made, and a window inside
+// it is read through that one's client area, as scripts read the editor's sample through
+// the screen field.
+TEST_F(SessionLines, OfTwoChildrenSharingAnIdTheChildFormTakesTheFirstMade)
+{
+    tiny.twins = true;
+    std::string said;
+    EXPECT_EQ(Run("check pixel in \"Tiny\" child 7 0 0 000000\n"
+                  "check pixel in \"Tiny\" child 7 15 16 000000\n"
+                  "check pixel in \"Tiny\" child 7 16 16 FFFFFF\n"
+                  "check pixel in \"Tiny\" child 7 35 35 FFFFFF\n"
+                  "check pixel in \"Tiny\" child 7 36 36 000000\n"
+                  "check pixel in \"Tiny\" child 7 59 59 000000\n",
+                  &said, RunTiny),
+        kSessionPassed)
+        << said;
 }
 
 // ---- The program's end --------------------------------------------------------------------------
