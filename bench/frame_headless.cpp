@@ -2,89 +2,39 @@
 // first idle (every window shown and painted), and a whole repaint of the main window with
 // all of its children at 400 x 350 and at 1920 x 1080.
 // Budgets: first idle under 10 ms; repaints under 0.5 ms and 5 ms.
-#include "app/frame.h"
-#include "app/startup.h"
-#include "harness/run_until_idle.h"
-#include "image/image.h"
-#include "records/state.h"
-#include "resources/resources.h"
-#include "win/host/headless/headless.h"
-#include "win/session/session.h"
-#include "win/user/window_internal.h"
-#include "win/windows.h"
+#include "harness/editor_start.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
 namespace {
 
-// The program file lies in a folder of its own with its help file beside it.
-struct ProgramFolder {
-    fs::path folder;
-    ProgramFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "morvane-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            folder = pattern;
-            std::ofstream(folder / "morvane") << "";
-            fs::copy_file(fs::path(MORVANE_SOURCE_DIR) / "resources" / "morvanik.hlp", folder / "morvanik.hlp");
-        }
-    }
-    ~ProgramFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
+const std::filesystem::path kHelpFile = std::filesystem::path(MORVANE_SOURCE_DIR) / "resources" / "morvanik.hlp";
 
-void FreshHost(const ProgramFolder& program, int width, int height)
+HostDriver Driver;
+
+// The host, USER and the program's records made fresh, untimed: the start is timed from
+// WinMain's first step.
+void FreshRun(const ProgramFolder& program, int width, int height)
 {
-    HeadlessOptions options;
-    options.screenWidth = width;
-    options.screenHeight = height;
-    SetHost(HeadlessStart(options));
-    UserReset();
-    KernelStartup((program.folder / "morvane").c_str(), program.folder.c_str());
-    MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-    ResetProgram();
+    StartHeadlessHost(&Driver, width, height);
+    ResetEditorRun(program.Program().c_str(), program.folder.c_str());
 }
 
 // WinMain's steps up to its message loop, and the loop's first idle.
 bool StartEditor()
 {
-    AppInstance = KernelProgramInstance();
-    AddProgramResources(AppInstance);
-    if (!RegisterClasses(AppInstance) || !InitInstance(AppInstance)) return false;
-    DiscardEarlyMouseMessages();
-    ShowWindow(MainWindow, SW_SHOWNORMAL);
-    UpdateWindow(MainWindow);
-    HeadlessRunUntilIdle();
+    AddEditorResources();
+    if (!BeginEditor()) return false;
+    ShowEditor();
     return true;
-}
-
-void StopEditor()
-{
-    DestroyWindow(MainWindow);
-    MainWindow = nullptr;
-    EmptyImageSlot(&WorkImage);
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        ;
 }
 
 void StartToFirstIdle(benchmark::State& state)
 {
-    ProgramFolder program;
+    ProgramFolder program(kHelpFile);
     for (auto _ : state) {
         state.PauseTiming();
-        FreshHost(program, 1024, 768);
+        FreshRun(program, 1024, 768);
         state.ResumeTiming();
         if (!StartEditor()) {
             state.SkipWithError("the editor did not start");
@@ -101,8 +51,8 @@ BENCHMARK(StartToFirstIdle)->Unit(benchmark::kMillisecond);
 void WholeRepaint(benchmark::State& state)
 {
     int width = (int)state.range(0), height = (int)state.range(1);
-    ProgramFolder program;
-    FreshHost(program, width, height);
+    ProgramFolder program(kHelpFile);
+    FreshRun(program, width, height);
     if (!StartEditor()) {
         state.SkipWithError("the editor did not start");
         return;

@@ -2,68 +2,31 @@
 // from the input event to the indicator's pixels presented, and a full redraw of the 35
 // buttons of the toolbox and the palette.
 // Budgets: each under 0.2 ms.
-#include "app/frame.h"
-#include "app/startup.h"
-#include "harness/run_until_idle.h"
-#include "image/image.h"
+#include "harness/editor_start.h"
 #include "palette/palette.h"
-#include "palette/tools.h"
 #include "records/layout.h"
-#include "records/state.h"
-#include "resources/resources.h"
-#include "win/host/headless/headless.h"
-#include "win/session/session.h"
-#include "win/user/window_internal.h"
-#include "win/windows.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // The editor started as WinMain starts it, in a program folder of its own, and stopped.
 struct Editor {
-    fs::path folder;
+    ProgramFolder program;
+    HostDriver driver;
     bool started = false;
 
     Editor()
     {
-        std::string pattern = (fs::temp_directory_path() / "morvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        folder = pattern;
-        std::ofstream(folder / "morvane") << "";
-        std::ofstream(folder / "morvanik.hlp") << "@topic index Help\nText.\n";
-        SetHost(HeadlessStart());
-        UserReset();
-        KernelStartup((folder / "morvane").c_str(), folder.c_str());
-        MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-        ResetProgram();
-        AppInstance = KernelProgramInstance();
-        AddProgramResources(AppInstance);
-        if (!RegisterClasses(AppInstance) || !InitInstance(AppInstance)) return;
-        ShowWindow(MainWindow, SW_SHOWNORMAL);
-        UpdateWindow(MainWindow);
-        HeadlessRunUntilIdle();
+        if (program.folder.empty()) return;
+        StartHeadlessHost(&driver, 1024, 768);
+        ResetEditorRun(program.Program().c_str(), program.folder.c_str());
+        AddEditorResources();
+        if (!BeginEditor()) return;
+        ShowEditor();
         started = true;
     }
-    ~Editor()
-    {
-        if (MainWindow) DestroyWindow(MainWindow);
-        MainWindow = nullptr;
-        EmptyImageSlot(&WorkImage);
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            ;
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~Editor() { StopEditor(); }
 };
 
 POINT CentreOf(int child)

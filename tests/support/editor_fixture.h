@@ -7,6 +7,7 @@
 #include "app/frame.h"
 #include "app/startup.h"
 #include "harness/answer_boxes.h"
+#include "harness/editor_start.h"
 #include "harness/run_until_idle.h"
 #include "image/image.h"
 #include "palette/tools.h"
@@ -46,27 +47,17 @@ struct EditorFixture : ::testing::Test {
     }
 
     // A fresh host of that screen size and USER, the program file in the folder with or
-    // without its help file, and the program-wide records as before WinMain.
+    // without its help file, and the program-wide records and resources as before WinMain.
     void Fresh(int screenWidth = 1024, int screenHeight = 768, bool withHelp = true)
     {
-        HeadlessOptions options;
-        options.screenWidth = screenWidth;
-        options.screenHeight = screenHeight;
-        driver = *HeadlessStart(options);
-        SetHost(&driver);
-        UserReset();
+        StartHeadlessHost(&driver, screenWidth, screenHeight);
         std::ofstream(folder / "morvane") << "";
         if (withHelp)
             std::ofstream(folder / "morvanik.hlp") << "@topic index Help\nText.\n";
         else
             std::filesystem::remove(folder / "morvanik.hlp");
-        KernelStartup((folder / "morvane").c_str(), folder.c_str());
-        MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-        ResetProgram();
-        for (ToolSlot& slot : ToolTable) slot = ToolSlot{};
-        CursorRefreshHook = [] {};
-        AppInstance = KernelProgramInstance();
-        AddProgramResources(AppInstance);
+        ResetEditorRun((folder / "morvane").c_str(), folder.c_str());
+        AddEditorResources();
     }
 
     // The steps of WinMain before the window is shown; the boxes shown meanwhile, answered
@@ -74,7 +65,7 @@ struct EditorFixture : ::testing::Test {
     BOOL Begin(std::vector<std::string>* boxes)
     {
         BOOL started = FALSE;
-        *boxes = AnswerBoxes([&] { started = RegisterClasses(AppInstance) && InitInstance(AppInstance); });
+        *boxes = AnswerBoxes([&] { started = BeginEditor(); });
         return started;
     }
     BOOL Launch(std::vector<std::string>* boxes, int screenWidth = 1024, int screenHeight = 768)
@@ -90,17 +81,10 @@ struct EditorFixture : ::testing::Test {
         std::vector<std::string> boxes;
         ASSERT_TRUE(Launch(&boxes, screenWidth, screenHeight));
         ASSERT_TRUE(boxes.empty()) << boxes[0];
-        ShowWindow(MainWindow, showCommand);
-        UpdateWindow(MainWindow);
-        HeadlessRunUntilIdle();
+        ShowEditor(showCommand);
     }
 
-    void Close()
-    {
-        if (MainWindow) DestroyWindow(MainWindow);
-        MainWindow = nullptr;
-        EmptyImageSlot(&WorkImage);
-    }
+    void Close() { StopEditor(); }
 
     // A point of the main window's client area on the screen.
     static POINT OnScreen(int x, int y)
