@@ -7,6 +7,7 @@
 #include "image/image.h"
 #include "records/state.h"
 #include "harness/answer_boxes.h"
+#include "harness/editor_start.h"
 #include "tests/support/menu_state.h"
 #include "tests/support/temp_folder.h"
 #include "win/host/headless/headless.h"
@@ -78,14 +79,15 @@ inline void ResetImage()
     CreateBlankImage();
 }
 
-// A fresh host and a fresh program-wide image: blank, untitled, default palette and colours.
+// A fresh host and USER, the KERNEL started for a program file in the process's folder, and
+// a fresh program-wide image: blank, untitled, default palette and colours; no windows.
 inline void StartModel()
 {
-    SetHost(HeadlessStart());
+    static HostDriver driver;
+    StartHeadlessHost(&driver, 1024, 768);
     char cwd[PATH_MAX];
-    KernelStartup((ProcessTempFolder().path / "morvane").c_str(), getcwd(cwd, sizeof cwd) ? cwd : "/");
-    MainWindow = EditWindow = SampleWindow = ScreenWindow = 0;
-    ResetImage();
+    ResetEditorRun((ProcessTempFolder().path / "morvane").c_str(), getcwd(cwd, sizeof cwd) ? cwd : "/");
+    CreateBlankImage();
 }
 
 // The image as the corpus writes it: 32 rows top-down, a hex digit for an opaque pixel's
