@@ -4,6 +4,7 @@
 #include "harness/run_until_idle.h"
 #include "win/host/headless/headless.h"
 #include "win/session/session.h"
+#include "win/user/core_state.h"
 #include "win/user/window_internal.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,25 @@ TEST_F(UserInput, KeysGoToTheFocusAndTranslateToCharacters)
     EXPECT_EQ(keys[2].wParam, (WPARAM)'A');
     for (const Seen& k : keys) EXPECT_EQ(k.hwnd, child);
     EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}
+
+// Where LPARAM is 32 bits wide (the web page) a key's character cannot ride above them:
+// a Windows-1252 one goes in the scan-code bits, any other is kept aside by slot, and the
+// last 256 typed are all still there.
+TEST(UserKeyCharacters, EveryCharacterSurvivesA32BitKeyMessage)
+{
+    TypedChars typed;
+    for (char32_t ch : {U'A', U'\r', U'\u00e9', U'\u20ac', U'\u0436', U'\u4e2d', U'\U0001F600'}) {
+        int32_t lParam = 1 | KeyCharBitsOf<int32_t>(ch, typed);
+        EXPECT_EQ(KeyCharOfBits<int32_t>(lParam, typed), ch) << (unsigned)ch;
+        EXPECT_EQ(lParam & 0xffff, 1) << "the repeat count stays";
+        EXPECT_EQ(KeyCharOfBits<int64_t>(1 | KeyCharBitsOf<int64_t>(ch, typed), typed), ch) << (unsigned)ch;
+    }
+    EXPECT_EQ(KeyCharOfBits<int32_t>(1 | KeyCharBitsOf<int32_t>(0, typed), typed), 0u);
+    std::vector<int32_t> keys;
+    for (char32_t ch = 0x4e00; ch < 0x4e00 + 300; ++ch) keys.push_back(1 | KeyCharBitsOf<int32_t>(ch, typed));
+    for (size_t i = keys.size() - 256; i < keys.size(); ++i)
+        EXPECT_EQ(KeyCharOfBits<int32_t>(keys[i], typed), (char32_t)(0x4e00 + i));
 }
 
 TEST_F(UserInput, AltAndF10AreSystemKeys)

@@ -13,21 +13,44 @@
 #include <string>
 #include <vector>
 
+// Characters typed where LPARAM has no room for them (see KeyCharBits): the last 256, by slot.
+struct TypedChars {
+    char32_t slots[256] = {};
+    uint8_t next = 0;
+};
+
+// A key message's lParam names its character's slot there with this bit, which Windows'
+// key data leaves reserved.
+constexpr DWORD kKeyCharSlotBit = 1u << 25;
+
 // The character a key types rides in its WM_KEYDOWN's lParam above the 32 bits Windows
 // defines (LPARAM holds a pointer here), so that TranslateMessage can make its WM_CHARs; a
 // message made without it may carry a Windows-1252 byte in the scan-code bits instead. Where
-// LPARAM is only 32 bits wide (the web page), the character goes that way: its
-// Windows-1252 byte, or nothing for a character outside that set.
-inline LPARAM KeyCharBits(char32_t ch)
+// LPARAM is only 32 bits wide (the web page), a Windows-1252 character goes in the scan-code
+// bits, and any other waits in the typed characters, its slot in the scan-code bits.
+template <class Param>
+Param KeyCharBitsOf(char32_t ch, TypedChars& typed)
 {
-    if constexpr (sizeof(LPARAM) > 4) return (LPARAM)((uint64_t)(ch & 0x1FFFFF) << 32);
-    int byte = Cp1252ByteOf(ch);
-    return byte > 0 ? (LPARAM)((DWORD)byte << 16) : 0;
+    if constexpr (sizeof(Param) > 4) {
+        return (Param)((uint64_t)(ch & 0x1FFFFF) << 32);
+    } else {
+        int byte = Cp1252ByteOf(ch);
+        if (byte > 0) return (Param)((DWORD)byte << 16);
+        if (!ch || ch > 0x10FFFF) return 0;
+        uint8_t slot = typed.next++;
+        typed.slots[slot] = ch;
+        return (Param)(kKeyCharSlotBit | (DWORD)slot << 16);
+    }
 }
-inline char32_t KeyCharOf(LPARAM lParam)
+template <class Param>
+char32_t KeyCharOfBits(Param lParam, const TypedChars& typed)
 {
-    char32_t ch = (char32_t)(((uint64_t)lParam >> 32) & 0x1FFFFF);
-    if (ch || ((uint64_t)lParam >> 31) & 1) return ch;  // a key-up message sign-extends
+    if constexpr (sizeof(Param) > 4) {
+        char32_t ch = (char32_t)(((uint64_t)lParam >> 32) & 0x1FFFFF);
+        if (ch || ((uint64_t)lParam >> 31) & 1) return ch;  // a key-up message sign-extends
+    } else if ((DWORD)lParam & kKeyCharSlotBit) {
+        return typed.slots[((DWORD)lParam >> 16) & 0xFF];
+    }
     int byte = (int)(((DWORD)lParam >> 16) & 0xFF);
     return byte < 0x80 ? (char32_t)byte : TextCharAt(std::string(1, (char)byte), 0);
 }
@@ -132,9 +155,14 @@ struct UserState {
     std::vector<ClipboardEntry> clipboard;
     bool hostClipboardNewer = false;  // another program offered something since we did
     bool hostChangePending = false;   // another program's offer came while the clipboard was open
+
+    TypedChars typedChars;  // where LPARAM is 32 bits wide: the characters keys typed
 };
 
 UserState& User();
+
+inline LPARAM KeyCharBits(char32_t ch) { return KeyCharBitsOf<LPARAM>(ch, User().typedChars); }
+inline char32_t KeyCharOf(LPARAM lParam) { return KeyCharOfBits<LPARAM>(lParam, User().typedChars); }
 
 // Called by the files that need to know: the queue turns host events into messages.
 void ProcessInputEvent(const HostEvent& event, std::deque<MSG>* out);
@@ -184,9 +212,10 @@ void ResetSysColors();
 void ShowSystemMenu(Window* w, bool byMouse);
 // The same, returning the arrow (1 Right, -1 Left) that left it for the menu bar, or 0.
 int RunSystemMenu(Window* w, bool byMouse);
-// Tracks the system menu as a pop-up whose Left and Right leave it for the owner's menu bar;
-// returns the arrow that left it, or 0.
-int TrackSystemMenuPopup(HMENU menu, int x, int y, HWND owner);
+// Tracks the system menu as a pop-up whose Left and Right leave it for the owner's menu bar,
+// below a box on the screen (the caption's box, an icon), or above it when the screen has no
+// room below; returns the arrow that left it, or 0.
+int TrackSystemMenuPopup(HMENU menu, const RECT& box, HWND owner);
 // Carries the keyboard between the menu bar and the system menu for as long as Left and Right
 // leave one past its end: direction is the arrow that left the last.
 void CrossMenus(HWND window, int direction, bool toSystemMenu);
