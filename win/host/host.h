@@ -73,6 +73,7 @@ enum class HostEventType {
     Close,         // the window manager's close request
     Configured,    // the window manager moved or sized a surface: rect is the new outer rect
     StateChanged,  // minimised, maximised or restored by the window manager: state
+    SystemMenu,    // a click on a minimised surface's icon, on a desktop the host draws: rect is the icon
     Activated,     // the surface got the input focus
     Deactivated,
     ClipboardChanged,

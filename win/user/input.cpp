@@ -280,6 +280,23 @@ void StateEvent(HWND hwnd, HostShowState state)
     ShowWindow(hwnd, commands[(int)state]);
 }
 
+// A click on a minimised window's icon activates the window and opens its system menu
+// beside the icon, as a click on the caption's box does; the window takes the icon's place
+// on the screen first, for the menu to open there.
+void IconMenuEvent(HWND hwnd, const HostEvent& e, std::deque<MSG>* out)
+{
+    Window* w = WindowFromHandle(hwnd);
+    if (!w || !w->minimized) return;
+    if (!IsWindowEnabled(hwnd)) {
+        if (HWND popup = EnabledPopupOf(hwnd)) ActivateWindow(popup, WA_CLICKACTIVE);
+        return;
+    }
+    RECT icon{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom};
+    if (!IsRectEmpty(&icon)) SetWindowRectangle(w, icon, false, false);
+    if (IsWindow(hwnd) && hwnd != User().active) ActivateWindow(hwnd, WA_CLICKACTIVE);
+    if (IsWindow(hwnd)) out->push_back({hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ', e.time, User().pointer});
+}
+
 }  // namespace
 
 HWND WindowOfSurface(HostSurface s)
@@ -314,6 +331,9 @@ void ProcessInputEvent(const HostEvent& e, std::deque<MSG>* out)
         break;
     case HostEventType::StateChanged:
         if (hwnd) StateEvent(hwnd, e.state);
+        break;
+    case HostEventType::SystemMenu:
+        if (hwnd) IconMenuEvent(hwnd, e, out);
         break;
     case HostEventType::Activated:
         if (hwnd) {

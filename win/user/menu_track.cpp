@@ -400,10 +400,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return TRUE;
 }
 
-int TrackSystemMenuPopup(HMENU menu, int x, int y, HWND owner)
+int TrackSystemMenuPopup(HMENU menu, const RECT& box, HWND owner)
 {
     if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return 0;
-    return TrackAlone(menu, TPM_LEFTALIGN, x, y, owner, GetMenu(owner) != nullptr);
+    int y = box.bottom + 1, height = LayoutOf(menu).size.cy;
+    if (y + height > GetSystemMetrics(SM_CYSCREEN) && box.top - height >= 0) y = box.top - height;
+    return TrackAlone(menu, TPM_LEFTALIGN, box.left, y, owner, GetMenu(owner) != nullptr);
 }
 
 // ---- The pop-up window -----------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// The system menu behind the caption's box (and Alt+Space): Restore, Move, Size, Minimize,
+// The system menu behind the caption's box (and Alt+Space, and a click on a minimised
+// window's icon): Restore, Move, Size, Minimize,
 // Maximize and Close, as the window's style and state allow. The choice comes back as
 // WM_SYSCOMMAND: the tracked pop-up posts its choice as WM_COMMAND, which is taken off the
 // queue at once. A second press on the box while the menu is open closes the window,
@@ -75,9 +76,10 @@ int RunSystemMenu(Window* w, bool byMouse)
     POINT o = WindowOrigin(w);
     RECT box = l.sysBox;
     OffsetRect(&box, o.x, o.y);
+    if (w->minimized) GetWindowRect(hwnd, &box);  // an icon's menu opens beside the icon
     HMENU menu = BuildMenu(w);
     DWORD opened = (DWORD)GetMessageTime();
-    int crossed = TrackSystemMenuPopup(menu, box.left, box.bottom + 1, hwnd);
+    int crossed = TrackSystemMenuPopup(menu, box, hwnd);
     DestroyMenu(menu);
     if (crossed) return crossed;
     if (UINT command = TakeChoice(hwnd)) {

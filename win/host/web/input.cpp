@@ -2,7 +2,7 @@
 // (already in screen pixels and virtual keys, see page/host.js); the program takes it here,
 // waiting by handing control back to the browser (the program's loops suspend through
 // Asyncify and resume when input comes or the wait runs out). Presses on a minimised
-// window's icon are the desktop's: a double click restores the window.
+// window's icon are the desktop's: a click opens its system menu, a double click restores it.
 #include "win/host/web/web_state.h"
 
 #include <emscripten.h>
@@ -25,6 +25,13 @@ struct IconPress {
     int x = 0, y = 0;
 };
 IconPress lastIconPress;
+// The press that went down on an icon: its release is the desktop's too. menu: it may open
+// the icon's system menu (no menu was open when it went down, and it was no double click).
+struct IconButton {
+    HostSurface surface = 0;
+    bool menu = false;
+};
+IconButton iconButton;
 
 HostSurface IconAt(int x, int y)
 {
@@ -36,24 +43,40 @@ HostSurface IconAt(int x, int y)
     return 0;
 }
 
-// A press on an icon: the second within the double-click time and distance restores it.
-bool PressOnIcon(const HostEvent& e)
+void QueueIconEvent(HostSurface icon, HostEventType type, uint32_t time)
 {
+    HostEvent e;
+    e.type = type;
+    e.surface = icon;
+    e.state = HostShowState::Normal;
+    e.rect = WebIconRect(icon);
+    e.time = time;
+    Web().events.push_back(e);
+}
+
+// The desktop's icons as on Windows 3.1: a click opens the window's system menu beside its
+// icon (when the button comes up on it), a double click restores the window. A press while
+// a menu holds the pointer goes to the menu too, which closes it. False: the event is the
+// program's.
+bool IconButtonEvent(const HostEvent& e)
+{
+    WebState& w = Web();
+    if (e.type == HostEventType::ButtonUp) {
+        if (!iconButton.surface || e.buttons) return false;
+        IconButton press = iconButton;
+        iconButton = {};
+        if (press.menu && IconAt(e.x, e.y) == press.surface) QueueIconEvent(press.surface, HostEventType::SystemMenu, e.time);
+        return !w.grab;
+    }
     HostSurface icon = IconAt(e.x, e.y);
-    if (!icon || e.button != HostLeft) return icon != 0;
+    if (!icon || e.button != HostLeft || (!w.grab && WebSurfaceAt(e.x, e.y))) return false;
     IconPress& last = lastIconPress;
     bool twice = last.surface == icon && e.time - last.time <= kIconDoubleClickMs &&
                  std::abs(e.x - last.x) <= kIconDoubleClickSlop && std::abs(e.y - last.y) <= kIconDoubleClickSlop;
     last = twice ? IconPress{} : IconPress{icon, e.time, e.x, e.y};
-    if (twice) {
-        HostEvent restore;
-        restore.type = HostEventType::StateChanged;
-        restore.surface = icon;
-        restore.state = HostShowState::Normal;
-        restore.time = e.time;
-        Web().events.push_back(restore);
-    }
-    return true;
+    iconButton = {icon, !twice && !w.grab};
+    if (twice) QueueIconEvent(icon, HostEventType::StateChanged, e.time);
+    return !w.grab;
 }
 
 // The topmost shown surface that takes the focus: the page's focus is its.
@@ -145,7 +168,7 @@ bool Translate(const int* f, HostEvent* e)
     e->x = w.pointerX;
     e->y = w.pointerY;
     e->buttons = w.buttons;
-    if (e->type == HostEventType::ButtonDown && !w.grab && !WebSurfaceAt(e->x, e->y) && PressOnIcon(*e)) return false;
+    if (e->type != HostEventType::MouseMove && IconButtonEvent(*e)) return false;
     e->surface = w.grab ? w.grab : WebSurfaceAt(e->x, e->y);
     return true;
 }
