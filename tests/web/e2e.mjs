@@ -107,15 +107,54 @@ test('Copy and Paste go through the browser clipboard as PNG pictures', async ()
   await page.run([['key', 'Alt+F'], ['key', 'S']]);
 });
 
-test('the minimise button leaves an icon on the desktop, and a double click on it restores the window', async () => {
+test('names outside Windows-1252, typed by keys and input methods or pasted from the browser clipboard, name the saved file', async () => {
+  await page.allowClipboard();
+  await page.run(saveAs.slice(0, 2));
+  await page.typeOnLayout('жук', 'Semicolon');  // keys of a Cyrillic layout
+  await page.compose(['z', 'zh', '中'], '中');  // an input method: only what it commits is typed
+  await page.compose(['´'], 'é', 'Quote');  // a dead key composing with the next
+  await page.run([['key', 'Home'], ['key', 'Shift+End'], ['key', 'Ctrl+C']]);
+  await page.tab.evaluate(() => Module.web.copying());
+  assert.equal(await page.clipboardText(), 'жук中é', await page.notice());
+  await page.putClipboardText('-пчела');
+  await page.run([['key', 'End'], ['key', 'Ctrl+V'], ['key', 'Enter']]);
+  assert.equal(await page.title(), 'Morvane - жук中é-пчела.ico');
+  assert.equal((await page.driveFile('жук中é-пчела.ico')).length, 766);
+});
+
+test('the minimise button leaves an icon on the desktop: a click on it opens the system menu above it, a double click restores the window', async () => {
   const caption = await page.screenPixel(300, 18);
-  await page.run([['click', 586, 18]]);
-  assert.deepEqual(await page.screenPixel(300, 18), [0, 128, 128], 'the window is gone from the desktop');
+  const minimised = async () => {
+    await page.run([['click', 586, 18]]);
+    assert.deepEqual(await page.screenPixel(300, 18), [0, 128, 128], 'the window is gone from the desktop');
+  };
+  const menuShown = async () => (await page.screenPixel(20, 400)).join() === '255,255,255';
+  await minimised();
   const icon = [];
   for (let x = 10; x < 42; x += 4) icon.push((await page.screenPixel(x, 454)).join());
   assert.ok(icon.some((p) => p !== '0,128,128'), 'no icon at the desktop\'s bottom left');
+  await page.run([['click', 26, 454]]);
+  assert.ok(await menuShown(), 'no system menu above the icon');
+  await page.run([['key', 'Escape']]);
+  assert.ok(!await menuShown(), 'Escape leaves the menu open');
+  assert.deepEqual(await page.screenPixel(300, 18), [0, 128, 128], 'Escape restored the window');
+  await page.run([['click', 26, 454], ['click', 40, 329]]);  // Restore, the menu's first item
+  assert.deepEqual(await page.screenPixel(300, 18), caption);
+  await minimised();
   await page.run([['doubleclick', 26, 454]]);
   assert.deepEqual(await page.screenPixel(300, 18), caption);
+  assert.ok(!await menuShown());
+});
+
+test('a finger draws a pencil stroke as the left button does, and a second finger presses nothing', async () => {
+  await page.run([['click', ...COLOUR.black], ['click', ...TOOL.pencil]]);
+  const colour = await page.screenPixel(...COLOUR.black), before = await page.screenPixel(...cell(20, 28));
+  assert.notDeepEqual(before, colour);
+  await page.touch([[cell(2, 28)], [cell(8, 28)], [cell(8, 28), cell(20, 28)], [cell(12, 28), cell(20, 28)], []]);
+  for (const i of [2, 8, 12]) assert.deepEqual(await page.screenPixel(...cell(i, 28)), colour, `cell ${i}`);
+  assert.deepEqual(await page.screenPixel(...cell(20, 28)), before, 'the second finger painted');
+  await page.run([['key', 'Alt+Backspace']]);
+  assert.deepEqual(page.errors, []);
 });
 
 test('a reload keeps the saved icon and the window where it was moved', async () => {

@@ -65,9 +65,10 @@ export async function startPage(screen) {
   await tab.setViewport({width: screen[0] + 40, height: screen[1] + 80, deviceScaleFactor: 1});
   const address = `${site.origin}/?screen=${screen.join('x')}`;
   const downloads = fs.mkdtempSync(path.join(shared.tmp, 'downloads-'));
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: false});
+  const browserCdp = await browser.target().createCDPSession();
+  await browserCdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: false});
 
+  const cdp = await tab.createCDPSession();
   const idle = () => tab.waitForFunction(() => Module.web && Module.web.idle(), {polling: 'raf', timeout: 10000});
   async function load(how) {
     await how();
@@ -103,6 +104,39 @@ export async function startPage(screen) {
           await idle();
           await tab.mouse.up();
         }
+        await idle();
+      }
+    },
+    // Keys of another layout, as the browser reports them: each character's key at the
+    // place of a US key (its code), typing that character.
+    async typeOnLayout(text, code) {
+      for (const key of text) {
+        await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code, text: key, unmodifiedText: key});
+        await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code});
+      }
+      await idle();
+    },
+    // An input method's composition, step by step, then its committed text; with a dead key
+    // first when one starts it.
+    async compose(steps, committed, deadKey) {
+      if (deadKey) {
+        await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Dead', code: deadKey});
+        await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Dead', code: deadKey});
+      }
+      for (const text of steps) await cdp.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
+      await cdp.send('Input.insertText', {text: committed});
+      await idle();
+    },
+    // Fingers on the screen: each step is the list of points touching it then (screen
+    // pixels), an empty list when the last finger is lifted.
+    async touch(steps) {
+      const [ox, oy] = await origin();
+      let before = 0;
+      for (const points of steps) {
+        const type = !points.length ? 'touchEnd' : points.length > before ? 'touchStart' : 'touchMove';
+        const touchPoints = points.map(([x, y], id) => ({x: ox + x + 0.5, y: oy + y + 0.5, id}));
+        await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+        before = points.length;
         await idle();
       }
     },
@@ -172,6 +206,14 @@ export async function startPage(screen) {
     },
     async allowClipboard() {
       await browser.defaultBrowserContext().overridePermissions(site.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    },
+    clipboardText: () => tab.evaluate(() => navigator.clipboard.readText()),
+    async putClipboardText(text) {
+      await tab.evaluate(async (text) => {
+        await navigator.clipboard.writeText(text);
+        window.dispatchEvent(new FocusEvent('focus'));  // back from the program that copied
+      }, text);
+      await idle();
     },
     async clipboardPicture() {
       return tab.evaluate(async () => {

@@ -1,17 +1,20 @@
-// The clipboard through the browser's Clipboard API, as image/png both ways (the page
-// encodes and decodes the PNG). A copy is written when the program offers it, on the user's
-// own Copy; a paste reads it then, and the browser may refuse either: a refused paste is
-// no picture, so the program says so as it would of an empty clipboard, and a refused copy
-// is said on the page. Text is not carried: the program offers only pictures.
+// The clipboard through the browser's Clipboard API: pictures as image/png both ways (the
+// page encodes and decodes the PNG), text (the text fields') as plain text. A copy is
+// written when the program offers it, on the user's own Copy; a paste reads it then, and the
+// browser may refuse either: a refused paste is nothing there, so the program does what it
+// does with an empty clipboard, and a refusal is said on the page.
 #include "win/host/web/web_state.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string>
 
 EM_JS(void, WebWriteClipboard, (const uint32_t* rgba, int width, int height), {
     Module.web.copyImage(rgba, width, height);
 });
+EM_JS(void, WebWriteClipboardText, (const char* utf8), { Module.web.copyText(UTF8ToString(utf8)); });
+EM_ASYNC_JS(char*, WebReadClipboardText, (), { return await Module.web.pasteText(); });
 EM_ASYNC_JS(uint32_t*, WebReadClipboard, (int maxPixels, int* width, int* height), {
     return await Module.web.pasteImage(maxPixels, width, height);
 });
@@ -31,7 +34,11 @@ void WebOfferImage(const HostImage& image)
     Web().clipboardMayHaveImage = true;
 }
 
-void WebOfferText(const std::string&) {}
+void WebOfferText(const std::string& utf8)
+{
+    WebWriteClipboardText(utf8.c_str());
+    Web().clipboardMayHaveImage = false;
+}
 
 void WebClearClipboard() {}
 
@@ -58,4 +65,13 @@ bool WebFetchImage(HostImage* out, int maxPixels)
     return true;
 }
 
-bool WebFetchText(std::string*, size_t) { return false; }
+bool WebFetchText(std::string* utf8, size_t maxBytes)
+{
+    char* text = WebReadClipboardText();
+    if (!text) return false;
+    std::string got(text);
+    std::free(text);
+    if (got.empty() || got.size() > maxBytes) return false;
+    *utf8 = std::move(got);
+    return true;
+}

@@ -90,14 +90,25 @@ Module.web = (function () {
     const [x, y] = at(e);
     push([kind, x, y, kind === 1 ? 0 : hostButton[e.button] || 1, 0, 0, modifiers(e), heldButtons(e), now(e)]);
   }
+  // A mouse, a pen or a finger: the first finger on the screen is the pointer (a second one,
+  // as in a pinch, is not another press).
   canvas.addEventListener('pointerdown', function (e) {
+    if (!e.isPrimary) return;
     canvas.setPointerCapture(e.pointerId);
     keys.focus({preventScroll: true});
     pointer(2, e);
     e.preventDefault();
   });
-  canvas.addEventListener('pointermove', function (e) { pointer(1, e); });
-  canvas.addEventListener('pointerup', function (e) { pointer(3, e); });
+  // A second button pressed or let go while another is held comes as a move (a chord).
+  const domBit = [1, 4, 2];
+  canvas.addEventListener('pointermove', function (e) {
+    if (!e.isPrimary) return;
+    if (e.button >= 0 && domBit[e.button]) pointer(e.buttons & domBit[e.button] ? 2 : 3, e);
+    else pointer(1, e);
+  });
+  canvas.addEventListener('pointerup', function (e) { if (e.isPrimary) pointer(3, e); });
+  // The browser took the pointer away (a touch became a gesture): the button is let go.
+  canvas.addEventListener('pointercancel', function (e) { if (e.isPrimary) pointer(3, e); });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // KeyboardEvent.code (the key's place, whatever the layout) to the Windows virtual key.
@@ -133,11 +144,14 @@ Module.web = (function () {
     if (key(4, e)) e.preventDefault();
   });
   keys.addEventListener('keyup', function (e) { if (key(5, e)) e.preventDefault(); });
-  // Text that no single key typed (composed after a dead key, or by an input method).
-  keys.addEventListener('input', function () {
+  // Text that no single key typed (composed after a dead key, or by an input method), typed
+  // once it is committed: what a composition shows meanwhile is the input method's own.
+  function typeText() {
     for (const c of keys.value) { push([4, 0, 0, 0, 0, c.codePointAt(0), 0, 0, now()]); push([5, 0, 0, 0, 0, 0, 0, 0, now()]); }
     keys.value = '';
-  });
+  }
+  keys.addEventListener('input', function (e) { if (!e.isComposing) typeText(); });
+  keys.addEventListener('compositionend', typeText);
   window.addEventListener('focus', function () { push([7]); push([9]); });
   window.addEventListener('blur', function () { push([8]); });
 
@@ -156,7 +170,7 @@ Module.web = (function () {
     canvas.style.cursor = cursors[id] || 'default';
   }
 
-  // ---- The clipboard, as image/png ----------------------------------------------------------
+  // ---- The clipboard: pictures as image/png, text as plain text ----------------------------
 
   let copying = Promise.resolve();  // the last copy, until the browser has taken it
   function say(text) { notice.textContent = text; }
@@ -170,6 +184,27 @@ Module.web = (function () {
     copying = navigator.clipboard.write([new ClipboardItem({'image/png': png})]).then(
       function () { say(''); },
       function (err) { say('The browser refused to copy the picture: ' + err.message); });
+  }
+  function copyText(text) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) { say('This browser gives no clipboard to pages.'); return; }
+    copying = navigator.clipboard.writeText(text).then(
+      function () { say(''); },
+      function (err) { say('The browser refused to copy the text: ' + err.message); });
+  }
+  // The text as a UTF-8 string in the program's memory (which it frees), or 0 for none.
+  async function pasteText() {
+    try {
+      if (!navigator.clipboard || !navigator.clipboard.readText) throw new Error('no clipboard');
+      const text = await navigator.clipboard.readText();
+      say('');
+      if (!text) return 0;
+      const size = lengthBytesUTF8(text) + 1, out = _malloc(size);
+      if (out) stringToUTF8(text, out, size);
+      return out;
+    } catch (err) {
+      say('The browser refused to read the clipboard: ' + err.message);
+      return 0;
+    }
   }
   async function pasteImage(maxPixels, widthOut, heightOut) {
     try {
@@ -418,7 +453,7 @@ Module.web = (function () {
 
   keys.focus({preventScroll: true});
   return {
-    show, presented, take, wait, takeDropped, cursor, copyImage, pasteImage, beep, ended,
+    show, presented, take, wait, takeDropped, cursor, copyImage, pasteImage, copyText, pasteText, beep, ended,
     screenWidth: function () { return screenSize()[0]; },
     screenHeight: function () { return screenSize()[1]; },
     firstPictureAt: function () { return presentedAt; },
