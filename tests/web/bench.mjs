@@ -28,7 +28,7 @@ test('the page measures its size, its start and a pencil move', async () => {
       pencil = await page.tab.evaluate(async () => {
         const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
         const at = (x, y, type, buttons) => new PointerEvent(type, {clientX: r.left + x + 0.5, clientY: r.top + y + 0.5,
-          button: 0, buttons, pointerId: 1, bubbles: true});
+          button: 0, buttons, pointerId: 1, isPrimary: true, bubbles: true});
         canvas.dispatchEvent(at(105, 134, 'pointerdown', 1));
         await new Promise((done) => setTimeout(done, 20));
         const times = [];
