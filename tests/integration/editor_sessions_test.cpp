@@ -278,16 +278,20 @@ TEST_P(EditorSession, Runs)
     }
 }
 
-// ---- The start-up failures of tests/sessions/failures/README.md ------------------------------
+// ---- The failures that tests/sessions/failures/README.md runs from its table ------------------
 
-// A row of that table that this file runs: the program started with the failure planned,
-// its message read and answered, and its end with status 0.
-struct StartupFailure {
+// A row of that table whose session is "(this table)": the program started with the failure
+// planned, its message read and answered, then what the row's "afterwards" says: the end with
+// status 0, or (for a file named on the command line) the blank image and a working Open.
+struct TableFailure {
     std::string name;  // a test name made from the plan
-    std::string message, plan;
+    std::string message, plan, afterwards;
 };
 
-void PrintTo(const StartupFailure& row, std::ostream* out) { *out << "--fail \"" << row.plan << "\""; }
+const char kEnds[] = "ends, status 0";
+const char kOpenWorks[] = "blank, untitled; Open then works";
+
+void PrintTo(const TableFailure& row, std::ostream* out) { *out << "--fail \"" << row.plan << "\""; }
 
 std::string Trimmed(const std::string& text)
 {
@@ -295,17 +299,20 @@ std::string Trimmed(const std::string& text)
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
-// The rows whose session is "(this table)": | message | (this table) | `PLAN` | ends, status 0 |
-std::vector<StartupFailure> FindStartupFailures()
+// | message | (this table) | `PLAN` | afterwards |; a note in parentheses after the message
+// ("(reading)") tells rows apart and is not part of the text shown.
+std::vector<TableFailure> FindTableFailures()
 {
-    std::vector<StartupFailure> rows;
+    std::vector<TableFailure> rows;
     std::ifstream in(kSessions / "failures" / "README.md");
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> cells;
         std::stringstream split(line);
         for (std::string cell; std::getline(split, cell, '|');) cells.push_back(Trimmed(cell));
         if (cells.size() < 5 || cells[2] != "(this table)") continue;
-        StartupFailure row{cells[3], cells[1], cells[3]};
+        std::string message = cells[1];
+        if (!message.empty() && message.back() == ')') message = Trimmed(message.substr(0, message.rfind(" (")));
+        TableFailure row{cells[3], message, cells[3], cells[4]};
         for (char& c : row.name)
             if (!std::isalnum((unsigned char)c)) c = '_';
         rows.push_back(row);
@@ -313,11 +320,30 @@ std::vector<StartupFailure> FindStartupFailures()
     return rows;
 }
 
-class StartupFailures : public ::testing::TestWithParam<StartupFailure> {};
-
-TEST_P(StartupFailures, EndAfterTheirMessage)
+// The script for a row: NAME in a message is the file named on the command line.
+std::string TableFailureScript(const TableFailure& row, const std::string& file)
 {
-    const StartupFailure& row = GetParam();
+    std::string message = row.message;
+    if (size_t at = message.find("NAME"); at != std::string::npos) message.replace(at, 4, file);
+    std::string script = "check dialog \"Morvane\"\ncheck text \"" + message +
+                         "\"\ncheck icon exclamation\ncheck buttons \"OK\"\nkey Enter\n";
+    if (row.afterwards == kEnds) return script + "check ended 0\n";
+    return script + "check title \"Morvane\"\n"
+                    "check pixel in \"Morvane\" child 768 7 6 FFFFFF\n"
+                    "key Alt+F\nkey O\ntype \"checker\"\nkey Enter\n"
+                    "check title \"Morvane - " +
+           file + "\"\n";
+}
+
+class FailureTable : public ::testing::TestWithParam<TableFailure> {};
+
+TEST_P(FailureTable, ShowsTheMessageThenWhatTheRowSays)
+{
+    const TableFailure& row = GetParam();
+    bool opens = row.afterwards == kOpenWorks;
+    ASSERT_TRUE(opens || row.afterwards == kEnds)
+        << "a row run from the table ends (\"" << kEnds << "\") or runs on (\"" << kOpenWorks << "\"); this one says \""
+        << row.afterwards << "\"";
     ASSERT_TRUE(fs::exists(kBinary / "morvane")) << "the editor is not built: " << kBinary / "morvane";
     fs::path folder = FreshFolder();
     ASSERT_FALSE(folder.empty()) << "no temporary folder";
@@ -325,22 +351,22 @@ TEST_P(StartupFailures, EndAfterTheirMessage)
     fs::create_hard_link(kBinary / "morvane", folder / "morvane", linkFailed);
     if (linkFailed) fs::copy_file(kBinary / "morvane", folder / "morvane");
     fs::copy_file(kBinary / "morvanik.hlp", folder / "morvanik.hlp");
-    std::ofstream(folder / "start.session") << "check dialog \"Morvane\"\n"
-                                            << "check text \"" << row.message << "\"\n"
-                                            << "check icon exclamation\n"
-                                            << "check buttons \"OK\"\n"
-                                            << "key Enter\n"
-                                            << "check ended 0\n";
+    const std::string file = "checker.ico";
+    std::ofstream(folder / "start.session") << TableFailureScript(row, file);
     std::vector<std::string> args{(folder / "morvane").string(), "--screen", "1024x768", "--fail", row.plan,
         "--session", (folder / "start.session").string()};
+    if (opens) {
+        fs::copy_file(fs::path(MORVANE_CORPUS_DIR) / "files" / file, folder / file);
+        args.insert(args.end(), {"--", file});
+    }
     fs::path errors = folder / "stderr.txt";
     int status = RunProgram(folder, args, errors, -1);
     EXPECT_EQ(status, 0) << "--fail \"" << row.plan << "\" (its folder " << folder << " is kept)\n" << FileText(errors);
     if (status == 0) fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(table, StartupFailures, ::testing::ValuesIn(FindStartupFailures()),
-    [](const ::testing::TestParamInfo<StartupFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(table, FailureTable, ::testing::ValuesIn(FindTableFailures()),
+    [](const ::testing::TestParamInfo<TableFailure>& info) { return info.param.name; });
 
 // The loader's --version prints what the program names itself.
 TEST(EditorVersion, IsPrintedByTheLoader)
