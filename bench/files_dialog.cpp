@@ -1,15 +1,9 @@
 // The file dialog and the File commands on the editor's own windows, on the headless host:
 // the dialog opened on a folder of 10 000 or 100 000 icons until its lists are painted (and closed by
 // Escape), and Open and Save of an icon from the command to the repaint.
-#include "app/startup.h"
 #include "files/files.h"
-#include "harness/run_until_idle.h"
-#include "image/image.h"
-#include "records/state.h"
-#include "resources/resources.h"
-#include "win/host/headless/headless.h"
+#include "harness/editor_start.h"
 #include "win/session/session.h"
-#include "win/windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,13 +44,12 @@ std::string CorpusFile(const char* name)
     return realpath(path.c_str(), real) ? std::string(real) : path;
 }
 
-// A folder of its own with the help file beside the program, so that the start asks nothing.
+// A folder of its own to list: the icon that Open and Save take, and that many empty icons.
 fs::path MakeFolder(int icons)
 {
     std::string pattern = (fs::temp_directory_path() / "morvane-bench-dialog-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     fs::path folder = pattern;
-    std::ofstream(folder / "morvanik.hlp") << "Morvane\n";
     fs::copy_file(CorpusFile("checker.ico"), folder / "checker.ico");
     char name[32];
     for (int i = 0; i < icons; ++i) {
@@ -85,17 +78,15 @@ bool StartEditor()
 {
     static int started = 0;
     if (started) return started > 0;
-    static CurrentFolder programFolder(0);
-    SetHost(HeadlessStart());
-    KernelStartup((programFolder.folder / "morvane").c_str(), programFolder.folder.c_str());
-    AppInstance = KernelProgramInstance();
-    AddProgramResources(AppInstance);
+    static ProgramFolder program;
+    static HostDriver driver;
+    StartHeadlessHost(&driver, 1024, 768);
+    ResetEditorRun(program.Program().c_str(), program.folder.c_str());
+    AddEditorResources();
     HeadlessSetIdleHook(AnswerDialog);
-    started = RegisterClasses(AppInstance) && InitInstance(AppInstance) ? 1 : -1;
+    started = BeginEditor() ? 1 : -1;
     if (started < 0) return false;
-    ShowWindow(MainWindow, SW_SHOWNORMAL);
-    UpdateWindow(MainWindow);
-    HeadlessRunUntilIdle();
+    ShowEditor();
     return true;
 }
 
