@@ -3,68 +3,31 @@
 // shape's commit, and the grid's whole repaint at the largest cell size of 1920 x 1080.
 #include "canvas/canvas.h"
 #include "canvas/shapes.h"
-#include "harness/run_until_idle.h"
-#include "image/image.h"
-#include "palette/tools.h"
+#include "harness/editor_start.h"
 #include "records/ids.h"
 #include "records/layout.h"
-#include "records/state.h"
-#include "tests/support/edit_window_classes.h"
-#include "win/host/headless/headless.h"
-#include "win/session/session.h"
-#include "win/windows.h"
 
 #include <string>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-LRESULT CALLBACK SampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    LockedBlock bits(WorkImage.bits), header(WorkImage.header);
-    SetDIBitsToDevice(dc, 0, 0, 32, 32, 0, 0, 0, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS);
-    EndPaint(window, &paint);
-    return 0;
-}
+HostDriver Driver;
 
-// A main window of the given outer size with the edit and sample windows where the layout
-// puts them, the pencil's flags, and the colour brushes.
-void Start(int width, int height)
+// The editor started as WinMain starts it on a screen of 2000 x 1200, its main window then
+// brought to the given outer size; the run before it stopped first. False when it did not
+// start.
+bool Start(int width, int height)
 {
-    HeadlessOptions screen;
-    screen.screenWidth = 2000;
-    screen.screenHeight = 1200;
-    SetHost(HeadlessStart(screen));
-    KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
-    EmptyImageSlot(&WorkImage);
-    CreateBlankImage();
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        RegisterEditWindowClasses("BenchMain", SampleProc, "BenchSample");
-    }
-    if (MainWindow) DestroyWindow(MainWindow);
-    MainWindow = CreateWindow("BenchMain", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
-        KernelProgramInstance(), nullptr);
-    RECT client;
-    GetClientRect(MainWindow, &client);
-    LayoutMetrics.BorderX = LayoutMetrics.BorderY = 1;
-    ComputeLayout(&LayoutMetrics, client.right, client.bottom);
-    ChildPlace e = ChildRect(LayoutMetrics, CHILD_EDIT), s = ChildRect(LayoutMetrics, CHILD_SAMPLE);
-    EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, e.x, e.y, e.width, e.height, MainWindow,
-        nullptr, KernelProgramInstance(), nullptr);
-    SampleWindow = CreateWindow("BenchSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width, s.height,
-        MainWindow, nullptr, KernelProgramInstance(), nullptr);
-    ToolTable[2].flags = TF_SELECTED | TF_LINEWIDTH | TF_WIDTHCURSOR;
-    ToolTable[14].flags = ToolTable[10].flags = TF_LINEWIDTH;
-    EditorState.LeftBrush = CreateSolidBrush(ColorTable[0]);
-    EditorState.RightBrush = CreateSolidBrush(ColorTable[15]);
-    EditorState.ScreenBrush = CreateSolidBrush(ColorTable[7]);
-    ShowWindow(MainWindow, SW_SHOWNORMAL);
-    HeadlessRunUntilIdle();
+    static ProgramFolder program;
+    StopEditor();
+    StartHeadlessHost(&Driver, 2000, 1200);
+    ResetEditorRun(program.Program().c_str(), program.folder.c_str());
+    AddEditorResources();
+    if (!BeginEditor()) return false;
+    ShowEditor();
+    MoveWindow(MainWindow, 0, 0, width, height, TRUE);
+    return HeadlessRunUntilIdle();
 }
 
 void Use(int tool)
@@ -87,7 +50,7 @@ POINT ScreenOfCell(int cx, int cy)
 // the image, the sample, the grid, and the present.
 static void BM_PencilMove400x350(benchmark::State& state)
 {
-    Start(400, 350);
+    if (!Start(400, 350)) return state.SkipWithError("the editor did not start");
     Use(IDT_PENCIL);
     EditorState.LineWidth = (SHORT)state.range(0);
     POINT start = ScreenOfCell(16, 16);
@@ -110,7 +73,7 @@ BENCHMARK(BM_PencilMove400x350)->Arg(0)->Arg(2);
 // A move of the drag: the old preview erased and the new one drawn on the edit window.
 static void BM_RubberBandMove(benchmark::State& state)
 {
-    Start(400, 350);
+    if (!Start(400, 350)) return state.SkipWithError("the editor did not start");
     Use((int)state.range(0));
     int cell = LayoutMetrics.CellSize;
     RubberBandStart(EditWindow, MK_LBUTTON, 3 * cell, 3 * cell, 1);
@@ -127,7 +90,7 @@ BENCHMARK(BM_RubberBandMove)->Arg(IDT_SQUARE)->Arg(IDT_LINE)->Arg(IDT_CIRCLE)->A
 // The commit of a large figure: coverage pass and the image's pixels.
 static void BM_CommitShape(benchmark::State& state)
 {
-    Start(400, 350);
+    if (!Start(400, 350)) return state.SkipWithError("the editor did not start");
     Use((int)state.range(0));
     EditorState.LineWidth = 2;
     int cell = LayoutMetrics.CellSize;
@@ -147,7 +110,7 @@ BENCHMARK(BM_CommitShape)->Arg(IDT_LINE)->Arg(IDT_SQUARE)->Arg(IDT_FSQUARE)->Arg
 // The whole grid painted at the largest cell size a 1920 x 1080 window gives.
 static void BM_GridRepaint1920x1080(benchmark::State& state)
 {
-    Start(1920, 1080);
+    if (!Start(1920, 1080)) return state.SkipWithError("the editor did not start");
     for (auto _ : state) {
         InvalidateRect(EditWindow, nullptr, FALSE);
         UpdateWindow(EditWindow);
