@@ -199,17 +199,53 @@ TEST_F(UserPlacement, DraggingTheFrameSizesWithinTheTrackingLimitsAndTheCaptionM
 
 TEST_F(UserPlacement, EscapeCancelsADrag)
 {
+    for (bool focused : {true, false}) {
+        SetUp();
+        if (!focused) SetFocus(nullptr);  // Escape comes as a system key then
+        HeadlessMoveMouse(20 + 200, 10 + 10);
+        HeadlessPressButton();
+        HeadlessMoveMouse(300, 300);
+        HeadlessPressKey(VK_ESCAPE);
+        HeadlessReleaseButton();
+        ASSERT_TRUE(HeadlessRunUntilIdle());
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 20) << focused;
+        EXPECT_EQ(r.top, 10) << focused;
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+// While the caption is dragged the program waits in its tracking loop: the host's idle hook
+// looks at the screen then, along the left edge of where the window would go, and lets go.
+std::vector<HostPixel> frameEdge;
+void LookAtFrameThenRelease()
+{
+    frameEdge.clear();
+    for (int x = 50; x < 56; ++x) frameEdge.push_back(HeadlessScreenPixel(x, 200));
+    HeadlessSetIdleHook(nullptr);
+    HeadlessReleaseButton();
+}
+
+TEST_F(UserPlacement, ADragShowsAHalftoneFrameWhereTheWindowGoesUntilReleased)
+{
     HeadlessMoveMouse(20 + 200, 10 + 10);
     HeadlessPressButton();
-    HeadlessMoveMouse(300, 300);
-    HeadlessPressKey(VK_ESCAPE);
-    HeadlessReleaseButton();
+    HeadlessMoveMouse(20 + 230, 10 + 50);  // the window would go to (50, 50)
+    HeadlessSetIdleHook(LookAtFrameThenRelease);
     ASSERT_TRUE(HeadlessRunUntilIdle());
+    const HostPixel black = 0x000000, white = 0xFFFFFF;
+    std::vector<HostPixel> halftone{black, white, black, white};  // four pixels, the frame's width
+    ASSERT_EQ(frameEdge.size(), 6u);
+    EXPECT_EQ(std::vector<HostPixel>(frameEdge.begin(), frameEdge.begin() + 4), halftone);
+    EXPECT_EQ(frameEdge[4], frameEdge[5]) << "the frame is no wider than the window's: the window shows beside it";
     RECT r;
     GetWindowRect(w, &r);
-    EXPECT_EQ(r.left, 20);
-    EXPECT_EQ(r.top, 10);
-    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 50);
+    // Gone with the release: the window's own frame shows there now.
+    HostPixel frameColour = HeadlessScreenPixel(51, 200);
+    EXPECT_EQ(HeadlessScreenPixel(52, 200), frameColour);
 }
 
 // While the box is held, the program waits in its tracking loop: the host's idle hook looks

@@ -39,6 +39,7 @@ function sessionLines(steps) {
   for (const [kind, ...a] of steps) {
     if (kind === 'click') lines.push(`click ${a[0]} ${a[1]}`);
     if (kind === 'move') lines.push(`move ${a[0]} ${a[1]}`);
+    if (kind === 'press' || kind === 'release') lines.push(kind);
     if (kind === 'key') lines.push(`key ${a[0]}`);
     if (kind === 'type') lines.push(`type "${a[0]}"`);
     if (kind === 'shot') lines.push(`screenshot "${a[0]}"`);
@@ -73,6 +74,20 @@ test('the editor starts on the page and shows its window', async () => {
   assert.deepEqual(await page.screenPixel(300, 18), [0, 0, 128]);  // the active caption
   assert.deepEqual(await page.screenPixel(2, 470), [0, 128, 128]);  // the desktop
   assert.deepEqual(page.errors, []);
+});
+
+test('a drag by the caption shows the tracking frame as on the headless host, and Escape leaves the window where it was', async () => {
+  const caption = await page.screenPixel(300, 18), under = await page.screenPixel(101, 300);
+  const drag = [['move', 300, 18], ['press'], ['move', 340, 48], ['move', 380, 78]];
+  await page.run(drag);
+  const dir = headless('drag', [...drag, ['shot', 'drag.png']]);
+  assert.equal(await page.compareScreen(fs.readFileSync(path.join(dir, 'drag.png'))), 'same');
+  const edge = [];
+  for (let x = 100; x < 104; ++x) edge.push((await page.screenPixel(x, 300)).join());
+  assert.deepEqual(edge, ['0,0,0', '255,255,255', '0,0,0', '255,255,255'], 'the frame\'s left edge');
+  await page.run([['key', 'Escape'], ['release']]);
+  assert.deepEqual(await page.screenPixel(101, 300), under, 'the frame is gone');
+  assert.deepEqual(await page.screenPixel(300, 18), caption);
 });
 
 test('strokes, a figure, a fill, a screen capture and Undo show as on the headless host, and Save As writes the same 766 bytes', async () => {

@@ -95,6 +95,8 @@ export async function startPage(screen) {
         if (kind === 'click') await tab.mouse.click(ox + a[0] + 0.5, oy + a[1] + 0.5);
         if (kind === 'move') await tab.mouse.move(ox + a[0] + 0.5, oy + a[1] + 0.5);
         if (kind === 'doubleclick') await tab.mouse.click(ox + a[0] + 0.5, oy + a[1] + 0.5, {count: 2});
+        if (kind === 'press') await tab.mouse.down();
+        if (kind === 'release') await tab.mouse.up();
         if (kind === 'key') await key(a[0]);
         if (kind === 'type') await tab.keyboard.type(a[0]);
         if (kind === 'drag') {

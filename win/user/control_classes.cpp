@@ -1,5 +1,6 @@
-// The classes USER itself provides: the controls, the dialog window and the pop-up menu
-// window, registered once before any program class.
+// The classes USER itself provides: the controls, the dialog window, the pop-up menu window
+// and the edges of the move and size tracking frame, registered once before any program class.
+#include "win/user/core_state.h"
 #include "win/user/ui_internal.h"
 #include "win/user/window_internal.h"
 
@@ -58,6 +59,7 @@ void RegisterSystemClasses()
         {"SCROLLBAR", ScrollBarWndProc, CS_DBLCLKS, IDC_ARROW, 0},
         {kDialogClass, DialogWndProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW, COLOR_WINDOW + 1},
         {kPopupMenuClass, PopupMenuWndProc, CS_SAVEBITS, IDC_ARROW, 0},
+        {kMoveSizeFrameClass, MoveSizeFrameProc, 0, IDC_ARROW, 0},
     };
     for (const SystemClass& c : classes) {
         WNDCLASS wc{};

@@ -222,6 +222,9 @@ void CrossMenus(HWND window, int direction, bool toSystemMenu);
 // Moves (HTCAPTION) or sizes (the frame's hit codes) a top-level by the mouse, from a press
 // at a screen point, until the button is released.
 void TrackMoveSize(Window* w, int hit, POINT from);
+// The class of the tracking frame's edges shown meanwhile.
+extern const char kMoveSizeFrameClass[];
+LRESULT CALLBACK MoveSizeFrameProc(HWND edge, UINT message, WPARAM wParam, LPARAM lParam);
 // Tracks a press on the minimise or maximise box; true when it was released on the box.
 bool TrackBoxPress(Window* w, int hit);
 // Draws the box of a hit code (HTMINBUTTON, HTMAXBUTTON) pressed in or raised.
