@@ -7,6 +7,7 @@
 // recovery files go; screenshots and signals are left out, since they would write beside
 // the fuzzer or end it.
 #include "files/files.h"
+#include "harness/editor_start.h"
 #include "image/image.h"
 #include "records/state.h"
 #include "resources/resources.h"
@@ -59,7 +60,8 @@ void FreshSandbox()
     if (program) std::fclose(program);
     std::FILE* help = std::fopen((Sandbox() / "morvanik.hlp").c_str(), "w");
     if (help) {
-        std::fputs("@topic index Morvane\nThe editor's help, as a {link|other} shows.\n@topic other Other\nMore.\n", help);
+        std::fputs(
+            "@topic index Morvane\nThe editor's help, as a {link|other} shows.\n@topic other Other\nMore.\n", help);
         std::fclose(help);
     }
     // The sandbox is the home, so drive H: (where the program is found and starts); the
@@ -68,18 +70,6 @@ void FreshSandbox()
     setenv("XDG_STATE_HOME", (Sandbox() / "state").c_str(), 1);
     KernelStartup((Sandbox() / "morvane").c_str(), Sandbox().c_str());
     KernelUnmapDrive('Z');
-}
-
-// The program's records as a fresh process has them.
-void FreshProgram()
-{
-    MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
-    EmptyImageSlot(&WorkImage);
-    EmptyImageSlot(&SavedImage);
-    DiscardUndo();
-    ResetEditorState();
-    ResetFileDefaults();
-    CursorRefreshHook = [] {};
 }
 
 // What the runner says of each failing line would drown the fuzzer's own reports.
@@ -106,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HeadlessStart({640, 480});
     KernelResetFailures();
     FreshSandbox();
-    FreshProgram();
+    ResetEditorRecords();  // as a fresh process has them
     std::string error;
     QuietStderr quiet;
     if (SessionLoad(script, &error)) {
@@ -118,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HeadlessSetIdleHook(nullptr);
     KernelResetFailures();
     UserReset();
-    FreshProgram();
+    ResetEditorRecords();
     return 0;
 }

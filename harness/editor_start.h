@@ -58,15 +58,22 @@ inline void StartHeadlessHost(HostDriver* driver, int screenWidth, int screenHei
     UserReset();
 }
 
-// The KERNEL started for the program file in its start folder, and the program-wide records
-// as they are before WinMain: no windows, the tool table empty, no pointer-refresh hook.
-inline void ResetEditorRun(const char* programFile, const char* startFolder)
+// The program-wide records as they are before WinMain: no windows, the tool table empty,
+// no pointer-refresh hook, and what ResetProgram puts back.
+inline void ResetEditorRecords()
 {
-    KernelStartup(programFile, startFolder);
     MainWindow = EditWindow = SampleWindow = ScreenWindow = nullptr;
     ResetProgram();
     for (ToolSlot& slot : ToolTable) slot = ToolSlot{};
     CursorRefreshHook = [] {};
+}
+
+// The KERNEL started for the program file in its start folder, and the records as before
+// WinMain.
+inline void ResetEditorRun(const char* programFile, const char* startFolder)
+{
+    KernelStartup(programFile, startFolder);
+    ResetEditorRecords();
 }
 
 // WinMain's first step: the program's resources made known for its instance.
