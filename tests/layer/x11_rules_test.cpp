@@ -272,6 +272,36 @@ TEST(X11Text, Latin1AndUtf8)
     for (const Case& c : cases) EXPECT_EQ(X11Utf8ToLatin1(c.utf8), c.latin) << c.utf8;
 }
 
+// A title goes straight into WM_NAME as STRING only when it is Latin-1 text; anything else
+// is left to compound text.
+TEST(X11Text, Latin1TextForStringProperties)
+{
+    struct Case {
+        const char* utf8;
+        bool plain;
+        const char* latin;
+    };
+    const Case cases[] = {
+        {"Morvane - checker.ico", true, "Morvane - checker.ico"},
+        {"", true, ""},
+        {"caf\xc3\xa9 \xc2\xa0\xc3\xbf", true, "caf\xe9 \xa0\xff"},  // the top of Latin-1
+        {"a\tb\nc", true, "a\tb\nc"},                              // the two controls STRING allows
+        {"\xe2\x82\xac", false, nullptr},                           // the euro sign
+        {"\xd0\x9f", false, nullptr},                                // Cyrillic
+        {"\xc2\x85", false, nullptr},                                // a C1 control
+        {"a\rb", false, nullptr}, {"\x7f", false, nullptr},          // other controls
+        {"a\xc3", false, nullptr}, {"\xc3\x28", false, nullptr},    // cut or malformed sequences
+        {"\xc1\xa1", false, nullptr},                                // an overlong 'a'
+    };
+    for (const Case& c : cases) {
+        std::string latin = "left over";
+        EXPECT_EQ(X11Utf8IsLatin1Text(c.utf8, &latin), c.plain) << c.utf8;
+        if (c.plain) {
+            EXPECT_EQ(latin, c.latin) << c.utf8;
+        }
+    }
+}
+
 // ---- clipboard images ----
 
 HostImage Sample(int w, int h)

@@ -53,7 +53,7 @@ const char* const kAtomNames[] = {
     "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_FRAME_EXTENTS",
     "_NET_REQUEST_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "CLIPBOARD", "TARGETS", "TIMESTAMP", "INCR",
     "image/png", "image/bmp", "image/x-bmp", "image/x-MS-bmp", "TEXT", "MULTIPLE", "MORVANE_TRANSFER",
-    "_NET_WM_PING", "_NET_WM_USER_TIME", "_NET_WM_ICON", "_NET_WM_STATE_MODAL",
+    "_NET_WM_PING", "_NET_WM_USER_TIME", "_NET_WM_ICON", "_NET_WM_STATE_MODAL", "_NET_SUPPORTING_WM_CHECK",
     "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished", "XdndSelection",
     "XdndTypeList", "XdndActionCopy", "text/uri-list", "MORVANE_DROP",
 };

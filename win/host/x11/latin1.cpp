@@ -38,3 +38,20 @@ std::string X11Utf8ToLatin1(const std::string& utf8)
     }
     return out;
 }
+
+bool X11Utf8IsLatin1Text(const std::string& utf8, std::string* latin)
+{
+    latin->clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char c = utf8[i], code = c;
+        if (c >= 0x80) {
+            if ((c != 0xc2 && c != 0xc3) || i + 1 >= utf8.size() || ((unsigned char)utf8[i + 1] & 0xc0) != 0x80)
+                return false;
+            code = (unsigned char)(((c & 0x03) << 6) | (utf8[++i] & 0x3f));
+        }
+        bool control = code < 0x20 ? code != '\t' && code != '\n' : code == 0x7f || (code >= 0x80 && code < 0xa0);
+        if (control) return false;
+        *latin += (char)code;
+    }
+    return true;
+}

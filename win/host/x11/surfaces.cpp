@@ -265,8 +265,7 @@ bool ReadFrameExtents(X11Surface& s)
 bool WindowManagerRunning()
 {
     X11State& x = X11();
-    Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", False);
-    return !X11ReadLongs(x.root, check, XA_WINDOW).empty();
+    return !X11ReadLongs(x.root, x.atoms.netSupportingWmCheck, XA_WINDOW).empty();
 }
 
 Bool IsExtentsNotify(Display*, XEvent* e, XPointer window)
@@ -405,14 +404,17 @@ void X11SetTitle(HostSurface surface, const std::string& title)
     XChangeProperty(x.display, s->window, x.atoms.netWmName, x.atoms.utf8String, 8, PropModeReplace,
         reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
     // WM_NAME, for older window managers: Latin-1 where that holds the title, else compound
-    // text, which holds every script.
+    // text, which holds every script. The Latin-1 case is written here: Xlib's conversion
+    // reads its locale database first, a third of a millisecond before the first picture.
+    std::string latin;
+    bool plain = X11Utf8IsLatin1Text(title, &latin);
     char* text = const_cast<char*>(title.c_str());
     XTextProperty name{};
-    if (Xutf8TextListToTextProperty(x.display, &text, 1, XStdICCTextStyle, &name) >= Success) {
+    if (!plain && Xutf8TextListToTextProperty(x.display, &text, 1, XStdICCTextStyle, &name) >= Success) {
         XSetWMName(x.display, s->window, &name);
         XFree(name.value);
     } else {
-        std::string latin = X11Utf8ToLatin1(title);
+        if (!plain) latin = X11Utf8ToLatin1(title);
         XChangeProperty(x.display, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
             reinterpret_cast<const unsigned char*>(latin.data()), (int)latin.size());
     }

@@ -34,7 +34,7 @@ struct X11Atoms {
         netWmWindowTypeDialog, netWmWindowTypeNormal, netWmState, netWmStateHidden, netWmStateMaxVert,
         netWmStateMaxHorz, netFrameExtents, netRequestFrameExtents, netActiveWindow, netWmPid, clipboard, targets,
         timestamp, incr, imagePng, imageBmp, imageXBmp, imageXMsBmp, text, multiple, transfer;
-    Atom netWmPing, netWmUserTime, netWmIcon, netWmStateModal;  // the desktop's conventions
+    Atom netWmPing, netWmUserTime, netWmIcon, netWmStateModal, netSupportingWmCheck;  // the desktop's conventions
     Atom xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished, xdndSelection, xdndTypeList,
         xdndActionCopy, textUriList, dropList;  // files dragged from other programs
 };
