@@ -12,6 +12,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_SYSTEM_H
 #include FT_WINFONTS_H
 
 #include <algorithm>
@@ -44,11 +45,59 @@ FontPaths& Paths()
     return paths;
 }
 
-FT_Library Library()
+// FreeType's Windows font driver. A static link of FreeType provides it, and the start then
+// sets up that driver alone: the first picture's text is all in bitmap fonts, and setting up
+// every driver brings in a fifth of a megabyte of their code and tables. A shared FreeType
+// keeps its drivers to itself; the reference is then null and every driver is set up at once,
+// as it is on the web page, whose FreeType is built with the Windows font driver alone.
+#ifdef __EMSCRIPTEN__
+const FT_Module_Class* const kWindowsFontDriver = nullptr;
+#else
+extern "C" const FT_Module_Class winfnt_driver_class __attribute__((weak));
+const FT_Module_Class* const kWindowsFontDriver = &winfnt_driver_class;
+#endif
+
+void* FreeTypeAlloc(FT_Memory, long size) { return std::malloc((size_t)size); }
+void FreeTypeFree(FT_Memory, void* block) { std::free(block); }
+void* FreeTypeRealloc(FT_Memory, long, long size, void* block) { return std::realloc(block, (size_t)size); }
+FT_MemoryRec_ freeTypeMemory = {nullptr, FreeTypeAlloc, FreeTypeFree, FreeTypeRealloc};
+
+struct FreeType {
+    FT_Library lib = nullptr;
+    bool everyDriver = false;
+};
+
+FreeType& TheFreeType()
 {
-    static FT_Library lib = nullptr;
-    if (!lib && FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return lib;
+    static FreeType ft;
+    if (ft.lib) return ft;
+    if (kWindowsFontDriver) {
+        if (FT_New_Library(&freeTypeMemory, &ft.lib) != 0) return ft = {};
+        if (FT_Add_Module(ft.lib, kWindowsFontDriver) != 0) {
+            FT_Done_Library(ft.lib);
+            return ft = {};
+        }
+        FT_Set_Default_Properties(ft.lib);
+    } else {
+        if (FT_Init_FreeType(&ft.lib) != 0) return ft = {};
+        ft.everyDriver = true;
+    }
+    return ft;
+}
+
+// The library, with at least the Windows font driver: enough for the bitmap fonts.
+FT_Library Library() { return TheFreeType().lib; }
+
+// The library with every driver, for scalable faces and whatever fontconfig offers.
+FT_Library EveryDriver()
+{
+    FreeType& ft = TheFreeType();
+    if (ft.lib && !ft.everyDriver) {
+        FT_Add_Default_Modules(ft.lib);  // the Windows font driver, there already, stays
+        FT_Set_Default_Properties(ft.lib);
+        ft.everyDriver = true;
+    }
+    return ft.lib;
 }
 
 // Strike `index` of a Windows bitmap font file, opened through the Windows font driver alone:
@@ -216,7 +265,7 @@ std::shared_ptr<GdiFontFace> OpenBitmapFont(const LOGFONT& lf)
 std::shared_ptr<GdiFontFace> OpenScalable(const std::string& path, const LOGFONT& lf, bool fixed)
 {
     FT_Face face = nullptr;
-    if (path.empty() || FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return nullptr;
+    if (path.empty() || FT_New_Face(EveryDriver(), path.c_str(), 0, &face) != 0) return nullptr;
     // Held within a size the screen can show, so that a wild height renders no giant glyphs.
     int cell = lf.lfHeight == 0 ? 13 : (int)std::clamp(std::abs((long long)lf.lfHeight), 1LL, 256LL);
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)cell) != 0 && FT_Select_Size(face, 0) != 0) {
@@ -376,10 +425,10 @@ Supplement& SupplementFaces()
     supplement.generation = paths.generation;
     for (const auto& [family, path] : paths.supplement) {
         FT_Face face = nullptr;
-        if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) {
+        if (FT_New_Face(EveryDriver(), path.c_str(), 0, &face) != 0) {
             face = nullptr;
             for (const std::string& file : GdiFontconfigFiles(family, nullptr))
-                if (FT_New_Face(Library(), file.c_str(), 0, &face) == 0) break;
+                if (FT_New_Face(EveryDriver(), file.c_str(), 0, &face) == 0) break;
         }
         if (!face) continue;
         FT_Select_Charmap(face, FT_ENCODING_UNICODE);

@@ -24,7 +24,9 @@ int HostByteOrder()
 
 int BytesPerPixel() { return X11().format.bitsPerPixel / 8; }
 
-constexpr size_t kPutBandBytes = 256 * 1024;  // the most widened pixels one XPutImage sends
+// The most widened pixels one XPutImage sends. The band stays allocated between presents, so
+// it is kept to a small part of a window's memory; more requests cost the server next to nothing.
+constexpr size_t kPutBandBytes = 64 * 1024;
 
 // Shared memory the size of the framebuffer, made on first need; false when the server
 // cannot attach it (a remote display), which turns shared memory off for the connection.
