@@ -24,19 +24,20 @@ HostRect Intersect(const HostRect& a, const HostRect& b)
 
 bool Empty(const HostRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The colour, then the picture's part of the area over it, row by row.
 void ComposeDesktop(const HostRect& a)
 {
     WebState& w = Web();
     const HostImage& pic = w.desktopPicture;
     int px = (w.screenWidth - pic.width) / 2, py = (w.screenHeight - pic.height) / 2;
+    HostRect shown = Intersect(a, {px, py, px + pic.width, py + pic.height});
+    const uint32_t colour = Rgba(w.desktopColour);
     for (int y = a.top; y < a.bottom; ++y) {
         uint32_t* row = &w.screen[(size_t)y * w.screenWidth];
-        for (int x = a.left; x < a.right; ++x) {
-            HostPixel p = w.desktopColour;
-            int ix = x - px, iy = y - py;
-            if (ix >= 0 && iy >= 0 && ix < pic.width && iy < pic.height) p = pic.pixels[(size_t)iy * pic.width + ix];
-            row[x] = Rgba(p);
-        }
+        std::fill(row + a.left, row + a.right, colour);
+        if (y < shown.top || y >= shown.bottom) continue;
+        const HostPixel* from = &pic.pixels[(size_t)(y - py) * pic.width + (shown.left - px)];
+        for (int x = shown.left; x < shown.right; ++x) row[x] = Rgba(*from++);
     }
 }
 

@@ -312,15 +312,22 @@ Module.web = (function () {
     FS.rmdir = function (path) { const r = rmdir.apply(this, arguments); if (onDrive(path)) store([], [path]); return r; };
     FS.mkdir = function (path) { const r = mkdir.apply(this, arguments); if (onDrive(path)) store([path]); return r; };
   }
-  Module.preRun = (Module.preRun || []).concat(function () {
+  // Mounted while the program compiles (preInit), not after it (preRun), in the database the
+  // page opened as it started (index.html; the file system opens its own if that failed):
+  // the browser reads the drive's records meanwhile.
+  Module.preInit = (Module.preInit || []).concat(function () {
     FS.mkdir('/drive');
     FS.mount(IDBFS, {}, '/drive');
     addRunDependency('drive');
-    FS.syncfs(true, function (err) {
-      if (err) say('The browser keeps no files for this page: ' + err);
-      watchDrive();
-      restoreKeptWhileClosing();
-      removeRunDependency('drive');
+    (Module.driveOpening || Promise.resolve(null)).then(function (db) {
+      if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) IDBFS.dbs['/drive'] = db;
+      else if (db) db.close();
+      FS.syncfs(true, function (err) {
+        if (err) say('The browser keeps no files for this page: ' + err);
+        watchDrive();
+        restoreKeptWhileClosing();
+        removeRunDependency('drive');
+      });
     });
   });
   // A page that goes away closes the editor's window as a desktop that shuts down would
