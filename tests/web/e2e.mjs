@@ -161,13 +161,16 @@ test('the minimise button leaves an icon on the desktop: a click on it opens the
   assert.ok(!await menuShown());
 });
 
-test('a finger draws a pencil stroke as the left button does, and a second finger presses nothing', async () => {
+test('a finger and a pen draw pencil strokes as the left button does, and a second finger presses nothing', async () => {
   await page.run([['click', ...COLOUR.black], ['click', ...TOOL.pencil]]);
   const colour = await page.screenPixel(...COLOUR.black), before = await page.screenPixel(...cell(20, 28));
   assert.notDeepEqual(before, colour);
   await page.touch([[cell(2, 28)], [cell(8, 28)], [cell(8, 28), cell(20, 28)], [cell(12, 28), cell(20, 28)], []]);
   for (const i of [2, 8, 12]) assert.deepEqual(await page.screenPixel(...cell(i, 28)), colour, `cell ${i}`);
   assert.deepEqual(await page.screenPixel(...cell(20, 28)), before, 'the second finger painted');
+  await page.run([['key', 'Alt+Backspace']]);
+  await page.pen([cell(4, 30), cell(9, 30), cell(14, 30)]);
+  for (const i of [4, 9, 14]) assert.deepEqual(await page.screenPixel(...cell(i, 30)), colour, `the pen's cell ${i}`);
   await page.run([['key', 'Alt+Backspace']]);
   assert.deepEqual(page.errors, []);
 });

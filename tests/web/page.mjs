@@ -142,6 +142,17 @@ export async function startPage(screen) {
         await idle();
       }
     },
+    // A pen's stroke with its tip (the left button), through the given points.
+    async pen(points) {
+      const [ox, oy] = await origin();
+      const at = ([x, y]) => ({x: ox + x + 0.5, y: oy + y + 0.5, pointerType: 'pen', button: 'left'});
+      await cdp.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...at(points[0]), button: 'none'});
+      await cdp.send('Input.dispatchMouseEvent', {type: 'mousePressed', ...at(points[0]), buttons: 1, clickCount: 1});
+      for (const p of points.slice(1)) { await idle(); await cdp.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...at(p), buttons: 1}); }
+      await idle();
+      await cdp.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...at(points.at(-1)), buttons: 0, clickCount: 1});
+      await idle();
+    },
     title: () => tab.title(),
     notice: () => tab.$eval('#notice', (n) => n.textContent),
     reload: () => load(() => tab.reload()),
