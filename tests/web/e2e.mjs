@@ -122,9 +122,10 @@ test('Copy and Paste go through the browser clipboard as PNG pictures', async ()
   await page.run([['key', 'Alt+F'], ['key', 'S']]);
 });
 
-test('names outside Windows-1252, typed by keys and input methods or pasted from the browser clipboard, name the saved file', async () => {
+test('on a Cyrillic layout Alt and a key open its menu; names outside Windows-1252, typed by keys and input methods or pasted from the browser clipboard, name the saved file', async () => {
   await page.allowClipboard();
-  await page.run(saveAs.slice(0, 2));
+  await page.typeOnLayout('а', 'KeyF', true);  // Alt+F on a Cyrillic layout: the File menu
+  await page.typeOnLayout('ф', 'KeyA');  // its Save As by the key of its A
   await page.typeOnLayout('жук', 'Semicolon');  // keys of a Cyrillic layout
   await page.compose(['z', 'zh', '中'], '中');  // an input method: only what it commits is typed
   await page.compose(['´'], 'é', 'Quote');  // a dead key composing with the next

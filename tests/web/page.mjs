@@ -111,12 +111,16 @@ export async function startPage(screen) {
     },
     // Keys of another layout, as the browser reports them: each character's key at the
     // place of a US key (its code), typing that character.
-    async typeOnLayout(text, code) {
+    // With alt, Alt is held around each key.
+    async typeOnLayout(text, code, alt) {
+      const modifiers = alt ? 1 : 0;
       for (const key of text) {
-        await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code, text: key, unmodifiedText: key});
-        await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code});
+        if (alt) await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Alt', code: 'AltLeft', modifiers});
+        await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code, text: key, unmodifiedText: key, modifiers});
+        await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code, modifiers});
+        if (alt) await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Alt', code: 'AltLeft'});
+        await idle();
       }
-      await idle();
     },
     // An input method's composition, step by step, then its committed text; with a dead key
     // first when one starts it.

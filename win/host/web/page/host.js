@@ -126,12 +126,20 @@ Module.web = (function () {
   for (let i = 0; i < 10; ++i) { vkOfCode['Digit' + i] = 0x30 + i; vkOfCode['Numpad' + i] = 0x60 + i; }
   for (let i = 1; i <= 12; ++i) vkOfCode['F' + i] = 0x6F + i;
 
+  // The characters of Windows-1252 above ASCII that are not Latin-1's.
+  const cp1252 = '\u20ac\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u017d' +
+    '\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u017e\u0178';
+  function inCp1252(c) { return c < 0x80 || (c >= 0xa0 && c <= 0xff) || cp1252.includes(String.fromCodePoint(c)); }
   function typed(e, vk) {
     const m = modifiers(e);
     const named = {0x08: 8, 0x09: 9, 0x0D: 13, 0x1B: 27};
     if (named[vk] !== undefined) return (m & 2) && !(m & 4) ? 0 : named[vk];
     if ((m & 2) && !(m & 4)) return vk >= 0x41 && vk <= 0x5A ? vk & 0x1f : 0;
-    return e.key && [...e.key].length === 1 ? e.key.codePointAt(0) : 0;
+    const c = e.key && [...e.key].length === 1 ? e.key.codePointAt(0) : 0;
+    // Alt with a letter of a non-Latin layout still chooses the menu item of its key.
+    const latin = (vk >= 0x41 && vk <= 0x5A) || (vk >= 0x30 && vk <= 0x39);
+    if ((m & 6) === 4 && latin && (!c || !inCp1252(c))) return vk <= 0x39 ? vk : vk + 0x20;
+    return c;
   }
   function key(kind, e) {
     const vk = vkOfCode[e.code] || 0;
