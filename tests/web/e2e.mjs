@@ -127,7 +127,9 @@ test('on a Cyrillic layout Alt and a key open its menu; names outside Windows-12
   await page.typeOnLayout('а', 'KeyF', true);  // Alt+F on a Cyrillic layout: the File menu
   await page.typeOnLayout('ф', 'KeyA');  // its Save As by the key of its A
   await page.typeOnLayout('жук', 'Semicolon');  // keys of a Cyrillic layout
-  await page.compose(['z', 'zh', '中'], '中');  // an input method: only what it commits is typed
+  // An input method: what it composes shows at the desktop's bottom left, only what it
+  // commits is typed.
+  assert.deepEqual(await page.compose(['z', 'zh'], '中'), {composing: {text: 'zh', left: 8, bottom: 8}, committed: null});
   await page.compose(['´'], 'é', 'Quote');  // a dead key composing with the next
   await page.run([['key', 'Home'], ['key', 'Shift+End'], ['key', 'Ctrl+C']]);
   await page.tab.evaluate(() => Module.web.copying());

@@ -123,15 +123,22 @@ export async function startPage(screen) {
       }
     },
     // An input method's composition, step by step, then its committed text; with a dead key
-    // first when one starts it.
+    // first when one starts it. Returns what the page showed of the composition before the
+    // commit and after it.
     async compose(steps, committed, deadKey) {
       if (deadKey) {
         await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Dead', code: deadKey});
         await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Dead', code: deadKey});
       }
       for (const text of steps) await cdp.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
+      const shown = () => tab.$eval('#keys', (k) => {
+        const r = k.getBoundingClientRect(), desk = document.getElementById('desk').getBoundingClientRect();
+        return getComputedStyle(k).opacity === '1' && r.width > 20 ? {text: k.value, left: r.left - desk.left, bottom: desk.bottom - r.bottom} : null;
+      });
+      const composing = await shown();
       await cdp.send('Input.insertText', {text: committed});
       await idle();
+      return {composing, committed: await shown()};
     },
     // Fingers on the screen: each step is the list of points touching it then (screen
     // pixels), an empty list when the last finger is lifted.

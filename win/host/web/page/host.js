@@ -154,10 +154,13 @@ Module.web = (function () {
   keys.addEventListener('keyup', function (e) { if (key(5, e)) e.preventDefault(); });
   // Text that no single key typed (composed after a dead key, or by an input method), typed
   // once it is committed: what a composition shows meanwhile is the input method's own.
+  // The composition shows while it lasts (index.html), the input method's lists beside it.
   function typeText() {
+    keys.classList.remove('composing');
     for (const c of keys.value) { push([4, 0, 0, 0, 0, c.codePointAt(0), 0, 0, now()]); push([5, 0, 0, 0, 0, 0, 0, 0, now()]); }
     keys.value = '';
   }
+  keys.addEventListener('compositionstart', function () { keys.classList.add('composing'); });
   keys.addEventListener('input', function (e) { if (!e.isComposing) typeText(); });
   keys.addEventListener('compositionend', typeText);
   window.addEventListener('focus', function () { push([7]); push([9]); });
