@@ -34,17 +34,19 @@ struct Injector {
     int (*sync)(void*, int) = nullptr;
     bool Open(const char* name, std::string* why)
     {
-        auto open = (void* (*)(const char*))dlsym(RTLD_DEFAULT, "XOpenDisplay");
+        // Looked up through the test extension's own object, which brings the shared libX11 it
+        // needs: the editor's Xlib may be linked in, and then exports nothing.
         void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-        if (!open || !xtst) {
+        if (!xtst) {
             *why = "libXtst.so.6 is not installed";
             return false;
         }
+        auto open = (void* (*)(const char*))dlsym(xtst, "XOpenDisplay");
         fakeMotion = (int (*)(void*, int, int, int, unsigned long))dlsym(xtst, "XTestFakeMotionEvent");
         fakeButton = (int (*)(void*, unsigned, int, unsigned long))dlsym(xtst, "XTestFakeButtonEvent");
-        flush = (int (*)(void*))dlsym(RTLD_DEFAULT, "XFlush");
-        sync = (int (*)(void*, int))dlsym(RTLD_DEFAULT, "XSync");
-        display = open(name);
+        flush = (int (*)(void*))dlsym(xtst, "XFlush");
+        sync = (int (*)(void*, int))dlsym(xtst, "XSync");
+        display = open ? open(name) : nullptr;
         if (!display || !fakeMotion || !fakeButton || !flush || !sync) {
             *why = "the display's test extension cannot be used";
             return false;

@@ -42,6 +42,8 @@ while IFS=$'\t' read -r program bench measure budget unit; do
     !header { next }
     { name = $1; gsub(/"/, "", name) }
     name == bench || index(name, bench "/") == 1 {
+      # A benchmark that skipped with an error has empty figures, which are not a zero.
+      if ("error_occurred" in col && $col["error_occurred"] == "true") { print "skipped"; exit }
       if (measure == "time") {
         t = $col["real_time"]; u = $col["time_unit"]
         scale = u == "ns" ? 1e-6 : u == "us" ? 1e-3 : u == "s" ? 1e3 : 1
@@ -50,6 +52,7 @@ while IFS=$'\t' read -r program bench measure budget unit; do
       exit
     }' "$file" || true)
   if [ -z "$value" ]; then verdict="not measured"; value="-"
+  elif [ "$value" = skipped ]; then verdict="not measured (skipped with an error: see its output)"; value="-"
   elif awk -v v="$value" -v b="$budget" 'BEGIN { exit !(v < b) }'; then verdict="within"
   else verdict="OVER"; over="$over $program/$bench/$measure"; fi
   printf '%-15s %-28s %-15s %12s %22s  %s\n' "$program" "$bench" "$measure" "$value" "< $budget $unit" "$verdict"
