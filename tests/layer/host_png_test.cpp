@@ -180,6 +180,14 @@ Raw Varied(int type, int width, int height, int filters, size_t idatSize = 8192,
     return raw;
 }
 
+// The same with every pixel opaque, as most pictures with an alpha channel are.
+Raw Opaque(Raw raw)
+{
+    for (auto& row : raw.rows)
+        for (size_t i = 3; i < row.size(); i += 4) row[i] = 255;
+    return raw;
+}
+
 TEST(HostPng, OurReaderReadsTheCommonKindsAsLibpngDoes)
 {
     struct Case {
@@ -196,6 +204,8 @@ TEST(HostPng, OurReaderReadsTheCommonKindsAsLibpngDoes)
         {"RGBA, up", Varied(PNG_COLOR_TYPE_RGBA, 7, 3, PNG_FILTER_UP)},
         {"RGBA, average", Varied(PNG_COLOR_TYPE_RGBA, 7, 3, PNG_FILTER_AVG)},
         {"RGBA, Paeth", Varied(PNG_COLOR_TYPE_RGBA, 7, 3, PNG_FILTER_PAETH)},
+        {"RGBA, opaque, sub", Opaque(Varied(PNG_COLOR_TYPE_RGBA, 33, 5, PNG_FILTER_SUB))},
+        {"RGBA, opaque, average", Opaque(Varied(PNG_COLOR_TYPE_RGBA, 33, 5, PNG_FILTER_AVG))},
         {"RGB, Paeth among ties", Varied(PNG_COLOR_TYPE_RGB, 16, 16, PNG_FILTER_PAETH, 8192, 3)},
         {"RGBA, Paeth among ties", Varied(PNG_COLOR_TYPE_RGBA, 16, 16, PNG_FILTER_PAETH, 8192, 3)},
         {"one pixel wide", Varied(PNG_COLOR_TYPE_RGBA, 1, 6, PNG_ALL_FILTERS)},

@@ -14,6 +14,10 @@
 #include <memory>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
@@ -80,6 +84,9 @@ bool ImageData(const uint8_t* at, const uint8_t* end, std::vector<uint8_t>* join
         *zSize = parts[0].length;
         return true;
     }
+    size_t total = 0;
+    for (const Chunk& part : parts) total += part.length;
+    joined->reserve(total);
     for (const Chunk& part : parts) joined->insert(joined->end(), part.data, part.data + part.length);
     *z = joined->data();
     *zSize = joined->size();
@@ -107,49 +114,80 @@ uint8_t Paeth(int a, int b, int c)
     return uint8_t(best <= pc ? ab : c);
 }
 
+// A pixel's bytes, at most four, in the low bytes of a word.
+template <size_t kBpp>
+uint32_t LoadPixel(const uint8_t* p)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, p, kBpp);
+    return v;
+}
+
+template <size_t kBpp>
+void StorePixel(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, kBpp);
+}
+
+#ifdef __SSE2__
+// Sub and Average take the left neighbour, so a row is a chain from pixel to pixel; here all
+// bytes of a pixel move at once in a vector register. Average keeps the complement of the
+// left pixel, ~L: floor((a + b) / 2) is ~pavgb(~a, ~b), and in + ~v is ~(v - in), so each
+// pixel costs the chain one pavgb and one subtraction.
+template <size_t kBpp>
+bool UnfilterByPixel(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* row, size_t stride)
+{
+    if (filter == 1) {
+        __m128i left = _mm_setzero_si128();
+        for (size_t i = 0; i < stride; i += kBpp) {
+            left = _mm_add_epi8(left, _mm_cvtsi32_si128(int(LoadPixel<kBpp>(in + i))));
+            StorePixel<kBpp>(row + i, uint32_t(_mm_cvtsi128_si32(left)));
+        }
+        return true;
+    }
+    if (filter == 3) {
+        const __m128i ones = _mm_set1_epi32(-1);
+        __m128i notLeft = ones;
+        for (size_t i = 0; i < stride; i += kBpp) {
+            __m128i notUp = _mm_xor_si128(_mm_cvtsi32_si128(int(LoadPixel<kBpp>(prior + i))), ones);
+            notLeft = _mm_sub_epi8(_mm_avg_epu8(notLeft, notUp), _mm_cvtsi32_si128(int(LoadPixel<kBpp>(in + i))));
+            StorePixel<kBpp>(row + i, ~uint32_t(_mm_cvtsi128_si32(notLeft)));
+        }
+        return true;
+    }
+    return false;
+}
+#else
 // Four bytes at once in a 32-bit word, each on its own (no carry crosses into the next):
 // their sums modulo 256, and the halves of their sums rounded down.
 uint32_t AddBytes(uint32_t x, uint32_t y) { return ((x & 0x7f7f7f7fu) + (y & 0x7f7f7f7fu)) ^ ((x ^ y) & 0x80808080u); }
 uint32_t HalfSums(uint32_t x, uint32_t y) { return (x & y) + (((x ^ y) & 0xfefefefeu) >> 1); }
 
-uint32_t Load(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-// Rows of four bytes a pixel take the left neighbour a whole pixel at a time.
+// Sub and Average take the left neighbour a whole pixel at a time.
+template <size_t kBpp>
 bool UnfilterByPixel(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* row, size_t stride)
 {
     if (filter != 1 && filter != 3) return false;
     uint32_t left = 0;
-    for (size_t i = 0; i < stride; i += 4) {
-        uint32_t add = filter == 1 ? left : HalfSums(left, Load(prior + i));
-        left = AddBytes(Load(in + i), add);
-        std::memcpy(row + i, &left, 4);
+    for (size_t i = 0; i < stride; i += kBpp) {
+        uint32_t add = filter == 1 ? left : HalfSums(left, LoadPixel<kBpp>(prior + i));
+        left = AddBytes(LoadPixel<kBpp>(in + i), add);
+        StorePixel<kBpp>(row + i, left);
     }
     return true;
 }
+#endif
 
 // Undoes the filter of one row of `stride` bytes; false for a filter type that PNG lacks.
 // The first pixel has no left neighbour: its bytes take 0 for it.
 template <size_t kBpp>
 bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* row, size_t stride)
 {
-    if (kBpp == 4 && UnfilterByPixel(filter, in, prior, row, stride)) return true;
+    if (UnfilterByPixel<kBpp>(filter, in, prior, row, stride)) return true;
     switch (filter) {
     case 0: std::memcpy(row, in, stride); return true;
-    case 1:
-        std::memcpy(row, in, kBpp);
-        for (size_t i = kBpp; i < stride; ++i) row[i] = uint8_t(in[i] + row[i - kBpp]);
-        return true;
     case 2:
         for (size_t i = 0; i < stride; ++i) row[i] = uint8_t(in[i] + prior[i]);
-        return true;
-    case 3:
-        for (size_t i = 0; i < kBpp; ++i) row[i] = uint8_t(in[i] + prior[i] / 2);
-        for (size_t i = kBpp; i < stride; ++i) row[i] = uint8_t(in[i] + (row[i - kBpp] + prior[i]) / 2);
         return true;
     case 4:
         for (size_t i = 0; i < kBpp; ++i) row[i] = uint8_t(in[i] + prior[i]);
@@ -166,8 +204,15 @@ void StoreRow(const uint8_t* row, uint32_t width, uint32_t channels, HostPixel* 
         for (uint32_t x = 0; x < width; ++x, row += 3) out[x] = HostPixel(row[0]) << 16 | HostPixel(row[1]) << 8 | row[2];
         return;
     }
-    for (uint32_t x = 0; x < width; ++x, row += 4)
-        out[x] = HostPixel(row[3]) << 24 | HostPixel(row[0]) << 16 | HostPixel(row[1]) << 8 | row[2];
+    // Most rows are opaque: those are done in one pass, the others composed after it.
+    uint8_t opaque = 0xff;
+    for (uint32_t x = 0; x < width; ++x) {
+        const uint8_t* p = row + 4 * size_t(x);
+        out[x] = HostPixel(p[0]) << 16 | HostPixel(p[1]) << 8 | p[2];
+        opaque &= p[3];
+    }
+    if (opaque == 0xff) return;
+    for (uint32_t x = 0; x < width; ++x, row += 4) out[x] |= HostPixel(row[3]) << 24;
     ComposeOnWhite(reinterpret_cast<uint8_t*>(out), width);
 }
 
