@@ -9,7 +9,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <linux/magic.h>
 #include <string>
+#include <sys/statfs.h>
 
 namespace {
 
@@ -50,13 +52,19 @@ static void BM_ReadIconFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadIconFile);
 
+// A save's own work: in a folder in memory, where the flushes that make it durable have
+// nothing to do. The same save on a disk is bench_files_save_disk's.
 static void BM_WriteIconFile(benchmark::State& state)
 {
     Start();
-    std::string path = Dos("/tmp/morvane-bench-write.ico");
-    for (auto _ : state) {
-        if (WriteIconFile(path.c_str()) != 0) state.SkipWithError("the icon could not be written");
+    struct statfs info;
+    if (statfs("/dev/shm", &info) != 0 || info.f_type != TMPFS_MAGIC) {
+        state.SkipWithError("no folder in memory at /dev/shm");
+        return;
     }
-    std::remove("/tmp/morvane-bench-write.ico");
+    std::string host = "/dev/shm/morvane-bench-write.ico", path = Dos(host);
+    for (auto _ : state)
+        if (WriteIconFile(path.c_str()) != 0) state.SkipWithError("the icon could not be written");
+    std::remove(host.c_str());
 }
 BENCHMARK(BM_WriteIconFile);

@@ -350,6 +350,23 @@ TEST_F(KernelFiles, AReplacementRemovesOnlyTheStaleTemporariesOfItsOwnFile)
                         ".Face.ico.ab", "Face.ico.aB3xY9"}));
 }
 
+// Only a killed save leaves a temporary, and a killed save was another run's: the folder is
+// read at a file's first save in a run, not at every save.
+TEST_F(KernelFiles, StaleTemporariesAreSoughtAtAFilesFirstSaveInARun)
+{
+    Put("Icons/.Face.ico.aB3xY9", "left");
+    EXPECT_EQ(SaveNew("C:\\Icons\\Face.ico"), 0);
+    EXPECT_FALSE(fs::exists(root / "Icons/.Face.ico.aB3xY9")) << "the first save left it";
+    Put("Icons/.Face.ico.cD4zW8", "left");
+    EXPECT_EQ(SaveNew("C:\\Icons\\Face.ico"), 0);
+    EXPECT_TRUE(fs::exists(root / "Icons/.Face.ico.cD4zW8")) << "a later save read the folder again";
+    KernelStartup(nullptr, nullptr);
+    ASSERT_TRUE(KernelMapDrive('C', root.string()));
+    EXPECT_EQ(SaveNew("C:\\Icons\\Face.ico"), 0);
+    EXPECT_FALSE(fs::exists(root / "Icons/.Face.ico.cD4zW8")) << "the next run's first save left it";
+    EXPECT_EQ(Get("Icons/Face.ico"), "new");
+}
+
 TEST_F(KernelFiles, AReplacementKeepsHardLinksAttributesAndLinksThatLeadNowhere)
 {
     fs::create_hard_link(root / "Icons/Face.ico", root / "Other.ico");

@@ -60,5 +60,7 @@ mode_t DefaultFileMode();  // 0666 less the umask
 // tells whether the failure was that nothing exists at the path, as opposed to a file that
 // is there but could not be read (too large, unreadable, not a file).
 bool ReadHostFile(const std::string& host, size_t maxBytes, std::string* contents, bool* missing = nullptr);
+// A new run looks again for the temporaries that killed saves left beside each file.
+void ForgetTemporarySearches();
 // Writes through a replacement file, so that the old contents stay whole until the new are.
 bool WriteHostFileReplacing(const std::string& host, std::string_view contents);

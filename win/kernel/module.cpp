@@ -84,6 +84,7 @@ std::string ProgramModuleName()
 void KernelStartup(const char* hostProgramPath, const char* hostStartDir)
 {
     ResetDriveView();
+    ForgetTemporarySearches();
     MapHomeDrive();
     module.dosPath.clear();
     std::string dos;

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <set>
 
 struct ReplacementFile {
     std::string target;     // the file replaced: where the chain of links ends
@@ -79,11 +80,16 @@ bool IsTemporaryOf(const char* entry, const std::string& name)
     return true;
 }
 
+// The files whose folders were searched for their stale temporaries in this run.
+std::set<std::string> searched;
+
 // Temporaries of this file left by a save that never ended (the program killed on the
 // way): removed, unless a save still writes one (it holds a lock on it) or it belongs to
-// another user.
+// another user. Such a save was another run's, so the folder is read at the file's first
+// save in this run only: a later save does not read a large folder again.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
 {
+    if (!searched.insert(folder + "/" + name).second) return;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
@@ -221,6 +227,8 @@ void AbandonReplacementFile(int fd, const ReplacementFile& plan)
 }
 
 }  // namespace
+
+void ForgetTemporarySearches() { searched.clear(); }
 
 mode_t DefaultFileMode()
 {
