@@ -205,13 +205,14 @@ void StoreRow(const uint8_t* row, uint32_t width, uint32_t channels, HostPixel* 
         return;
     }
     // Most rows are opaque: those are done in one pass, the others composed after it.
-    uint8_t opaque = 0xff;
+    // A pixel's R, G, B, A bytes, loaded as one little-endian word, are 0xAABBGGRR.
+    uint32_t opaque = 0xffffffffu;
     for (uint32_t x = 0; x < width; ++x) {
-        const uint8_t* p = row + 4 * size_t(x);
-        out[x] = HostPixel(p[0]) << 16 | HostPixel(p[1]) << 8 | p[2];
-        opaque &= p[3];
+        uint32_t v = LoadPixel<4>(row + 4 * size_t(x));
+        out[x] = (v & 0xff) << 16 | (v & 0xff00) | (v >> 16 & 0xff);
+        opaque &= v;
     }
-    if (opaque == 0xff) return;
+    if (opaque >> 24 == 0xff) return;
     for (uint32_t x = 0; x < width; ++x, row += 4) out[x] |= HostPixel(row[3]) << 24;
     ComposeOnWhite(reinterpret_cast<uint8_t*>(out), width);
 }
