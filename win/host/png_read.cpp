@@ -157,6 +157,24 @@ bool UnfilterByPixel(uint8_t filter, const uint8_t* in, const uint8_t* prior, ui
     }
     return false;
 }
+
+// Two rows that both take Average: a pixel of the second takes the one above it as soon as
+// the first row has it, so the two chains run side by side, the second a step behind.
+template <size_t kBpp>
+bool UnfilterAveragePair(const uint8_t* in0, const uint8_t* in1, const uint8_t* prior, uint8_t* row0, uint8_t* row1,
+    size_t stride)
+{
+    const __m128i ones = _mm_set1_epi32(-1);
+    __m128i notLeft0 = ones, notLeft1 = ones;
+    for (size_t i = 0; i < stride; i += kBpp) {
+        __m128i notUp = _mm_xor_si128(_mm_cvtsi32_si128(int(LoadPixel<kBpp>(prior + i))), ones);
+        notLeft0 = _mm_sub_epi8(_mm_avg_epu8(notLeft0, notUp), _mm_cvtsi32_si128(int(LoadPixel<kBpp>(in0 + i))));
+        notLeft1 = _mm_sub_epi8(_mm_avg_epu8(notLeft1, notLeft0), _mm_cvtsi32_si128(int(LoadPixel<kBpp>(in1 + i))));
+        StorePixel<kBpp>(row0 + i, ~uint32_t(_mm_cvtsi128_si32(notLeft0)));
+        StorePixel<kBpp>(row1 + i, ~uint32_t(_mm_cvtsi128_si32(notLeft1)));
+    }
+    return true;
+}
 #else
 // Four bytes at once in a 32-bit word, each on its own (no carry crosses into the next):
 // their sums modulo 256, and the halves of their sums rounded down.
@@ -175,6 +193,12 @@ bool UnfilterByPixel(uint8_t filter, const uint8_t* in, const uint8_t* prior, ui
         StorePixel<kBpp>(row + i, left);
     }
     return true;
+}
+
+template <size_t kBpp>
+bool UnfilterAveragePair(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t)
+{
+    return false;
 }
 #endif
 
@@ -195,6 +219,16 @@ bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* 
         return true;
     default: return false;
     }
+}
+
+// Two rows (each a filter byte, then the row) at once, when both take Average; false for
+// any other pair, which goes a row at a time.
+bool UnfilterPair(uint32_t channels, const uint8_t* in0, const uint8_t* prior, uint8_t* row0, uint8_t* row1, size_t stride)
+{
+    const uint8_t* in1 = in0 + stride + 1;
+    if (in0[0] != 3 || in1[0] != 3) return false;
+    return channels == 3 ? UnfilterAveragePair<3>(in0 + 1, in1 + 1, prior, row0, row1, stride)
+                         : UnfilterAveragePair<4>(in0 + 1, in1 + 1, prior, row0, row1, stride);
 }
 
 // One unfiltered row as 0x00RRGGBB pixels; translucent ones show as on a white page.
@@ -248,13 +282,21 @@ PngRead DecodeCommonPng(const uint8_t* data, size_t size, long long maxPixels, H
             LIBDEFLATE_SUCCESS ||
         made != inflated)
         return PngRead::NotOurs;
-    std::vector<uint8_t> prior(stride), row(stride);
+    std::vector<uint8_t> prior(stride), row(stride), next(stride);
     for (uint32_t y = 0; y < h.height; ++y) {
         const uint8_t* in = rows + size_t(y) * (stride + 1);
+        HostPixel* out = pixels.data() + size_t(y) * h.width;
+        if (y + 1 < h.height && UnfilterPair(h.channels, in, prior.data(), row.data(), next.data(), stride)) {
+            StoreRow(row.data(), h.width, h.channels, out);
+            StoreRow(next.data(), h.width, h.channels, out + h.width);
+            std::swap(prior, next);
+            ++y;
+            continue;
+        }
         bool known = h.channels == 3 ? Unfilter<3>(in[0], in + 1, prior.data(), row.data(), stride)
                                      : Unfilter<4>(in[0], in + 1, prior.data(), row.data(), stride);
         if (!known) return PngRead::NotOurs;
-        StoreRow(row.data(), h.width, h.channels, pixels.data() + size_t(y) * h.width);
+        StoreRow(row.data(), h.width, h.channels, out);
         std::swap(prior, row);
     }
     pixels.resize(size_t(h.width) * h.height);
