@@ -10,6 +10,9 @@ constexpr const char* kIconRows[] = {"0f.x", "9c.."};
 constexpr const char* kCursorRows[] = {".#ox", "##.."};
 constexpr const char* kBadRows[] = {"0g", "00"};
 constexpr const char* kShortRows[] = {"000", "00"};
+constexpr const char* kUpperRows[] = {"Ae"};
+constexpr const char* kInverseRows[] = {"0x"};
+constexpr const char* kHighRows[] = {"0\xe9"};  // a byte past ASCII, which is no grid character
 
 TEST(ResourceGrid, ColorAlphabetWithMask)
 {
@@ -26,6 +29,11 @@ TEST(ResourceGrid, ColorAlphabetWithMask)
     EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{2, 2, kBadRows, 0, 0}, false, &color, nullptr));
     EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{3, 2, kShortRows, 0, 0}, false, &color, nullptr));
     EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{0, 0, nullptr, 0, 0}, false, &color, nullptr));
+    EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{2, 1, kInverseRows, 0, 0}, false, &color, nullptr));  // nor is 'x'
+    EXPECT_FALSE(DecodeColorGrid(RESOURCEGRID{2, 1, kHighRows, 0, 0}, true, &color, &mask));
+    ASSERT_TRUE(DecodeColorGrid(RESOURCEGRID{2, 1, kUpperRows, 0, 0}, false, &color, nullptr));
+    EXPECT_EQ(color.pixels[0], 0x00FF00u);  // either case of a digit is the same colour
+    EXPECT_EQ(color.pixels[1], 0x00FFFFu);
     EXPECT_EQ(GridColor(7), RGB(192, 192, 192));
 }
 

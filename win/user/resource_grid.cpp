@@ -7,7 +7,7 @@
 namespace {
 
 // clang-format off
-const COLORREF kGridColors[16] = {
+constexpr COLORREF kGridColors[16] = {
     RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
     RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
     RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
@@ -15,7 +15,7 @@ const COLORREF kGridColors[16] = {
 };
 // clang-format on
 
-int HexDigit(char c)
+constexpr int HexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -23,7 +23,33 @@ int HexDigit(char c)
     return -1;
 }
 
-HostPixel PixelOf(COLORREF c) { return (c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff); }
+constexpr HostPixel PixelOf(COLORREF c) { return (c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff); }
+
+// What each character of a colour grid stands for, looked up once per pixel: the program's
+// faces and icons are decoded at every start, before the first picture.
+constexpr uint8_t kNotInGrid = 0xff, kScreen = 16, kInverse = 17;  // kScreen, kInverse: '.' and 'x' of icons
+
+struct GridTable {
+    uint8_t meaning[256];
+    HostPixel colour[18];
+};
+
+constexpr GridTable MakeGridTable()
+{
+    GridTable t{};
+    for (int c = 0; c < 256; ++c) {
+        int digit = HexDigit((char)c);
+        t.meaning[c] = digit >= 0 ? (uint8_t)digit : kNotInGrid;
+    }
+    t.meaning[(unsigned char)'.'] = kScreen;
+    t.meaning[(unsigned char)'x'] = kInverse;
+    for (int i = 0; i < 16; ++i) t.colour[i] = PixelOf(kGridColors[i]);
+    t.colour[kScreen] = 0;
+    t.colour[kInverse] = 0xFFFFFF;
+    return t;
+}
+
+constexpr GridTable kGridTable = MakeGridTable();
 
 bool RowsFit(const RESOURCEGRID& grid)
 {
@@ -49,15 +75,16 @@ bool DecodeColorGrid(const RESOURCEGRID& grid, bool icon, HostImage* color, Host
     if (!RowsFit(grid)) return false;
     Allocate(color, grid.width, grid.height);
     if (mask) Allocate(mask, grid.width, grid.height);
+    const uint8_t last = icon ? kInverse : 15;  // '.' and 'x' belong to icons alone
+    HostPixel* out = color->pixels.data();
+    HostPixel* see = mask ? mask->pixels.data() : nullptr;
     for (int y = 0; y < grid.height; ++y) {
-        for (int x = 0; x < grid.width; ++x) {
-            char c = grid.rows[y][x];
-            size_t at = static_cast<size_t>(y) * grid.width + x;
-            if (!GridCharIsValid(c, icon ? GridAlphabet::Icon : GridAlphabet::Bitmap)) return false;
-            int index = HexDigit(c);
-            bool see = icon && (c == '.' || c == 'x');
-            color->pixels[at] = see ? (c == 'x' ? 0xFFFFFF : 0) : PixelOf(kGridColors[index]);
-            if (mask) mask->pixels[at] = see ? 0xFFFFFF : 0;
+        const char* row = grid.rows[y];
+        for (int x = 0; x < grid.width; ++x, ++out) {
+            uint8_t m = kGridTable.meaning[(unsigned char)row[x]];
+            if (m > last) return false;
+            *out = kGridTable.colour[m];
+            if (see) *see++ = m >= kScreen ? 0xFFFFFF : 0;
         }
     }
     return true;
