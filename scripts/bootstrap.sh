@@ -9,7 +9,7 @@ set -euo pipefail
 # What building and running the editor need (scripts/run.sh asks for these only) ...
 run_packages=(
   g++ make cmake pkg-config git ca-certificates
-  libfreetype-dev libfontconfig-dev libpng-dev libdeflate-dev libx11-dev libxext-dev libxfixes-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libdeflate-dev libx11-dev libxext-dev libxfixes-dev libxrender-dev
   # ... the archives those libraries need in turn, for -DMORVANE_STATIC_LIBS=ON (scripts/run.sh)
   libxcb1-dev libxau-dev libxdmcp-dev libexpat1-dev libbrotli-dev zlib1g-dev
   fonts-wine fonts-liberation fonts-unifont fontconfig

@@ -1,6 +1,7 @@
 // The X11 host under MORVANE_SCALE=2 on a private Xvfb (no window manager): the program's
-// screen is half the size, each presented pixel shows as a 2 x 2 block (by either path, at
-// 24 and 16 bits), the screen reads back the program's pixels, clicks on every screen pixel
+// screen is half the size, each presented pixel shows as a 2 x 2 block (drawn by the server
+// through RENDER, or widened by the host where RENDER is off, by either of its paths, at 24
+// and 16 bits), the screen reads back the program's pixels, clicks on every screen pixel
 // of a block come as its point, also for a window moved between blocks by another program,
 // warps and queries agree, and cursors are scaled. Skipped where Xvfb is missing.
 #include "tests/layer/x11_tools.h"
@@ -60,7 +61,7 @@ TEST_F(X11Scaled, TheProgramSeesAScreenOfHalfTheSize)
 struct ScaledCase {
     int depth;
     std::vector<std::string> options;
-    int width, height;  // a first present goes by XPutImage, a tall one in several bands
+    int width, height;  // widened by the host, a first present goes by XPutImage, a tall one in bands
 };
 
 class X11ScaledPresent : public X11Scaled, public ::testing::WithParamInterface<ScaledCase> {};
@@ -95,7 +96,11 @@ TEST_P(X11ScaledPresent, EachPixelShowsAsABlockAndReadsBack)
 INSTANTIATE_TEST_SUITE_P(Screens, X11ScaledPresent,
     ::testing::Values(ScaledCase{24, {}, 40, 30}, ScaledCase{24, {}, 150, 120},
         ScaledCase{24, {"-extension", "MIT-SHM"}, 150, 120}, ScaledCase{16, {}, 150, 120},
-        ScaledCase{24, {}, 280, 200}));
+        ScaledCase{24, {}, 280, 200},
+        // Without RENDER the host widens the blocks itself: in bands by XPutImage, then in
+        // shared memory, or without it in bands throughout.
+        ScaledCase{24, {"-extension", "RENDER"}, 280, 200}, ScaledCase{16, {"-extension", "RENDER"}, 150, 120},
+        ScaledCase{24, {"-extension", "RENDER", "-extension", "MIT-SHM"}, 150, 120}));
 
 TEST_F(X11Scaled, ExposureRepaintsWholeBlocks)
 {

@@ -1,7 +1,9 @@
 // Presenting framebuffers: only the damaged rectangles go to the server, through shared
 // memory for large areas when the server can share ours, by XPutImage otherwise. Under a
-// scale each pixel goes out as a block of scale x scale screen pixels (nearest neighbour:
-// the picture stays crisp); a scale of 1 takes the direct path, untouched.
+// scale each pixel shows as a block of scale x scale screen pixels (nearest neighbour: the
+// picture stays crisp): where RENDER can scale by exactly that much, the rectangles go out
+// at the framebuffer's own size into a pixmap, and the server draws them onto the window in
+// blocks; elsewhere they are widened here. A scale of 1 takes the direct path, untouched.
 // A window's first present goes by XPutImage, straight from the framebuffer: a shared image
 // costs a round trip and a second copy of the window's pixels, which a window shown once and
 // left alone never needs. Exposures use a shared image that is there and never make one.
@@ -118,7 +120,7 @@ bool TakeSharedImage(X11Surface& s, const HostFramebuffer& fb, int* image)
     return true;
 }
 
-void PutPlain(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
+void PutPlain(X11Surface& s, const HostFramebuffer& fb, const HostRect& r, Drawable to)
 {
     X11State& x = X11();
     char* data;
@@ -135,12 +137,65 @@ void PutPlain(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
     XImage* image = XCreateImage(x.display, x.visual, x.depth, ZPixmap, 0, data, fb.width, fb.height, 32, stride);
     if (!image) return;
     image->byte_order = HostByteOrder();  // Xlib swaps for a server of the other order
-    XPutImage(x.display, s.window, x.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    XPutImage(x.display, to, x.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
     image->data = nullptr;  // the pixels are the framebuffer's
     XDestroyImage(image);
 }
 
 // ---- under a scale ----
+
+// RENDER's transforms are 16.16 fixed point: 1/scale is exact for the scales that are powers
+// of two, and only then is every block drawn whole. The extension is asked about once.
+bool ServerScales()
+{
+    X11State& x = X11();
+    if (x.render < 0) {
+        int event = 0, error = 0, major = 0, minor = 0;
+        bool exact = (x.scale & (x.scale - 1)) == 0;
+        bool there = exact && XRenderQueryExtension(x.display, &event, &error) &&
+                     XRenderQueryVersion(x.display, &major, &minor) && (major > 0 || minor >= 6);
+        x.renderFormat = there ? XRenderFindVisualFormat(x.display, x.visual) : nullptr;
+        x.render = x.renderFormat ? 1 : 0;
+    }
+    return x.render > 0;
+}
+
+// The pixmap of the framebuffer's size and the pictures that scale it onto the window; false
+// when the server cannot make them (it has no memory for the pixmap), and then the host
+// widens the pixels itself from then on.
+bool EnsureUnscaled(X11Surface& s, const HostFramebuffer& fb)
+{
+    if (s.unscaled && s.unscaledWidth == fb.width && s.unscaledHeight == fb.height) return true;
+    X11State& x = X11();
+    X11ReleaseUnscaled(s);
+    X11ErrorTrap trap;
+    s.unscaled = XCreatePixmap(x.display, s.window, (unsigned)fb.width, (unsigned)fb.height, (unsigned)x.depth);
+    XRenderPictureAttributes none{};
+    s.unscaledPicture = XRenderCreatePicture(x.display, s.unscaled, x.renderFormat, 0, &none);
+    s.windowPicture = XRenderCreatePicture(x.display, s.window, x.renderFormat, 0, &none);
+    XFixed unit = XDoubleToFixed(1), shrink = XDoubleToFixed(1.0 / x.scale);
+    XTransform toSource = {{{shrink, 0, 0}, {0, shrink, 0}, {0, 0, unit}}};
+    XRenderSetPictureTransform(x.display, s.unscaledPicture, &toSource);
+    XRenderSetPictureFilter(x.display, s.unscaledPicture, FilterNearest, nullptr, 0);
+    if (trap.Failed()) {
+        X11ReleaseUnscaled(s);
+        x.render = 0;
+        return false;
+    }
+    s.unscaledWidth = fb.width;
+    s.unscaledHeight = fb.height;
+    return true;
+}
+
+// The area at its own size into the pixmap, then drawn onto the window in blocks.
+void PutThroughServer(X11Surface& s, const HostFramebuffer& fb, const HostRect& r)
+{
+    X11State& x = X11();
+    int n = x.scale;
+    PutPlain(s, fb, r, s.unscaled);
+    XRenderComposite(x.display, PictOpSrc, s.unscaledPicture, None, s.windowPicture, r.left * n, r.top * n, 0, 0,
+        r.left * n, r.top * n, (unsigned)((r.right - r.left) * n), (unsigned)((r.bottom - r.top) * n));
+}
 
 // Writes the area's rows as blocks into pixels of the screen's format whose row at screen
 // row 0 is at `to`, stride bytes apart, starting at screen column startX.
@@ -207,6 +262,10 @@ void PutArea(X11Surface& s, const HostRect& area, int* sharedImage, bool exposur
     // present or exposure of it shows it.
     try {
         if (X11().scale > 1) {
+            if (ServerScales() && EnsureUnscaled(s, *fb)) {
+                PutThroughServer(s, *fb, r);
+                return;
+            }
             pixels *= (long)X11().scale * X11().scale;
             bool shared = Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage);
             PutScaled(s, *fb, r, shared ? *sharedImage : -1);
@@ -215,11 +274,22 @@ void PutArea(X11Surface& s, const HostRect& area, int* sharedImage, bool exposur
         if (Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage))
             PutShared(s, *fb, r, *sharedImage);
         else
-            PutPlain(s, *fb, r);
+            PutPlain(s, *fb, r, s.window);
     } catch (const std::bad_alloc&) {}
 }
 
 }  // namespace
+
+void X11ReleaseUnscaled(X11Surface& s)
+{
+    X11State& x = X11();
+    if (s.windowPicture) XRenderFreePicture(x.display, s.windowPicture);
+    if (s.unscaledPicture) XRenderFreePicture(x.display, s.unscaledPicture);
+    if (s.unscaled) XFreePixmap(x.display, s.unscaled);
+    s.windowPicture = s.unscaledPicture = 0;
+    s.unscaled = 0;
+    s.unscaledWidth = s.unscaledHeight = 0;
+}
 
 void X11AttachFramebuffer(HostSurface surface, const HostFramebuffer* framebuffer)
 {

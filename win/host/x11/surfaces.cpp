@@ -379,6 +379,7 @@ void X11ReleaseSurfaceImages(X11Surface& s)
         s.shmBusy[i] = false;
     }
     s.converted.clear();
+    X11ReleaseUnscaled(s);
 }
 
 void X11DestroySurface(HostSurface surface)

@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/shm.h>
 
 #include <deque>
@@ -79,6 +80,11 @@ struct X11Surface {
     bool shmBusy[2] = {false, false};  // put, and the server has not said it is done
     int shmNext = 0;
     bool presented = false;  // a present has gone out: the next large one may make a shared image
+    // Under a scale, where the server widens (X11ServerScales): the framebuffer at its own size
+    // in a pixmap of the server's, and the pictures that draw it onto the window in blocks.
+    Pixmap unscaled = 0;
+    Picture unscaledPicture = 0, windowPicture = 0;
+    int unscaledWidth = 0, unscaledHeight = 0;
 };
 
 struct X11Clipboard {
@@ -128,6 +134,8 @@ struct X11State {
     bool startFinished = false;  // X11FinishStart has run
     bool shm = false;
     int shmCompletion = -1;  // the event type of a finished shared-memory put
+    int render = -1;         // the server scales presents through RENDER: 1, 0 when not, -1 not asked yet
+    XRenderPictFormat* renderFormat = nullptr;  // the window visual's, for RENDER
     int fixesEvent = -1;     // the event base of XFixes, -1 without it
     X11Atoms atoms{};
     GC gc = 0;
@@ -202,6 +210,7 @@ void X11SurfacePropertyChanged(X11Surface& s, Atom property);
 void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event);
 void X11RepaintExposed(X11Surface& s, const HostRect& area);
 void X11ReleaseSurfaceImages(X11Surface& s);
+void X11ReleaseUnscaled(X11Surface& s);  // the pixmap and pictures of a scaled surface, if any
 void X11SharedPutDone(XEvent& event);
 
 // The property's 32-bit items, or an empty list when it is missing or of another kind.
