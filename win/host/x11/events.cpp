@@ -67,7 +67,7 @@ void OnExpose(XEvent& ev)
 {
     XExposeEvent& x = ev.xexpose;
     HostRect area{x.x, x.y, x.x + x.width, x.y + x.height};
-    if (X11Surface* s = X11FindWindow(x.window)) X11RepaintExposed(*s, X11ProgramArea(area, X11().scale));
+    if (X11Surface* s = X11FindWindow(x.window)) X11RepaintExposed(*s, X11ProgramArea(area, X11().scale), x.serial);
 }
 
 void OnConfigure(XEvent& ev)

@@ -250,13 +250,13 @@ bool Shares(const X11Surface& s, long pixels, bool exposure)
     return X11().shm && pixels >= kShmMinPixels && (exposure ? s.shm[0] != nullptr : s.presented);
 }
 
-void PutArea(X11Surface& s, const HostRect& area, int* sharedImage, bool exposure)
+bool PutArea(X11Surface& s, const HostRect& area, int* sharedImage, bool exposure)
 {
     const HostFramebuffer* fb = s.framebuffer;
-    if (!fb || fb->pixels.size() < (size_t)fb->width * fb->height) return;
+    if (!fb || fb->pixels.size() < (size_t)fb->width * fb->height) return false;
     HostRect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, fb->width),
         std::min(area.bottom, fb->height)};
-    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (r.left >= r.right || r.top >= r.bottom) return false;
     long pixels = (long)(r.right - r.left) * (r.bottom - r.top);
     // Without memory for a converted copy the area is not shown this time: the next
     // present or exposure of it shows it.
@@ -264,18 +264,21 @@ void PutArea(X11Surface& s, const HostRect& area, int* sharedImage, bool exposur
         if (X11().scale > 1) {
             if (ServerScales() && EnsureUnscaled(s, *fb)) {
                 PutThroughServer(s, *fb, r);
-                return;
+                return true;
             }
             pixels *= (long)X11().scale * X11().scale;
             bool shared = Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage);
             PutScaled(s, *fb, r, shared ? *sharedImage : -1);
-            return;
+            return true;
         }
         if (Shares(s, pixels, exposure) && TakeSharedImage(s, *fb, sharedImage))
             PutShared(s, *fb, r, *sharedImage);
         else
             PutPlain(s, *fb, r, s.window);
-    } catch (const std::bad_alloc&) {}
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -301,13 +304,22 @@ void X11Present(HostSurface surface, const HostRect* rects, int count)
     X11Surface* s = X11Find(surface);
     if (!s || !s->framebuffer) return;
     int sharedImage = -1;
-    for (int i = 0; i < count; ++i) PutArea(*s, rects[i], &sharedImage, false);
+    const HostFramebuffer& fb = *s->framebuffer;
+    for (int i = 0; i < count; ++i) {
+        const HostRect& r = rects[i];
+        unsigned long first = NextRequest(X11().display);
+        bool whole = r.left <= 0 && r.top <= 0 && r.right >= fb.width && r.bottom >= fb.height;
+        if (PutArea(*s, r, &sharedImage, false) && whole) s->wholeSince = first;
+    }
     s->presented = true;
     XFlush(X11().display);
 }
 
-void X11RepaintExposed(X11Surface& s, const HostRect& area)
+void X11RepaintExposed(X11Surface& s, const HostRect& area, unsigned long serial)
 {
+    // Exposed before a whole present that the server has drawn since: nothing to repaint.
+    // (A present to a window not yet viewable draws nothing, and its exposure comes after.)
+    if (serial < s.wholeSince) return;
     int sharedImage = -1;
     PutArea(s, area, &sharedImage, true);
 }

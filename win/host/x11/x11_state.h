@@ -80,6 +80,9 @@ struct X11Surface {
     bool shmBusy[2] = {false, false};  // put, and the server has not said it is done
     int shmNext = 0;
     bool presented = false;  // a present has gone out: the next large one may make a shared image
+    // The first request of the latest present of the whole framebuffer: an exposure that the
+    // server reports from before it (a window's first map, typically) is painted over already.
+    unsigned long wholeSince = 0;
     // Under a scale, where the server widens (X11ServerScales): the framebuffer at its own size
     // in a pixmap of the server's, and the pictures that draw it onto the window in blocks.
     Pixmap unscaled = 0;
@@ -208,7 +211,8 @@ uint32_t X11After(int ms);  // the TickCount ms milliseconds from now
 // Surfaces.
 void X11SurfacePropertyChanged(X11Surface& s, Atom property);
 void X11SurfaceConfigured(X11Surface& s, const XConfigureEvent& event);
-void X11RepaintExposed(X11Surface& s, const HostRect& area);
+// An exposure of the area, reported with the serial of the last request processed before it.
+void X11RepaintExposed(X11Surface& s, const HostRect& area, unsigned long serial);
 void X11ReleaseSurfaceImages(X11Surface& s);
 void X11ReleaseUnscaled(X11Surface& s);  // the pixmap and pictures of a scaled surface, if any
 void X11SharedPutDone(XEvent& event);
