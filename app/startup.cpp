@@ -137,6 +137,8 @@ void WarnIfHelpMissing()
     char folder[MAX_PATH_CHARS] = "";
     int length = GetModuleFileName(AppInstance, folder, sizeof folder);
     while (length > 0 && folder[length - 1] != '\\') folder[--length] = '\0';
+    // The sentence names the folder without its closing backslash, a drive's root with it.
+    if (length > 3) folder[--length] = '\0';
     if (length > 0)
         ReportError("%s Morvane is in %s. %s", kMissing, folder, kRestore);
     else

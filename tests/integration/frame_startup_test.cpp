@@ -209,6 +209,11 @@ TEST_F(Startup, AMissingHelpFileIsReportedOnceAndStartUpGoesOn)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind(kHelpWarning, 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find("Reinstalling Morvane"), std::string::npos) << boxes[0];
+    // The folder ends the sentence without its closing backslash.
+    char folder[MAX_PATH_CHARS];
+    std::string module(folder, GetModuleFileName(AppInstance, folder, sizeof folder));
+    std::string named = " Morvane is in " + module.substr(0, module.rfind('\\')) + ". ";
+    EXPECT_NE(boxes[0].find(named), std::string::npos) << boxes[0];
     EXPECT_EQ(answer_boxes::captions, std::vector<std::string>{"Morvane"});
     Close();
 }
