@@ -135,14 +135,16 @@ void PasteClipboard(HWND owner)
 {
     SelectionCells s = CurrentSelectionCells();
     bool wasShown = SelectionExists();
-    if (!OpenClipboard(MainWindow)) return;
-    HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
+    // A picture is offered but cannot be had (another program holds the clipboard open, or
+    // the picture is too large for the memory left): that is a failure to say, not an empty
+    // clipboard.
+    bool opened = OpenClipboard(MainWindow);
+    HBITMAP bitmap = opened ? (HBITMAP)GetClipboardData(CF_BITMAP) : nullptr;
     if (!bitmap) {
-        // A picture is offered but could not be had (too large for the memory left): that
-        // is a failure to say, not an empty clipboard.
         bool offered = IsClipboardFormatAvailable(CF_BITMAP);
-        CloseClipboard();
+        if (opened) CloseClipboard();
         if (offered) ReportError("Unable to read the Clipboard bitmap");
+        ShowSelectionAgain(wasShown);
         return;
     }
     HDC sample = GetDC(SampleWindow);
