@@ -15,8 +15,10 @@ const DLGITEMTEMPLATE kFileSelectItems[] = {
     {"static", "File&name:", 2048, kChild | SS_LEFT, 8, 8, 34, 8},
     {"edit", "", IDC_FILENAME, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 44, 6, 92, 12},
     {"static", "Directory:", 2050, kChild | SS_LEFT, 8, 22, 36, 8},
-    // A folder name may hold '&': the directory is shown as it is, never as a mnemonic.
-    {"static", "", IDC_DIRECTORY, kChild | SS_LEFT | SS_NOPREFIX, 44, 22, 92, 8},
+    // A folder name may hold '&': the directory is shown as it is, never as a mnemonic. A
+    // directory too long for the line shows its drive and its last folders; the text itself
+    // stays whole, for the OK steps read it.
+    {"static", "", IDC_DIRECTORY, kChild | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 44, 22, 92, 8},
     {"static", "&Files:", 2052, kChild | SS_LEFT, 8, 36, 22, 8},
     {"listbox", "", IDC_FILELIST, kList, 8, 49, 60, 112},
     {"static", "&Directories:", 2054, kChild | SS_LEFT, 76, 36, 42, 8},

@@ -347,6 +347,40 @@ TEST_F(ControlsTest, DlgDirListAndDlgDirSelect)
     fs::remove_all(root);
 }
 
+// A path too wide for its SS_PATHELLIPSIS static shows its drive and its last folders with
+// "..." between them: drawn as a plain static draws the shortened text.
+TEST_F(ControlsTest, APathTooWideShowsItsDriveAndLastFolders)
+{
+    const char path[] = "D:\\aaaaaaaaaa\\bbbbbbbbbb\\two\\three";
+    HDC dc = GetDC(parent);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    auto width = [&](const char* text) { return (int)LOWORD(GetTextExtent(dc, text, lstrlen(text))); };
+    struct {
+        int width;
+        const char* shown;
+    } cases[] = {
+        {width(path), path},
+        {width("D:\\...\\two\\three"), "D:\\...\\two\\three"},
+        {width("D:\\...\\two\\three") - 1, "D:\\...\\three"},
+        {4, "D:\\...\\three"},
+    };
+    ReleaseDC(parent, dc);
+    for (const auto& c : cases) {
+        HWND fitted = Make("static", path, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 30, 10, 10, c.width, 16);
+        HWND plain = Make("static", c.shown, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 31, 10, 40, c.width, 16);
+        HDC a = GetDC(fitted), b = GetDC(plain);
+        int differing = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < c.width; ++x) differing += GetPixel(a, x, y) != GetPixel(b, x, y);
+        ReleaseDC(fitted, a);
+        ReleaseDC(plain, b);
+        EXPECT_EQ(differing, 0) << c.shown << " in " << c.width << " pixels";
+        EXPECT_EQ(TextOf(fitted), path);  // the text itself stays whole
+        DestroyWindow(fitted);
+        DestroyWindow(plain);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,6 @@
 // The STATIC class: left, centred and right text (word-wrapped, '&' prefixes underlined
-// unless SS_NOPREFIX), icons (SS_ICON: the window text names the icon resource) and the
-// plain rectangles and frames.
+// unless SS_NOPREFIX; with SS_PATHELLIPSIS a path on one line, its middle folders shortened),
+// icons (SS_ICON: the window text names the icon resource) and the plain rectangles and frames.
 #include "win/user/user.h"
 #include "win/user/ui_internal.h"
 #include "win/user/window_internal.h"
@@ -27,6 +27,20 @@ void LoadIconFromText(HWND control)
     Icons()[control] = icon;
 }
 
+// A path wider than the control keeps its drive and as many of its last components as fit,
+// with "..." for the folders between ("Z:\...\Icons"): the folder one is in stays in view.
+std::string FittedPath(HDC dc, const std::string& text, int width)
+{
+    auto fits = [&](const std::string& s) { return (int)LOWORD(GetTextExtent(dc, s.c_str(), (int)s.size())) <= width; };
+    size_t root = text.find('\\');
+    if (fits(text) || root == std::string::npos) return text;
+    std::string head = text.substr(0, root + 1) + "...";
+    size_t last = text.rfind('\\');
+    for (size_t cut = text.find('\\', root + 1); cut != std::string::npos && cut < last; cut = text.find('\\', cut + 1))
+        if (fits(head + text.substr(cut))) return head + text.substr(cut);
+    return last > root ? head + text.substr(last) : text;
+}
+
 void PaintText(HWND control, HDC dc, const RECT& r)
 {
     static const UINT kAlign[] = {DT_LEFT | DT_WORDBREAK, DT_CENTER | DT_WORDBREAK, DT_RIGHT | DT_WORDBREAK};
@@ -34,11 +48,13 @@ void PaintText(HWND control, HDC dc, const RECT& r)
     DWORD kind = style & 0x0F;
     UINT format = kind <= SS_RIGHT ? kAlign[kind] : DT_LEFT | DT_SINGLELINE;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (style & SS_PATHELLIPSIS) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE;
     SelectObject(dc, (HGDIOBJ)ControlFont(control));
     FillColor(dc, r, GetSysColor(COLOR_WINDOW));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(control) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     std::string text = WindowTextOf(control);
+    if (style & SS_PATHELLIPSIS) text = FittedPath(dc, text, r.right - r.left);
     RECT place = r;
     DrawText(dc, text.c_str(), -1, &place, format);
 }

@@ -264,6 +264,7 @@ LONG GetDialogBaseUnits();
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+#define SS_PATHELLIPSIS 0x8000L  // a path too wide shows "..." for its middle folders
 
 #define STM_SETICON 0x0400
 #define STM_GETICON 0x0401
