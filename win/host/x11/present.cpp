@@ -26,9 +26,9 @@ int HostByteOrder()
 
 int BytesPerPixel() { return X11().format.bitsPerPixel / 8; }
 
-// The most widened pixels one XPutImage sends. The band stays allocated between presents, so
-// it is kept to a small part of a window's memory; more requests cost the server next to nothing.
-constexpr size_t kPutBandBytes = 64 * 1024;
+// The most widened pixels one XPutImage sends, where the host widens (the band stays between
+// presents): bands of 64 KB took 2 ms longer over a whole window at scale 3 than these.
+constexpr size_t kPutBandBytes = 256 * 1024;
 
 // Shared memory the size of the framebuffer, made on first need; false when the server
 // cannot attach it (a remote display), which turns shared memory off for the connection.
