@@ -93,6 +93,26 @@ TEST(HelpFile, EveryCommandAndToolHasItsTopic)
     }
 }
 
+// The manual names the colours as the program shows them: the palette's 7 is grey and its 8
+// light grey, the screen colour starts as 7, and drives list in small letters.
+TEST(HelpFile, ColoursAndDrivesAreNamedAsShown)
+{
+    HelpFile help = LoadHelp();
+    const struct {
+        const char* topic;
+        const char* says;
+    } rows[] = {
+        {"colors", "dark cyan and grey, light grey and red"},
+        {"screen", "At first it is grey."},
+        {"filedialog", "[-z-]"},
+    };
+    for (const auto& row : rows) {
+        int topic = HelpFindTopic(help, row.topic);
+        ASSERT_GE(topic, 0) << row.topic;
+        EXPECT_NE(TextOf(help.topics[topic]).find(row.says), std::string::npos) << row.topic << ": " << row.says;
+    }
+}
+
 // What capture leaves to a beep is told where capture is.
 TEST(HelpFile, ScreenCaptureTellsWhichCommandsOnlyBeep)
 {
