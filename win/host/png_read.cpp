@@ -114,19 +114,28 @@ uint8_t Paeth(int a, int b, int c)
     return uint8_t(best <= pc ? ab : c);
 }
 
-// A pixel's bytes, at most four, in the low bytes of a word.
+// A pixel's bytes, three or four, in the low bytes of a word. Three are put together in
+// registers: a copy of three bytes into a word in memory would be read back before the
+// processor had forwarded its parts, which stalls every pixel.
 template <size_t kBpp>
 uint32_t LoadPixel(const uint8_t* p)
 {
-    uint32_t v = 0;
-    std::memcpy(&v, p, kBpp);
+    if constexpr (kBpp == 3) return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    uint32_t v;
+    std::memcpy(&v, p, 4);
     return v;
 }
 
 template <size_t kBpp>
 void StorePixel(uint8_t* p, uint32_t v)
 {
-    std::memcpy(p, &v, kBpp);
+    if constexpr (kBpp == 3) {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+        p[2] = uint8_t(v >> 16);
+        return;
+    }
+    std::memcpy(p, &v, 4);
 }
 
 #ifdef __SSE2__
