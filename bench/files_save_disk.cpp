@@ -70,6 +70,10 @@ static void BM_WriteIconFileOnDisk(benchmark::State& state)
         state.SkipWithError("the benchmark's own folder is not on a disk");
         return;
     }
+    if (access(folder.c_str(), W_OK) != 0) {
+        state.SkipWithError("the benchmark's own folder may not be written by this user");
+        return;
+    }
     if (WriteIconFile(dos.c_str()) != 0) {
         state.SkipWithError("the icon could not be written");
         return;
