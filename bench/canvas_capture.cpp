@@ -24,7 +24,9 @@
 #include "win/windows.h"
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -230,6 +232,60 @@ BENCHMARK_CAPTURE(BM_DecodePng1024x768, screenshot_ours, PictureKind::Screenshot
 BENCHMARK_CAPTURE(BM_DecodePng1024x768, screenshot_libpng, PictureKind::Screenshot, false);
 BENCHMARK_CAPTURE(BM_DecodePng1024x768, photo_ours, PictureKind::Photo, true);
 BENCHMARK_CAPTURE(BM_DecodePng1024x768, photo_libpng, PictureKind::Photo, false);
+
+// The photograph as other programs may write it: RGB or RGBA rows, each with the one filter
+// given, which our encoder (libpng's choice, here Average) does not show.
+void Collect(png_structp png, png_bytep data, size_t size)
+{
+    auto* out = static_cast<X11Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void NoFlush(png_structp) {}
+
+// The rows are the caller's, so that a long jump out of this frame leaves nothing behind.
+bool WriteRows(png_structp png, png_infop info, const HostImage& image, int channels, int filter,
+    std::vector<uint8_t>* row, X11Bytes* out)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, Collect, NoFlush);
+    png_set_filter(png, 0, filter);
+    png_set_IHDR(png, info, image.width, image.height, 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            HostPixel p = image.pixels[(size_t)y * image.width + x];
+            uint8_t* q = &(*row)[(size_t)x * channels];
+            q[0] = (uint8_t)(p >> 16), q[1] = (uint8_t)(p >> 8), q[2] = (uint8_t)p;
+        }
+        png_write_row(png, row->data());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+void BM_DecodePhotoFiltered(benchmark::State& state, int channels, int filter)
+{
+    X11Bytes png;
+    HostImage photo = BenchPicture(PictureKind::Photo);
+    std::vector<uint8_t> row((size_t)photo.width * channels, 255);  // opaque where there is alpha
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = writer ? png_create_info_struct(writer) : nullptr;
+    bool written = info && WriteRows(writer, info, photo, channels, filter, &row, &png);
+    png_destroy_write_struct(&writer, info ? &info : nullptr);
+    if (!written) {
+        state.SkipWithError("the picture could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        HostImage image;
+        if (!DecodePng(png.data(), png.size(), 4096 * 4096, &image)) state.SkipWithError("the picture did not decode");
+    }
+}
+BENCHMARK_CAPTURE(BM_DecodePhotoFiltered, rgb_sub, 3, PNG_FILTER_SUB);
+BENCHMARK_CAPTURE(BM_DecodePhotoFiltered, rgb_paeth, 3, PNG_FILTER_PAETH);
+BENCHMARK_CAPTURE(BM_DecodePhotoFiltered, rgba_paeth, 4, PNG_FILTER_PAETH);
 
 // A 24-bit BMP, as the X11 host fetches when another program offers it beside the PNG.
 void BM_PasteStretch1024x768FromBmp(benchmark::State& state)

@@ -139,6 +139,34 @@ void StorePixel(uint8_t* p, uint32_t v)
 }
 
 #ifdef __SSE2__
+// Paeth's predictor for a pixel's bytes widened to 16 bits, from its left, upper and upper
+// left neighbours: the three distances and the two choices in vector steps.
+__m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+__m128i Choose(__m128i mask, __m128i ifSet, __m128i otherwise)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+
+__m128i PaethPredictor(__m128i a, __m128i b, __m128i c)
+{
+    __m128i toB = _mm_sub_epi16(b, c), toA = _mm_sub_epi16(a, c);  // p - a and p - b, p = a + b - c
+    __m128i pa = Abs16(toB), pb = Abs16(toA), pc = Abs16(_mm_add_epi16(toB, toA));
+    __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    return Choose(notA, Choose(_mm_cmpgt_epi16(pb, pc), c, b), a);
+}
+
+template <size_t kBpp>
+__m128i LoadWide(const uint8_t* p)
+{
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(LoadPixel<kBpp>(p))), _mm_setzero_si128());
+}
+
+template <size_t kBpp>
+void StoreWide(uint8_t* p, __m128i v)
+{
+    StorePixel<kBpp>(p, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))));
+}
+
 // Sub and Average take the left neighbour, so a row is a chain from pixel to pixel; here all
 // bytes of a pixel move at once in a vector register. Average keeps the complement of the
 // left pixel, ~L: floor((a + b) / 2) is ~pavgb(~a, ~b), and in + ~v is ~(v - in), so each
@@ -170,8 +198,8 @@ bool UnfilterByPixel(uint8_t filter, const uint8_t* in, const uint8_t* prior, ui
 // Two rows that both take Average: a pixel of the second takes the one above it as soon as
 // the first row has it, so the two chains run side by side, the second a step behind.
 template <size_t kBpp>
-bool UnfilterAveragePair(const uint8_t* in0, const uint8_t* in1, const uint8_t* prior, uint8_t* row0, uint8_t* row1,
-    size_t stride)
+void UnfilterAveragePair(
+    const uint8_t* in0, const uint8_t* in1, const uint8_t* prior, uint8_t* row0, uint8_t* row1, size_t stride)
 {
     const __m128i ones = _mm_set1_epi32(-1);
     __m128i notLeft0 = ones, notLeft1 = ones;
@@ -182,6 +210,42 @@ bool UnfilterAveragePair(const uint8_t* in0, const uint8_t* in1, const uint8_t* 
         StorePixel<kBpp>(row0 + i, ~uint32_t(_mm_cvtsi128_si32(notLeft0)));
         StorePixel<kBpp>(row1 + i, ~uint32_t(_mm_cvtsi128_si32(notLeft1)));
     }
+}
+
+// Two rows that both take Paeth, in the same way: the pixel above one of the second row and
+// the one above and left of it are the first row's newest two.
+template <size_t kBpp>
+void UnfilterPaethPair(
+    const uint8_t* in0, const uint8_t* in1, const uint8_t* prior, uint8_t* row0, uint8_t* row1, size_t stride)
+{
+    const __m128i low = _mm_set1_epi16(0xff);
+    __m128i left0 = _mm_setzero_si128(), upLeft0 = left0, left1 = left0;  // the first pixel has none
+    for (size_t i = 0; i < stride; i += kBpp) {
+        __m128i up0 = LoadWide<kBpp>(prior + i);
+        __m128i pixel0 =
+            _mm_and_si128(_mm_add_epi16(LoadWide<kBpp>(in0 + i), PaethPredictor(left0, up0, upLeft0)), low);
+        __m128i pixel1 =
+            _mm_and_si128(_mm_add_epi16(LoadWide<kBpp>(in1 + i), PaethPredictor(left1, pixel0, left0)), low);
+        StoreWide<kBpp>(row0 + i, pixel0);
+        StoreWide<kBpp>(row1 + i, pixel1);
+        upLeft0 = up0;
+        left0 = pixel0;
+        left1 = pixel1;
+    }
+}
+
+// Two rows of the same filter, Average or Paeth; false for any other, which goes a row at a
+// time.
+template <size_t kBpp>
+bool UnfilterRowPair(uint8_t filter, const uint8_t* in0, const uint8_t* in1, const uint8_t* prior, uint8_t* row0,
+    uint8_t* row1, size_t stride)
+{
+    if (filter == 3)
+        UnfilterAveragePair<kBpp>(in0, in1, prior, row0, row1, stride);
+    else if (filter == 4)
+        UnfilterPaethPair<kBpp>(in0, in1, prior, row0, row1, stride);
+    else
+        return false;
     return true;
 }
 #else
@@ -205,7 +269,7 @@ bool UnfilterByPixel(uint8_t filter, const uint8_t* in, const uint8_t* prior, ui
 }
 
 template <size_t kBpp>
-bool UnfilterAveragePair(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t)
+bool UnfilterRowPair(uint8_t, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t)
 {
     return false;
 }
@@ -224,27 +288,30 @@ bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* 
         return true;
     case 4:
         for (size_t i = 0; i < kBpp; ++i) row[i] = uint8_t(in[i] + prior[i]);
-        for (size_t i = kBpp; i < stride; ++i) row[i] = uint8_t(in[i] + Paeth(row[i - kBpp], prior[i], prior[i - kBpp]));
+        for (size_t i = kBpp; i < stride; ++i)
+            row[i] = uint8_t(in[i] + Paeth(row[i - kBpp], prior[i], prior[i - kBpp]));
         return true;
     default: return false;
     }
 }
 
-// Two rows (each a filter byte, then the row) at once, when both take Average; false for
-// any other pair, which goes a row at a time.
-bool UnfilterPair(uint32_t channels, const uint8_t* in0, const uint8_t* prior, uint8_t* row0, uint8_t* row1, size_t stride)
+// Two rows (each a filter byte, then the row) at once, when both take the same filter and
+// it is one that pairs.
+bool UnfilterPair(
+    uint32_t channels, const uint8_t* in0, const uint8_t* prior, uint8_t* row0, uint8_t* row1, size_t stride)
 {
     const uint8_t* in1 = in0 + stride + 1;
-    if (in0[0] != 3 || in1[0] != 3) return false;
-    return channels == 3 ? UnfilterAveragePair<3>(in0 + 1, in1 + 1, prior, row0, row1, stride)
-                         : UnfilterAveragePair<4>(in0 + 1, in1 + 1, prior, row0, row1, stride);
+    if (in0[0] != in1[0]) return false;
+    return channels == 3 ? UnfilterRowPair<3>(in0[0], in0 + 1, in1 + 1, prior, row0, row1, stride)
+                         : UnfilterRowPair<4>(in0[0], in0 + 1, in1 + 1, prior, row0, row1, stride);
 }
 
 // One unfiltered row as 0x00RRGGBB pixels; translucent ones show as on a white page.
 void StoreRow(const uint8_t* row, uint32_t width, uint32_t channels, HostPixel* out)
 {
     if (channels == 3) {
-        for (uint32_t x = 0; x < width; ++x, row += 3) out[x] = HostPixel(row[0]) << 16 | HostPixel(row[1]) << 8 | row[2];
+        for (uint32_t x = 0; x < width; ++x, row += 3)
+            out[x] = HostPixel(row[0]) << 16 | HostPixel(row[1]) << 8 | row[2];
         return;
     }
     // Most rows are opaque: those are done in one pass, the others composed after it.
