@@ -127,9 +127,17 @@ test('on a Cyrillic layout Alt and a key open its menu; names outside Windows-12
   await page.typeOnLayout('а', 'KeyF', true);  // Alt+F on a Cyrillic layout: the File menu
   await page.typeOnLayout('ф', 'KeyA');  // its Save As by the key of its A
   await page.typeOnLayout('жук', 'Semicolon');  // keys of a Cyrillic layout
-  // An input method: what it composes shows at the desktop's bottom left, only what it
+  // An input method: what it composes shows just below the name field's caret, only what it
   // commits is typed.
-  assert.deepEqual(await page.compose(['z', 'zh'], '中'), {composing: {text: 'zh', left: 8, bottom: 8}, committed: null});
+  const composed = await page.compose(['z', 'zh'], '中');
+  const spot = composed.caret;
+  assert.ok(spot, 'the page was not told where the caret is');
+  assert.deepEqual(composed.composing, {text: 'zh', left: spot.left, top: spot.bottom + 2, bottom: composed.composing.bottom});
+  assert.equal(composed.committed, null);
+  const moved = await page.tab.evaluate(() => Module.web.caretAt());
+  assert.ok(moved.left > spot.left, 'the caret did not follow the committed text');
+  assert.deepEqual([await page.screenPixel(moved.left, moved.top), await page.screenPixel(moved.left + 1, moved.top)],
+    [[0, 0, 0], [255, 255, 255]], 'the caret is not drawn where the page was told');
   await page.compose(['´'], 'é', 'Quote');  // a dead key composing with the next
   await page.run([['key', 'Home'], ['key', 'Shift+End'], ['key', 'Ctrl+C']]);
   await page.tab.evaluate(() => Module.web.copying());
@@ -175,6 +183,33 @@ test('a finger and a pen draw pencil strokes as the left button does, and a seco
   await page.pen([cell(4, 30), cell(9, 30), cell(14, 30)]);
   for (const i of [4, 9, 14]) assert.deepEqual(await page.screenPixel(...cell(i, 30)), colour, `the pen's cell ${i}`);
   await page.run([['key', 'Alt+Backspace']]);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a finger or a pen held still for half a second is the right button; the on-screen keyboard is offered only while a text field has the focus', async () => {
+  const keyboard = () => page.tab.$eval('#keys', (k) => [k.inputMode, document.activeElement === k]);
+  assert.deepEqual(await keyboard(), ['none', true]);
+  await page.run([['key', 'Alt+F'], ['key', 'A']]);
+  assert.deepEqual(await keyboard(), ['text', true], 'Save As\'s name field has the focus');
+  await page.run([['key', 'Escape']]);
+  assert.deepEqual(await keyboard(), ['none', true]);
+  const blue = await page.screenPixel(...COLOUR.blue), black = await page.screenPixel(...COLOUR.black);
+  await page.run([['click', ...TOOL.pencil]]);
+  await page.touch([[COLOUR.blue], 700, []]);  // the right colour
+  await page.touch([[cell(3, 26)], 700, [cell(9, 26)], []]);  // held, then drawn on
+  for (const i of [3, 9]) assert.deepEqual(await page.screenPixel(...cell(i, 26)), blue, `the held finger's cell ${i}`);
+  await page.pen([cell(15, 26), 700]);
+  assert.deepEqual(await page.screenPixel(...cell(15, 26)), blue, 'the held pen');
+  const before = await page.screenPixel(...cell(18, 26));
+  assert.notDeepEqual(before, blue);
+  await page.touch([[cell(18, 26)], 'cancel']);  // taken away by the browser before it was a press
+  assert.deepEqual(await page.screenPixel(...cell(18, 26)), before, 'a cancelled touch pressed');
+  await page.touch([[cell(18, 26)], 700, 'cancel']);  // a right press, then taken away: let go
+  assert.deepEqual(await page.screenPixel(...cell(18, 26)), blue);
+  await page.touch([[cell(21, 26)], []]);  // a tap
+  assert.deepEqual(await page.screenPixel(...cell(21, 26)), black, 'a tap is the left button');
+  assert.deepEqual(await keyboard(), ['none', true], 'a tap outside a text field offers the keyboard');
+  await page.run([['key', 'Alt+F'], ['key', 'S']]);
   assert.deepEqual(page.errors, []);
 });
 

@@ -133,19 +133,24 @@ export async function startPage(screen) {
       for (const text of steps) await cdp.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
       const shown = () => tab.$eval('#keys', (k) => {
         const r = k.getBoundingClientRect(), desk = document.getElementById('desk').getBoundingClientRect();
-        return getComputedStyle(k).opacity === '1' && r.width > 20 ? {text: k.value, left: r.left - desk.left, bottom: desk.bottom - r.bottom} : null;
+        return getComputedStyle(k).opacity === '1' && r.width > 20
+          ? {text: k.value, left: r.left - desk.left, top: r.top - desk.top, bottom: desk.bottom - r.bottom} : null;
       });
       const composing = await shown();
+      const caret = await tab.evaluate(() => Module.web.caretAt());
       await cdp.send('Input.insertText', {text: committed});
       await idle();
-      return {composing, committed: await shown()};
+      return {composing, caret, committed: await shown()};
     },
     // Fingers on the screen: each step is the list of points touching it then (screen
-    // pixels), an empty list when the last finger is lifted.
+    // pixels), an empty list when the last finger is lifted, 'cancel' when the browser takes
+    // the touch away, or a number of milliseconds to hold still.
     async touch(steps) {
       const [ox, oy] = await origin();
       let before = 0;
       for (const points of steps) {
+        if (typeof points === 'number') { await new Promise((r) => setTimeout(r, points)); await idle(); continue; }
+        if (points === 'cancel') { await cdp.send('Input.dispatchTouchEvent', {type: 'touchCancel', touchPoints: []}); before = 0; await idle(); continue; }
         const type = !points.length ? 'touchEnd' : points.length > before ? 'touchStart' : 'touchMove';
         const touchPoints = points.map(([x, y], id) => ({x: ox + x + 0.5, y: oy + y + 0.5, id}));
         await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
@@ -153,13 +158,19 @@ export async function startPage(screen) {
         await idle();
       }
     },
-    // A pen's stroke with its tip (the left button), through the given points.
-    async pen(points) {
+    // A pen's stroke with its tip, through the given points (a number among them: the
+    // milliseconds it is held still there).
+    async pen(steps) {
       const [ox, oy] = await origin();
+      const points = steps.filter((p) => typeof p !== 'number');
       const at = ([x, y]) => ({x: ox + x + 0.5, y: oy + y + 0.5, pointerType: 'pen', button: 'left'});
       await cdp.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...at(points[0]), button: 'none'});
       await cdp.send('Input.dispatchMouseEvent', {type: 'mousePressed', ...at(points[0]), buttons: 1, clickCount: 1});
-      for (const p of points.slice(1)) { await idle(); await cdp.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...at(p), buttons: 1}); }
+      for (const p of steps.slice(1)) {
+        await idle();
+        if (typeof p === 'number') await new Promise((r) => setTimeout(r, p));
+        else await cdp.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...at(p), buttons: 1});
+      }
       await idle();
       await cdp.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...at(points.at(-1)), buttons: 0, clickCount: 1});
       await idle();

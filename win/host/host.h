@@ -149,6 +149,13 @@ struct HostDriver {
     // Whether the surface takes the files of the DragOver just reported (a host whose
     // surfaces take no drops may leave this null).
     void (*AnswerDrop)(HostSurface surface, bool accept);
+
+    // Where the caret of the text field that has the keyboard focus lies, in the surface's
+    // framebuffer pixels; surface 0 when no text field has the focus. A host whose input
+    // method shows what it composes puts that beside the caret, and one with an on-screen
+    // keyboard raises it only while a field has the focus (a host that needs neither may
+    // leave this null).
+    void (*SetTextCaret)(HostSurface surface, const HostRect& caret);
 };
 
 // Ours, for the end of a session asked from outside the display (a signal): safe to call

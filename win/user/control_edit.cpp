@@ -65,14 +65,16 @@ void Paint(HWND edit, HDC dc)
     SetTextColor(dc, IsWindowEnabled(edit) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     TextOut(dc, kMargin, y, shown.c_str(), static_cast<int>(shown.size()));
     int start = std::max(EditSelStart(m), m.scroll), end = EditSelEnd(m);
+    int caretX = kMargin + EditCaretX(m, measure);
+    RECT caret{caretX, y, caretX + 1, y + measure.height};
+    if (state.focus) NoteTextCaret(edit, &caret);
     if (state.focus && end > start) {
         int x0 = measure.width(std::string_view(shown).substr(0, start - m.scroll));
         int x1 = measure.width(std::string_view(shown).substr(0, end - m.scroll));
         RECT sel{kMargin + x0, y, kMargin + x1, y + measure.height};
         InvertRect(dc, &sel);
     } else if (state.focus) {
-        int x = kMargin + EditCaretX(m, measure);
-        FillColor(dc, RECT{x, y, x + 1, y + measure.height}, GetSysColor(COLOR_WINDOWTEXT));
+        FillColor(dc, caret, GetSysColor(COLOR_WINDOWTEXT));
     }
 }
 
@@ -324,6 +326,7 @@ void FocusChanged(HWND edit, bool focus)
     EditState& state = StateOf(edit);
     state.focus = focus;
     if (!focus && state.tracking) state.tracking = false, ReleaseCapture();
+    if (!focus) NoteTextCaret(edit, nullptr);
     Redraw(edit);
     NotifyParent(edit, focus ? EN_SETFOCUS : EN_KILLFOCUS);
     if (focus) DialogNoteFocus(edit);
@@ -340,6 +343,7 @@ LRESULT CALLBACK EditWndProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_DESTROY:
+        NoteTextCaret(edit, nullptr);
         States().erase(edit);
         ForgetControl(edit);
         return 0;

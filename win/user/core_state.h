@@ -132,6 +132,7 @@ struct UserState {
     bool creatingModal = false;   // the top-level being created is a modal dialog or message box
     bool defaultPlaced = false;   // the top-level being created was placed at the default position
     HICON programIcon = nullptr;  // the first class icon a top-level had: shown for windows without one
+    HWND textCaret = nullptr;     // the text field whose caret the host was last told of
 
     // Painting.
     std::vector<OutstandingDc> outstanding;

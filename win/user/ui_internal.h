@@ -55,6 +55,9 @@ HFONT ControlFont(HWND control);
 void SetControlFont(HWND control, HFONT font);
 void ForgetControl(HWND control);  // at WM_DESTROY: its font and state go
 TextMeasure MeasureOf(HDC dc);
+// Where the caret of a text field with the focus is (client coordinates), for the host's
+// input method and on-screen keyboard; null when the field shows it no more.
+void NoteTextCaret(HWND field, const RECT* caret);
 // WM_COMMAND to the parent with the control's id and a notification code in the high word
 // of lParam (the low word carries the control's handle as 16 bits).
 void NotifyParent(HWND control, WORD code);

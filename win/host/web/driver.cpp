@@ -34,6 +34,8 @@ const HostDriver webDriver = {
     WebFetchImage,
     WebFetchText,
     WebBeep,
+    nullptr,  // AnswerDrop: the page's drops are files copied onto the drive (input.cpp)
+    WebSetTextCaret,
 };
 
 }  // namespace

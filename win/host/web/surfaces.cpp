@@ -64,6 +64,7 @@ void WebDestroySurface(HostSurface surface)
     w.surfaces.erase(std::remove_if(w.surfaces.begin(), w.surfaces.end(), [&](const WebSurface& t) { return t.id == surface; }),
         w.surfaces.end());
     if (w.grab == surface) w.grab = 0;
+    if (w.caretSurface == surface) WebSetTextCaret(0, {});
     if (icon) WebRecomposeAll();  // the icons after it move along
     else WebRecompose(was);
 }
@@ -94,6 +95,7 @@ void WebMoveSurface(HostSurface surface, const HostRect& outer)
     HostRect was = Footprint(*s);
     s->outer = outer;
     WebRecompose(Union(was, Footprint(*s)));
+    if (Web().caretSurface == surface) WebShowCaret();
 }
 
 void WebRaiseSurface(HostSurface surface)
@@ -117,4 +119,25 @@ void WebAttachFramebuffer(HostSurface surface, const HostFramebuffer* framebuffe
     if (!s) return;
     s->framebuffer = framebuffer;
     WebRecompose(Footprint(*s));
+}
+
+EM_JS(void, WebPlaceCaret, (int shown, int left, int top, int right, int bottom), {
+    Module.web.caret(shown, left, top, right, bottom);
+});
+
+// The focused text field's caret: the page raises an on-screen keyboard only while there is
+// one, and shows an input method's composition beside it.
+void WebSetTextCaret(HostSurface surface, const HostRect& caret)
+{
+    Web().caretSurface = surface;
+    Web().caret = caret;
+    WebShowCaret();
+}
+
+void WebShowCaret()
+{
+    const WebSurface* s = WebFind(Web().caretSurface);
+    const HostRect& c = Web().caret;
+    if (!s) WebPlaceCaret(0, 0, 0, 0, 0);
+    else WebPlaceCaret(1, s->outer.left + c.left, s->outer.top + c.top, s->outer.left + c.right, s->outer.top + c.bottom);
 }

@@ -34,6 +34,8 @@ struct WebState {
     const HostCursor* cursor = nullptr;
     std::deque<HostEvent> events;  // made here (icons, warps) ahead of the page's
     bool clipboardMayHaveImage = true;
+    HostSurface caretSurface = 0;  // the focused text field's caret, in that surface's pixels
+    HostRect caret;
 };
 
 WebState& Web();
@@ -74,6 +76,9 @@ bool WebHasImage();
 bool WebFetchImage(HostImage* out, int maxPixels);
 bool WebFetchText(std::string* utf8, size_t maxBytes);
 void WebBeep();
+void WebSetTextCaret(HostSurface surface, const HostRect& caret);
+// Tells the page where the caret is on the screen now (after a move of its surface too).
+void WebShowCaret();
 
 // The host table, for the page's loader.
 const HostDriver& WebDriver();

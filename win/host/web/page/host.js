@@ -90,25 +90,72 @@ Module.web = (function () {
     const [x, y] = at(e);
     push([kind, x, y, kind === 1 ? 0 : hostButton[e.button] || 1, 0, 0, modifiers(e), heldButtons(e), now(e)]);
   }
+
+  // A finger or a pen tip as Windows takes them: held still for half a second it is the right
+  // button, pressed then where it touched and let go when it is lifted (so it can also paint
+  // in the right colour); moved or lifted sooner it is the left button, pressed where it
+  // touched. Until then nothing is pressed.
+  const holdMs = 500, holdSlop = 8;  // CSS pixels the contact may wander and still be held
+  let touching = null;  // {id, x, y, clientX, clientY, modifiers, button (0 while undecided), timer}
+  function touchPress(t, button, time) {
+    t.button = button;
+    clearTimeout(t.timer);
+    push([1, t.x, t.y, 0, 0, 0, t.modifiers, 0, time]);  // the pointer comes there, as a mouse would
+    push([2, t.x, t.y, button, 0, 0, t.modifiers, button === 3 ? 4 : 1, time]);
+  }
+  function touchStart(e) {
+    const [x, y] = at(e);
+    touching = {id: e.pointerId, x, y, clientX: e.clientX, clientY: e.clientY, modifiers: modifiers(e), button: 0};
+    const t = touching;
+    t.timer = setTimeout(function () { if (!t.button) touchPress(t, 3, now()); }, holdMs);
+  }
+  function touchMove(e) {
+    const t = touching;
+    if (!t.button && Math.hypot(e.clientX - t.clientX, e.clientY - t.clientY) <= holdSlop) return;
+    if (!t.button) touchPress(t, 1, now(e));
+    const [x, y] = at(e);
+    push([1, x, y, 0, 0, 0, modifiers(e), t.button === 3 ? 4 : 1, now(e)]);
+  }
+  function touchEnd(e, cancelled) {
+    const t = touching;
+    touching = null;
+    if (!t.button && cancelled) { clearTimeout(t.timer); return; }
+    if (!t.button) touchPress(t, 1, now(e));
+    const [x, y] = at(e);
+    push([3, x, y, t.button, 0, 0, modifiers(e), 0, now(e)]);
+  }
+  function held(e) { return touching && touching.id === e.pointerId; }
+
   // A mouse, a pen or a finger: the first finger on the screen is the pointer (a second one,
   // as in a pinch, is not another press).
   canvas.addEventListener('pointerdown', function (e) {
     if (!e.isPrimary) return;
     canvas.setPointerCapture(e.pointerId);
     keys.focus({preventScroll: true});
-    pointer(2, e);
+    if (e.pointerType !== 'mouse' && e.button === 0) touchStart(e);
+    else pointer(2, e);
     e.preventDefault();
   });
   // A second button pressed or let go while another is held comes as a move (a chord).
   const domBit = [1, 4, 2];
   canvas.addEventListener('pointermove', function (e) {
     if (!e.isPrimary) return;
-    if (e.button >= 0 && domBit[e.button]) pointer(e.buttons & domBit[e.button] ? 2 : 3, e);
+    if (held(e)) touchMove(e);
+    else if (e.button >= 0 && domBit[e.button]) pointer(e.buttons & domBit[e.button] ? 2 : 3, e);
     else pointer(1, e);
   });
-  canvas.addEventListener('pointerup', function (e) { if (e.isPrimary) pointer(3, e); });
-  // The browser took the pointer away (a touch became a gesture): the button is let go.
-  canvas.addEventListener('pointercancel', function (e) { if (e.isPrimary) pointer(3, e); });
+  canvas.addEventListener('pointerup', function (e) {
+    if (!e.isPrimary) return;
+    if (held(e)) touchEnd(e, false);
+    else pointer(3, e);
+  });
+  // The browser took the pointer away (a touch became a gesture): the button is let go, and
+  // a touch not yet taken as a press presses nothing.
+  canvas.addEventListener('pointercancel', function (e) {
+    if (!e.isPrimary) return;
+    if (held(e)) touchEnd(e, true);
+    else pointer(3, e);
+  });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // KeyboardEvent.code (the key's place, whatever the layout) to the Windows virtual key.
@@ -157,13 +204,46 @@ Module.web = (function () {
   // The composition shows while it lasts (index.html), the input method's lists beside it.
   function typeText() {
     keys.classList.remove('composing');
+    placeComposition();
     for (const c of keys.value) { push([4, 0, 0, 0, 0, c.codePointAt(0), 0, 0, now()]); push([5, 0, 0, 0, 0, 0, 0, 0, now()]); }
     keys.value = '';
   }
-  keys.addEventListener('compositionstart', function () { keys.classList.add('composing'); });
+  keys.addEventListener('compositionstart', function () { keys.classList.add('composing'); placeComposition(); });
   keys.addEventListener('input', function (e) { if (!e.isComposing) typeText(); });
   keys.addEventListener('compositionend', typeText);
   window.addEventListener('focus', function () { push([7]); push([9]); });
+
+  // The caret of the program's text field with the focus (screen pixels), or null. An
+  // on-screen keyboard comes up only while there is one: the field's mode says so, and a
+  // change while it has the focus is taken by focusing it again, within the same input.
+  let caretAt = null;
+  function caret(shown, left, top, right, bottom) {
+    caretAt = shown ? {left, top, right, bottom} : null;
+    queueMicrotask(keyboardFollowsCaret);
+  }
+  function keyboardFollowsCaret() {
+    const mode = caretAt ? 'text' : 'none';
+    if (keys.inputMode !== mode) {
+      keys.inputMode = mode;
+      if (document.activeElement === keys && !keys.classList.contains('composing')) {
+        keys.blur();
+        keys.focus({preventScroll: true});
+      }
+    }
+    placeComposition();
+  }
+  // What an input method composes shows just below the caret, inside the desktop; with no
+  // caret, at the desktop's bottom left.
+  function placeComposition() {
+    const style = keys.style;
+    if (!caretAt || !keys.classList.contains('composing')) { style.left = style.top = style.bottom = ''; return; }
+    const r = canvas.getBoundingClientRect(), d = desk.getBoundingClientRect();
+    const across = r.width / canvas.width, down = r.height / canvas.height;
+    const left = r.left - d.left + caretAt.left * across, top = r.top - d.top + caretAt.bottom * down + 2;
+    style.left = Math.max(0, Math.min(left, d.width - keys.offsetWidth)) + 'px';
+    style.top = Math.max(0, Math.min(top, d.height - keys.offsetHeight)) + 'px';
+    style.bottom = 'auto';
+  }
   window.addEventListener('blur', function () { push([8]); });
 
   // ---- Cursors ----------------------------------------------------------------------------
@@ -471,7 +551,7 @@ Module.web = (function () {
 
   keys.focus({preventScroll: true});
   return {
-    show, presented, take, wait, takeDropped, cursor, copyImage, pasteImage, copyText, pasteText, beep, ended,
+    show, presented, take, wait, takeDropped, cursor, caret, copyImage, pasteImage, copyText, pasteText, beep, ended,
     screenWidth: function () { return screenSize()[0]; },
     screenHeight: function () { return screenSize()[1]; },
     firstPictureAt: function () { return presentedAt; },
@@ -480,5 +560,6 @@ Module.web = (function () {
     // Waiting for input with none left: what a test waits for between its steps.
     idle: function () { return wake !== null && queue.length === 0; },
     lastSaved: function () { return lastSaved; },
+    caretAt: function () { return caretAt; },
   };
 })();
