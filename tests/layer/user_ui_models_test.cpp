@@ -270,7 +270,7 @@ TEST(ListModelTest, KeysMoveTheSelectionWithinRange)
         UINT vk;
         int target;
     } cases[] = {{-1, 0x28, 0}, {0, 0x26, 0}, {5, 0x28, 6}, {19, 0x28, 19}, {2, 0x22, 6}, {18, 0x22, 19}, {3, 0x21, 0},
-        {7, 0x24, 0}, {7, 0x23, 19}, {7, 'A', -1}};
+        {7, 0x24, 0}, {7, 0x23, 19}, {7, 0x25, 6}, {7, 0x27, 8}, {-1, 0x27, 0}, {0, 0x25, 0}, {7, 'A', -1}};
     for (const Case& c : cases) {
         list.selection = c.selection;
         EXPECT_EQ(ListKeyTarget(list, c.vk, 5), c.target) << c.selection << " " << c.vk;

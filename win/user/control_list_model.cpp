@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr UINT kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24, kUp = 0x26, kDown = 0x28;
+constexpr UINT kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24;
+constexpr UINT kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
 
 int Count(const ListModel& list) { return static_cast<int>(list.items.size()); }
 
@@ -139,7 +140,10 @@ int ListKeyTarget(const ListModel& list, UINT vk, int visible)
     int at = list.selection;
     int page = std::max(1, visible - 1);
     switch (vk) {
+    // A list of one column takes Left and Right as Up and Down.
+    case kLeft:
     case kUp: at = at < 0 ? 0 : at - 1; break;
+    case kRight:
     case kDown: at = at < 0 ? 0 : at + 1; break;
     case kPrior: at = at < 0 ? 0 : at - page; break;
     case kNext: at = at < 0 ? 0 : at + page; break;

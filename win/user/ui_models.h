@@ -157,8 +157,8 @@ int ListFind(const ListModel& list, int start, std::string_view prefix, bool exa
 int ListCompare(std::string_view a, std::string_view b);  // as lstrcmpi
 // Keeps the selection among `visible` rows shown from `top`.
 void ListEnsureVisible(ListModel& list, int index, int visible);
-// Where a navigation key takes the selection: VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME,
-// VK_END; -1 for other keys.
+// Where a navigation key takes the selection: VK_UP (or VK_LEFT), VK_DOWN (or VK_RIGHT),
+// VK_PRIOR, VK_NEXT, VK_HOME, VK_END; -1 for other keys.
 int ListKeyTarget(const ListModel& list, UINT vk, int visible);
 
 // ---- Message box layout ---------------------------------------------------------------------
