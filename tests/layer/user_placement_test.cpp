@@ -148,17 +148,20 @@ TEST_F(UserPlacement, SystemColourChangeReachesTopLevelsAndRepaintsTheFrame)
 
 TEST_F(UserPlacement, TheSystemMenuOffersWhatTheStateAllows)
 {
+    // Opened by the keyboard, the menu shows its first item lit, grayed as Restore is: three
+    // steps down reach Minimize.
     struct Case {
-        unsigned key;
+        std::vector<unsigned> keys;
         bool closed, minimized;
-    } cases[] = {{VK_ESCAPE, false, false}, {'N', false, true}, {'C', true, false}};
+    } cases[] = {{{VK_ESCAPE}, false, false}, {{'N'}, false, true}, {{'C'}, true, false},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, false, true}, {{VK_RETURN, VK_ESCAPE}, false, false}};
     for (const Case& c : cases) {
         SetUp();
         HeadlessPressKey(VK_SPACE, HostAlt);
-        HeadlessPressKey(c.key);
+        for (unsigned key : c.keys) HeadlessPressKey(key);
         ASSERT_TRUE(HeadlessRunUntilIdle());
-        EXPECT_EQ(!IsWindow(w), c.closed) << c.key;
-        EXPECT_EQ(IsWindow(w) && IsIconic(w), c.minimized) << c.key;
+        EXPECT_EQ(!IsWindow(w), c.closed) << c.keys[0] << " " << c.keys.size();
+        EXPECT_EQ(IsWindow(w) && IsIconic(w), c.minimized) << c.keys[0] << " " << c.keys.size();
     }
 }
 

@@ -215,8 +215,9 @@ void ShowSystemMenu(Window* w, bool byMouse);
 int RunSystemMenu(Window* w, bool byMouse);
 // Tracks the system menu as a pop-up whose Left and Right leave it for the owner's menu bar,
 // below a box on the screen (the caption's box, an icon), or above it when the screen has no
-// room below; returns the arrow that left it, or 0.
-int TrackSystemMenuPopup(HMENU menu, const RECT& box, HWND owner);
+// room below; opened from the keyboard, its first item shows lit. Returns the arrow that left
+// it, or 0.
+int TrackSystemMenuPopup(HMENU menu, const RECT& box, HWND owner, bool byKeyboard);
 // Carries the keyboard between the menu bar and the system menu for as long as Left and Right
 // leave one past its end: direction is the arrow that left the last.
 void CrossMenus(HWND window, int direction, bool toSystemMenu);

@@ -375,7 +375,8 @@ void CrossMenus(HWND window, int direction, bool toSystemMenu)
 }
 
 // A pop-up tracked on its own; returns the arrow that left it for the bar when it crosses.
-static int TrackAlone(HMENU menu, UINT flags, int x, int y, HWND owner, bool crosses)
+// One opened from the keyboard shows its first item lit, as a menu of the bar does.
+static int TrackAlone(HMENU menu, UINT flags, int x, int y, HWND owner, bool crosses, bool byKeyboard)
 {
     MenuTracking t;
     t.owner = owner;
@@ -388,6 +389,7 @@ static int TrackAlone(HMENU menu, UINT flags, int x, int y, HWND owner, bool cro
     else if (flags & TPM_CENTERALIGN)
         x -= size.cx / 2;
     ShowPopup(t, menu, POINT{x, y}, 0);
+    if (MenuRecord* popup = MenuFromHandle(t.popup); popup && byKeyboard) LightPopupItem(t, MenuStep(*popup, -1, 1));
     t.buttonDown = (GetKeyState(VK_LBUTTON) < 0);
     Track(t);
     return t.crossed;
@@ -396,16 +398,16 @@ static int TrackAlone(HMENU menu, UINT flags, int x, int y, HWND owner, bool cro
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
     if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return FALSE;
-    TrackAlone(menu, flags, x, y, owner, false);
+    TrackAlone(menu, flags, x, y, owner, false, false);
     return TRUE;
 }
 
-int TrackSystemMenuPopup(HMENU menu, const RECT& box, HWND owner)
+int TrackSystemMenuPopup(HMENU menu, const RECT& box, HWND owner, bool byKeyboard)
 {
     if (!MenuFromHandle(menu) || !IsWindow(owner) || g_tracking) return 0;
     int y = box.bottom + 1, height = LayoutOf(menu).size.cy;
     if (y + height > GetSystemMetrics(SM_CYSCREEN) && box.top - height >= 0) y = box.top - height;
-    return TrackAlone(menu, TPM_LEFTALIGN, box.left, y, owner, GetMenu(owner) != nullptr);
+    return TrackAlone(menu, TPM_LEFTALIGN, box.left, y, owner, GetMenu(owner) != nullptr, byKeyboard);
 }
 
 // ---- The pop-up window -----------------------------------------------------------------------

@@ -79,7 +79,7 @@ int RunSystemMenu(Window* w, bool byMouse)
     if (w->minimized) GetWindowRect(hwnd, &box);  // an icon's menu opens beside the icon
     HMENU menu = BuildMenu(w);
     DWORD opened = (DWORD)GetMessageTime();
-    int crossed = TrackSystemMenuPopup(menu, box, hwnd);
+    int crossed = TrackSystemMenuPopup(menu, box, hwnd, !byMouse);
     DestroyMenu(menu);
     if (crossed) return crossed;
     if (UINT command = TakeChoice(hwnd)) {
