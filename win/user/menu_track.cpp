@@ -278,7 +278,12 @@ void Track(MenuTracking& t)
     // does) is given back after it; otherwise the menu's own capture ends with it.
     HWND held = GetCapture();
     SetCapture(t.owner);
+    // The pointer is the arrow over everything while a menu is up (the capture sends no
+    // WM_SETCURSOR); the cursor from before comes back after, as a mode holding the mouse
+    // set it once and keeps it.
+    HCURSOR before = SetCursor(SystemCursor(IDC_ARROW));
     if (!t.done) RunModalLoop(&t.done, TrackFilter, &t);
+    SetCursor(before);
     if (held && IsWindow(held)) {
         if (GetCapture() != held) SetCapture(held);
     } else if (GetCapture() == t.owner) {
