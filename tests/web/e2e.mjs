@@ -148,28 +148,43 @@ test('on a Cyrillic layout Alt and a key open its menu; names outside Windows-12
   assert.equal((await page.driveFile('жук中é-пчела.ico')).length, 766);
 });
 
-test('the minimise button leaves an icon on the desktop: a click on it opens the system menu above it, a double click restores the window', async () => {
+test('the minimise button leaves an icon with the window\'s title under it on the desktop: a click on either opens the system menu above it, a double click restores the window', async () => {
   const caption = await page.screenPixel(300, 18);
   const minimised = async () => {
     await page.run([['click', 586, 18]]);
     assert.deepEqual(await page.screenPixel(300, 18), [0, 128, 128], 'the window is gone from the desktop');
   };
-  const menuShown = async () => (await page.screenPixel(20, 400)).join() === '255,255,255';
+  const menuShown = async () => (await page.screenPixel(20, 380)).join() === '255,255,255';
+  // The colours along the title's rows under the icon (its cell is the desktop's first, 64 wide).
+  const title = () => page.tab.evaluate(() => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(0, 452, 64, 15).data, seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
+    return [...seen].sort();
+  });
+  const uncovered = await title();
   await minimised();
   const icon = [];
-  for (let x = 10; x < 42; x += 4) icon.push((await page.screenPixel(x, 454)).join());
+  for (let x = 16; x < 48; x += 4) icon.push((await page.screenPixel(x, 434)).join());
   assert.ok(icon.some((p) => p !== '0,128,128'), 'no icon at the desktop\'s bottom left');
-  await page.run([['click', 26, 454]]);
+  const inactive = await title();
+  assert.ok(inactive.includes('0,0,0') && !inactive.includes('0,0,128'), `an inactive window's title is its text on the desktop: ${inactive}`);
+  await page.run([['click', 32, 434]]);
   assert.ok(await menuShown(), 'no system menu above the icon');
+  const active = await title();
+  assert.ok(active.includes('0,0,128') && active.includes('255,255,255') && !active.includes('0,0,0'), `the active window's title is highlighted: ${active}`);
   await page.run([['key', 'Escape']]);
   assert.ok(!await menuShown(), 'Escape leaves the menu open');
   assert.deepEqual(await page.screenPixel(300, 18), [0, 128, 128], 'Escape restored the window');
-  await page.run([['click', 26, 454], ['click', 40, 329]]);  // Restore, the menu's first item
+  // The active window's whole title lifts its icon: a click on the title, then Restore.
+  await page.run([['click', 32, 470]]);
+  assert.ok(await menuShown(), 'no system menu above the title');
+  await page.run([['key', 'R']]);
   assert.deepEqual(await page.screenPixel(300, 18), caption);
   await minimised();
-  await page.run([['doubleclick', 26, 454]]);
+  await page.run([['doubleclick', 32, 434]]);
   assert.deepEqual(await page.screenPixel(300, 18), caption);
   assert.ok(!await menuShown());
+  assert.deepEqual(await title(), uncovered, 'the title stayed on the desktop');
 });
 
 test('a finger and a pen draw pencil strokes as the left button does, and a second finger presses nothing', async () => {

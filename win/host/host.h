@@ -156,6 +156,13 @@ struct HostDriver {
     // keyboard raises it only while a field has the focus (a host that needs neither may
     // leave this null).
     void (*SetTextCaret)(HostSurface surface, const HostRect& caret);
+
+    // The title a host that draws the desktop shows centred under a minimised surface's icon,
+    // drawn by USER as the window's state asks: 0xAARRGGBB, alpha 0 where the desktop shows
+    // through; empty when there is none. Given when the surface is minimised and whenever its
+    // title or its activation changes while it is (a host that draws no icons may leave this
+    // null).
+    void (*SetIconTitle)(HostSurface surface, const HostImage& title);
 };
 
 // Ours, for the end of a session asked from outside the display (a signal): safe to call

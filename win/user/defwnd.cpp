@@ -19,6 +19,7 @@ LRESULT SetText(Window* w, LPCSTR text)
     if (IsTopLevel(w)) {
         if (w->surface) Host().SetTitle(w->surface, TextToUtf8(w->text));
         w->frameDirty = true;
+        UpdateIconTitle(w);
     }
     return TRUE;
 }

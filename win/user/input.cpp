@@ -405,6 +405,8 @@ void ActivateWindow(HWND hwnd, int how)
     HWND old = u.active;
     if (old == hwnd) return;
     u.active = hwnd;
+    UpdateIconTitle(WindowFromHandle(old));
+    UpdateIconTitle(WindowFromHandle(hwnd));
     if (old && IsWindow(old)) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(0, IsIconic(old)));

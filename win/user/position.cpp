@@ -319,6 +319,7 @@ HostShowState HostStateOf(const Window* w)
 void TellHost(Window* w)
 {
     if (IsTopLevel(w) && w->surface) Host().SetShowState(w->surface, HostStateOf(w));
+    UpdateIconTitle(w);
 }
 
 // Where a minimised window's icon sits: along the bottom of the screen.

@@ -125,6 +125,9 @@ void ActivateWindow(HWND window, int how);
 bool WindowAcceptsInput(Window* w);
 // The top-level window shown on a host surface; null when none is.
 HWND WindowOfSurface(HostSurface s);
+// Gives the host the title under a minimised top-level's icon again (its text or its
+// activation changed); nothing for other windows, or where the host draws no icons.
+void UpdateIconTitle(Window* w);
 
 // ---- Menu bar hooks (menu_bar.cpp and menu_track.cpp) ---------------------------------------
 // The height of the menu bar of a window `width` pixels wide (0 without a menu).

@@ -36,6 +36,7 @@ const HostDriver webDriver = {
     WebBeep,
     nullptr,  // AnswerDrop: the page's drops are files copied onto the drive (input.cpp)
     WebSetTextCaret,
+    WebSetIconTitle,
 };
 
 }  // namespace

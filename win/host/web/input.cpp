@@ -37,7 +37,7 @@ HostSurface IconAt(int x, int y)
 {
     for (const WebSurface& s : Web().surfaces) {
         if (s.state != HostShowState::Minimized) continue;
-        HostRect r = WebIconRect(s.id);
+        HostRect r = WebIconArea(s.id);  // the title is the icon's too
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return s.id;
     }
     return 0;

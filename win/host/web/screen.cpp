@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int kIconSize = 32, kIconCell = 36, kIconMargin = 8;
+// Icons stand in a row of cells along the desktop's bottom, as wide and high as USER's icon
+// spacing: the icon at the top of its cell, its title under it.
+constexpr int kIconSize = 32, kIconCell = 64, kIconTop = 2, kTitleGap = 2;
 
 // 0x00RRGGBB as the canvas's RGBA bytes on a little-endian heap.
 uint32_t Rgba(HostPixel p) { return 0xff000000u | (p & 0xff) << 16 | (p & 0xff00) | (p >> 16 & 0xff); }
@@ -41,20 +43,36 @@ void ComposeDesktop(const HostRect& a)
     }
 }
 
-// A minimised window as Windows 3.1's desktop shows it: its icon, where the screen shows
-// through it the desktop.
-void ComposeIcon(const WebSurface& s, const HostRect& a)
+// Where the title lies under a minimised surface's icon: centred, kept on the screen.
+HostRect TitleRect(const WebSurface& s)
+{
+    HostRect icon = WebIconRect(s.id);
+    const HostImage& t = s.iconTitle;
+    if (Empty(icon) || t.width <= 0 || t.height <= 0) return {};
+    int left = std::clamp((icon.left + icon.right - t.width) / 2, 0, std::max(0, Web().screenWidth - t.width));
+    int top = icon.bottom + kTitleGap;
+    return {left, top, left + t.width, top + t.height};
+}
+
+// An 0xAARRGGBB picture at a place on the screen, the desktop showing where alpha is 0.
+void ComposePicture(const HostImage& picture, const HostRect& place, const HostRect& a)
 {
     WebState& w = Web();
-    HostRect r = Intersect(WebIconRect(s.id), a);
-    const HostImage& icon = s.desc.icon;
-    if (Empty(r) || icon.width != kIconSize || icon.height != kIconSize) return;
-    HostRect whole = WebIconRect(s.id);
+    HostRect r = Intersect(place, a);
+    if (Empty(r) || picture.pixels.size() < (size_t)picture.width * picture.height) return;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
-            uint32_t p = icon.pixels[(size_t)(y - whole.top) * kIconSize + (x - whole.left)];
+            uint32_t p = picture.pixels[(size_t)(y - place.top) * picture.width + (x - place.left)];
             if (p >> 24) w.screen[(size_t)y * w.screenWidth + x] = Rgba(p & 0xffffff);
         }
+}
+
+// A minimised window as Windows 3.1's desktop shows it: its icon, where the screen shows
+// through it the desktop, and its title under it.
+void ComposeIcon(const WebSurface& s, const HostRect& a)
+{
+    if (s.desc.icon.width == kIconSize && s.desc.icon.height == kIconSize) ComposePicture(s.desc.icon, WebIconRect(s.id), a);
+    ComposePicture(s.iconTitle, TitleRect(s), a);
 }
 
 void ComposeSurface(const WebSurface& s, const HostRect& a)
@@ -87,12 +105,36 @@ HostRect WebIconRect(HostSurface id)
     for (const WebSurface& s : w.surfaces) {
         if (s.state != HostShowState::Minimized) continue;
         if (s.id == id) {
-            int x = kIconMargin + slot * kIconCell, y = w.screenHeight - kIconMargin - kIconCell;
-            return {x + 2, y + 2, x + 2 + kIconSize, y + 2 + kIconSize};
+            // A title of more lines than the cell holds (the active window's whole title)
+            // lifts its icon, so that both stay on the screen.
+            int x = slot * kIconCell + (kIconCell - kIconSize) / 2, y = w.screenHeight - kIconCell + kIconTop;
+            if (s.iconTitle.height > 0) y = std::min(y, w.screenHeight - s.iconTitle.height - kTitleGap - kIconSize);
+            return {x, y, x + kIconSize, y + kIconSize};
         }
         ++slot;
     }
     return {};
+}
+
+HostRect WebIconArea(HostSurface id)
+{
+    const WebSurface* s = WebFind(id);
+    HostRect icon = WebIconRect(id);
+    HostRect title = s ? TitleRect(*s) : HostRect{};
+    if (Empty(title)) return icon;
+    return {std::min(icon.left, title.left), std::min(icon.top, title.top), std::max(icon.right, title.right),
+        std::max(icon.bottom, title.bottom)};
+}
+
+// The title USER drew for a minimised surface's icon.
+void WebSetIconTitle(HostSurface surface, const HostImage& title)
+{
+    WebSurface* s = WebFind(surface);
+    if (!s) return;
+    HostRect was = WebIconArea(surface);
+    s->iconTitle = title;
+    WebRecompose(was);
+    WebRecompose(WebIconArea(surface));
 }
 
 void WebRecompose(const HostRect& area)

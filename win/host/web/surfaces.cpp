@@ -18,7 +18,7 @@ HostRect Union(const HostRect& a, const HostRect& b)
 // Where a surface shows something on the screen: its outer rect, or its icon.
 HostRect Footprint(const WebSurface& s)
 {
-    if (s.state == HostShowState::Minimized) return WebIconRect(s.id);
+    if (s.state == HostShowState::Minimized) return WebIconArea(s.id);
     if (s.state == HostShowState::Hidden) return {};
     return s.outer;
 }

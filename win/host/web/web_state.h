@@ -19,6 +19,7 @@ struct WebSurface {
     HostRect outer;
     HostShowState state = HostShowState::Hidden;
     const HostFramebuffer* framebuffer = nullptr;
+    HostImage iconTitle;  // shown under its icon while it is minimised (USER draws it)
 };
 
 struct WebState {
@@ -44,8 +45,10 @@ HostSurface WebSurfaceAt(int x, int y);
 // Screen areas whose composition changed: composed again and shown on the canvas.
 void WebRecompose(const HostRect& area);
 void WebRecomposeAll();
-// Where a minimised surface's icon lies on the desktop (empty when it is not minimised).
+// Where a minimised surface's icon lies on the desktop (empty when it is not minimised), and
+// its icon with the title under it.
 HostRect WebIconRect(HostSurface id);
+HostRect WebIconArea(HostSurface id);
 void WebResizeScreen(int width, int height);
 
 // The driver's entries, one family per file.
@@ -77,6 +80,7 @@ bool WebFetchImage(HostImage* out, int maxPixels);
 bool WebFetchText(std::string* utf8, size_t maxBytes);
 void WebBeep();
 void WebSetTextCaret(HostSurface surface, const HostRect& caret);
+void WebSetIconTitle(HostSurface surface, const HostImage& title);
 // Tells the page where the caret is on the screen now (after a move of its surface too).
 void WebShowCaret();
 
