@@ -147,14 +147,15 @@ void DrawLine(
         TextOut(dc, x + piece.x, y, piece.text.c_str(), static_cast<int>(piece.text.size()));
         if (!link) continue;
         int w = LOWORD(GetTextExtent(dc, piece.text.c_str(), static_cast<int>(piece.text.size())));
-        // The words of one link share one line under them, the spaces between included.
+        // The words of one link share one line under them and one mark, the spaces between
+        // included.
         bool continues = p + 1 < line.pieces.size() && line.pieces[p + 1].link == piece.link;
         int underlineEnd = continues ? line.pieces[p + 1].x : piece.x + w;
         FillColor(dc, RECT{x + piece.x, y + height - 1, x + underlineEnd, y + height}, kLinkColor);
         for (const LinkPlace& place : links)
             if (place.line == lineIndex && place.piece == static_cast<int>(p) &&
                 place.ordinal == TheViewer().focusLink) {
-                RECT mark{x + piece.x, y, x + piece.x + w, y + height};
+                RECT mark{x + piece.x, y, x + underlineEnd, y + height};  // one block, as its line
                 InvertRect(dc, &mark);
             }
     }
