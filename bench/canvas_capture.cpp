@@ -1,25 +1,26 @@
-// Screen capture's and paste's budgets. One capture sample: 32 x 32 screen pixels read,
-// mapped onto the palette and drawn magnified into the edit window, then presented; on the
-// headless host, and on X11 when $DISPLAY is set or MORVANE_BENCH_XVFB=1 starts a private
-// Xvfb. A paste of a 1024 x 768 picture stretched into the whole grid, from the clipboard's
-// answer (the bitmap in hand) to the repaint of the edit and sample windows, and the whole
-// Paste command with its dialog answered by Enter.
+// Screen capture's and paste's budgets, on the editor's own frame at 400 x 350. One capture
+// sample: 32 x 32 screen pixels read, mapped onto the palette and drawn magnified into the
+// edit window, then presented; on the headless host, and on X11 when $DISPLAY is set or
+// MORVANE_BENCH_XVFB=1 starts a private Xvfb. A paste of a 1024 x 768 picture stretched into
+// the whole grid, selected as a user selects it, from the clipboard's answer (the bitmap in
+// hand) to the repaint of the edit and sample windows, and the whole Paste command with its
+// dialog answered by Enter.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_capture
 #include "bench/bench_display.h"
 #include "bench/pictures.h"
+#include "bench/placed_editor.h"
 #include "canvas/canvas.h"
 #include "canvas/selection.h"
 #include "image/image.h"
 #include "records/ids.h"
 #include "records/layout.h"
+#include "records/marquee.h"
 #include "records/state.h"
-#include "resources/resources.h"
 #include "win/gdi/device_context.h"
 #include "win/host/headless/headless.h"
 #include "win/host/png_internal.h"
 #include "win/host/x11/bmp_image.h"
 #include "win/host/x11/x11.h"
-#include "win/session/session.h"
 #include "win/user/window_internal.h"
 #include "win/windows.h"
 
@@ -33,68 +34,19 @@
 
 namespace {
 
-// Runs the message loop until nothing is left to do, on any host.
-void Drain()
-{
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-}
+HostDriver Driver;
 
-LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The editor at 400 x 350 with its main window at (300, 200), so that the desktop left of it
+// is what a capture samples; on a fresh headless host of 1024 x 768, or on the X11 host given.
+// The run before it stopped first. False when it did not start.
+bool Start(const HostDriver* x11 = nullptr)
 {
-    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    LockedBlock bits(WorkImage.bits), header(WorkImage.header);
-    int side = window == EditWindow ? 32 * LayoutMetrics.CellSize : 32;
-    StretchDIBits(
-        dc, 0, 0, side, side, 0, 0, 32, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS, SRCCOPY);
-    EndPaint(window, &paint);
-    return 0;
-}
-
-// The editor's windows at 400 x 350 on the host given: the main window, the edit grid and
-// the sample where the layout puts them.
-void Start(const HostDriver* host)
-{
-    SetHost(host);
-    KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
-    AppInstance = KernelProgramInstance();
-    AddClipboardResources(AppInstance);
-    EmptyImageSlot(&WorkImage);
-    CreateBlankImage();
-    WNDCLASS wc{};
-    wc.hInstance = AppInstance;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "BenchCaptureMain";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = PaneProc;
-    wc.lpszClassName = "BenchCapturePane";
-    RegisterClass(&wc);
-    HMENU menu = CreateMenu();
-    AppendMenu(menu, MF_STRING, IDM_PASTE, "&Paste");
-    MainWindow = CreateWindow(
-        "BenchCaptureMain", "Morvane", WS_OVERLAPPEDWINDOW, 300, 200, 400, 350, nullptr, menu, AppInstance, nullptr);
-    RECT client;
-    GetClientRect(MainWindow, &client);
-    LayoutMetrics.BorderX = LayoutMetrics.BorderY = 1;
-    ComputeLayout(&LayoutMetrics, client.right, client.bottom);
-    ChildPlace e = ChildRect(LayoutMetrics, CHILD_EDIT), s = ChildRect(LayoutMetrics, CHILD_SAMPLE);
-    EditWindow = CreateWindow("BenchCapturePane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, e.x, e.y, e.width, e.height,
-        MainWindow, nullptr, AppInstance, nullptr);
-    SampleWindow = CreateWindow("BenchCapturePane", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width, s.height,
-        MainWindow, nullptr, AppInstance, nullptr);
-    ShowWindow(MainWindow, SW_SHOWNORMAL);
-    Drain();
-}
-
-void Stop()
-{
-    DestroyWindow(MainWindow);
-    MainWindow = EditWindow = SampleWindow = 0;
+    StopEditor();
+    if (x11)
+        StartUserOn(x11);
+    else
+        StartHeadlessHost(&Driver, 1024, 768);
+    return StartPlacedEditor(300, 200, 400, 350);
 }
 
 // Samples at alternating places, so that each reads the screen anew (the grid drawn in
@@ -109,14 +61,13 @@ void Samples(benchmark::State& state)
         PresentAll();
     }
     EndCapture();
-    Drain();
+    HeadlessRunUntilIdle();
 }
 
 void BM_CaptureSampleHeadless(benchmark::State& state)
 {
-    Start(HeadlessStart());
+    if (!Start()) return state.SkipWithError("the editor did not start");
     Samples(state);
-    Stop();
 }
 BENCHMARK(BM_CaptureSampleHeadless);
 
@@ -127,9 +78,8 @@ void BM_CaptureSampleX11(benchmark::State& state)
         state.SkipWithError(b->why.c_str());
         return;
     }
-    Start(b->host);
+    if (!Start(b->host)) return state.SkipWithError("the editor did not start");
     Samples(state);
-    Stop();
 }
 BENCHMARK(BM_CaptureSampleX11);
 
@@ -142,20 +92,43 @@ HBITMAP BigPicture()
     return GdiCreateBitmapFromImage(image);
 }
 
-void SelectWholeGrid()
+POINT ScreenPoint(HWND window, int x, int y)
 {
-    EditorState.CurrentTool = IDT_SELECT;
-    EditorState.SelectionShown = 1;
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+// The whole grid selected as a user selects it, by a click on the select tool and a drag from
+// the first cell to the last, and the paste set to stretch, the Paste Options dialog's first
+// answer. False when the selection is not the whole grid.
+bool SelectWholeGrid()
+{
+    POINT tool = ScreenPoint(ToolTable[IDT_SELECT - IDT_LINE].window, 2, 2);
+    HeadlessClick(tool.x, tool.y);
+    int last = 32 * LayoutMetrics.CellSize - 1;
+    POINT from = ScreenPoint(EditWindow, 0, 0), to = ScreenPoint(EditWindow, last, last);
+    HeadlessMoveMouse(from.x, from.y);
+    HeadlessPressButton();
+    HeadlessMoveMouse(to.x, to.y);
+    HeadlessReleaseButton();
+    HeadlessRunUntilIdle();
     EditorState.PasteMode = 2;
-    SHORT side = (SHORT)(32 * LayoutMetrics.CellSize - 1);
-    SHORT band[4] = {0, 0, side, side};
-    std::copy(band, band + 4, EditorState.RubberBand);
+    SelectionCells cells = CurrentSelectionCells();
+    return SelectionExists() && cells.width == 32 && cells.height == 32;
+}
+
+// The editor started on the headless host with the whole grid selected.
+bool StartSelected(benchmark::State& state)
+{
+    if (Start() && SelectWholeGrid()) return true;
+    state.SkipWithError("the editor did not start with the whole grid selected");
+    return false;
 }
 
 void BM_PasteStretch1024x768(benchmark::State& state)
 {
-    Start(HeadlessStart());
-    SelectWholeGrid();
+    if (!StartSelected(state)) return;
     HBITMAP picture = BigPicture();
     HDC sample = GetDC(SampleWindow);
     HDC memory = CreateCompatibleDC(sample);
@@ -164,13 +137,12 @@ void BM_PasteStretch1024x768(benchmark::State& state)
     for (auto _ : state) {
         PasteCells(sample, memory, 1024, 768, cells);
         RepaintImage(false);
-        Drain();
+        HeadlessRunUntilIdle();
     }
     SelectObject(memory, old);
     DeleteDC(memory);
     ReleaseDC(SampleWindow, sample);
     DeleteObject(picture);
-    Stop();
 }
 BENCHMARK(BM_PasteStretch1024x768);
 
@@ -180,8 +152,7 @@ BENCHMARK(BM_PasteStretch1024x768);
 void PasteFromBytes(
     benchmark::State& state, const X11Bytes& bytes, bool (*decode)(const uint8_t*, size_t, long long, HostImage*))
 {
-    Start(HeadlessStart());
-    SelectWholeGrid();
+    if (!StartSelected(state)) return;
     SelectionCells cells = CurrentSelectionCells();
     HDC sample = GetDC(SampleWindow);
     for (auto _ : state) {
@@ -199,10 +170,9 @@ void PasteFromBytes(
         DeleteDC(memory);
         DeleteObject(picture);
         RepaintImage(false);
-        Drain();
+        HeadlessRunUntilIdle();
     }
     ReleaseDC(SampleWindow, sample);
-    Stop();
 }
 
 void BM_PasteStretch1024x768FromPng(benchmark::State& state, PictureKind kind)
@@ -302,19 +272,17 @@ void PressEnter() { HeadlessPressKey(VK_RETURN); }
 // The whole command: the clipboard opened, the dialog made, answered and gone, the paste.
 void BM_PasteCommandWithDialog(benchmark::State& state)
 {
-    Start(HeadlessStart());
+    if (!StartSelected(state)) return;
     HeadlessOtherProgramCopiesImage({1024, 768, std::vector<HostPixel>(1024 * 768, 0xFF0000)});
     OpenClipboard(MainWindow);
     GetClipboardData(CF_BITMAP);  // the picture is there before the first paste
     CloseClipboard();
     HeadlessSetIdleHook(PressEnter);
     for (auto _ : state) {
-        SelectWholeGrid();
         PasteClipboard(MainWindow);
-        Drain();
+        HeadlessRunUntilIdle();
     }
     HeadlessSetIdleHook(nullptr);
-    Stop();
 }
 BENCHMARK(BM_PasteCommandWithDialog);
 

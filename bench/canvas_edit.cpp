@@ -1,9 +1,9 @@
 // The edit window's budgets on the headless host: a pencil move at 400 x 350 from the input
 // event to the presented pixels, a rubber-band move (the preview erased and drawn again), a
 // shape's commit, and the grid's whole repaint at the largest cell size of 1920 x 1080.
+#include "bench/placed_editor.h"
 #include "canvas/canvas.h"
 #include "canvas/shapes.h"
-#include "harness/editor_start.h"
 #include "records/ids.h"
 #include "records/layout.h"
 
@@ -14,20 +14,13 @@ namespace {
 
 HostDriver Driver;
 
-// The editor started as WinMain starts it on a screen of 2000 x 1200, its main window then
-// brought to the given outer size; the run before it stopped first. False when it did not
-// start.
+// The editor started on a screen of 2000 x 1200, its main window at the given outer size;
+// the run before it stopped first. False when it did not start.
 bool Start(int width, int height)
 {
-    static ProgramFolder program;
     StopEditor();
     StartHeadlessHost(&Driver, 2000, 1200);
-    ResetEditorRun(program.Program().c_str(), program.folder.c_str());
-    AddEditorResources();
-    if (!BeginEditor()) return false;
-    ShowEditor();
-    MoveWindow(MainWindow, 0, 0, width, height, TRUE);
-    return HeadlessRunUntilIdle();
+    return StartPlacedEditor(0, 0, width, height);
 }
 
 void Use(int tool)

@@ -1,18 +1,15 @@
-// A pencil move on X11, measured as on the headless host: from the input event (a pointer
-// motion the X server makes, injected through its test extension over a connection of its
-// own) to the presented pixels (our present and a round trip to the server), at the scale
-// MORVANE_SCALE chooses (1 without it). Runs on a
-// private Xvfb when MORVANE_BENCH_XVFB=1, else on $DISPLAY; skips with a message when there
-// is neither, or when the server has no test extension.
+// A pencil move on X11 on the editor's own frame at 400 x 350, measured as on the headless
+// host: from the input event (a pointer motion the X server makes, injected through its test
+// extension over a connection of its own) to the presented pixels (our present and a round
+// trip to the server), at the scale MORVANE_SCALE chooses (1 without it). Runs on a private
+// Xvfb when MORVANE_BENCH_XVFB=1, else on $DISPLAY; skips with a message when there is
+// neither, or when the server has no test extension.
 //   MORVANE_BENCH_XVFB=1 build/bench/bench/bench_canvas_x11
 #include "bench/bench_display.h"
-#include "canvas/canvas.h"
+#include "bench/placed_editor.h"
 #include "image/image.h"
-#include "palette/tools.h"
-#include "records/ids.h"
 #include "records/layout.h"
 #include "records/state.h"
-#include "tests/support/edit_window_classes.h"
 #include "win/host/x11/x11.h"
 #include "win/windows.h"
 
@@ -67,22 +64,10 @@ struct Injector {
 };
 
 struct Bench {
-    XvfbServer server;
     Injector input;
     std::string why;
     bool ready = false;
 };
-
-LRESULT CALLBACK SampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    LockedBlock bits(WorkImage.bits), header(WorkImage.header);
-    SetDIBitsToDevice(dc, 0, 0, 32, 32, 0, 0, 0, 32, bits.bytes, (const BITMAPINFO*)header.bytes, DIB_RGB_COLORS);
-    EndPaint(window, &paint);
-    return 0;
-}
 
 // Dispatches what has come until done() holds; false after a second without it.
 template <class Done>
@@ -102,35 +87,24 @@ bool PumpUntil(Done done)
     return true;
 }
 
+// The X11 host, the injecting connection and the editor at (0, 0), started once; the pencil
+// is its current tool.
 Bench* Setup()
 {
     static std::unique_ptr<Bench> b;
     if (b) return b.get();
     b = std::make_unique<Bench>();
-    std::string name = BenchDisplay(b->server, &b->why);
-    if (name.empty()) return b.get();
-    const char* display = name.c_str();
-    if (!X11Start(display, &b->why) || !b->input.Open(display, &b->why)) return b.get();
-    KernelStartup("/tmp/morvane-bench/morvane", "/tmp");
-    CreateBlankImage();
-    RegisterEditWindowClasses("BenchMain", SampleProc, "BenchSample");
-    MainWindow = CreateWindow("BenchMain", "Morvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 350, nullptr, nullptr,
-        KernelProgramInstance(), nullptr);
-    RECT client;
-    GetClientRect(MainWindow, &client);
-    LayoutMetrics.BorderX = LayoutMetrics.BorderY = 1;
-    ComputeLayout(&LayoutMetrics, client.right, client.bottom);
-    ChildPlace e = ChildRect(LayoutMetrics, CHILD_EDIT), s = ChildRect(LayoutMetrics, CHILD_SAMPLE);
-    EditWindow = CreateWindow("OrvEdit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, e.x, e.y, e.width, e.height, MainWindow,
-        nullptr, KernelProgramInstance(), nullptr);
-    SampleWindow = CreateWindow("BenchSample", "", WS_CHILD | WS_VISIBLE | WS_BORDER, s.x, s.y, s.width, s.height,
-        MainWindow, nullptr, KernelProgramInstance(), nullptr);
-    ToolTable[2].flags = TF_SELECTED | TF_LINEWIDTH | TF_WIDTHCURSOR;
-    EditorState.CurrentTool = IDT_PENCIL;
-    EditorState.SelectedSlot = 2;
-    EditorState.LeftBrush = CreateSolidBrush(ColorTable[0]);
-    ShowWindow(MainWindow, SW_SHOWNORMAL);
-    UpdateWindow(MainWindow);
+    X11Bench* x11 = X11Setup();
+    if (!x11->host) {
+        b->why = x11->why;
+        return b.get();
+    }
+    if (!b->input.Open(x11->display.c_str(), &b->why)) return b.get();
+    StartUserOn(x11->host);
+    if (!StartPlacedEditor(0, 0, 400, 350)) {
+        b->why = "the editor did not start";
+        return b.get();
+    }
     PumpUntil([] { return false; });  // a second for the window to be mapped and drawn
     b->ready = true;
     return b.get();

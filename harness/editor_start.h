@@ -1,6 +1,6 @@
 // The editor started in process as WinMain starts it, for tests, benchmarks and probes that
 // start it more than once in one process, in steps that each may time or act between: a
-// fresh headless host and USER, the program's records as before WinMain, its resources,
+// fresh host and USER, the program's records as before WinMain, its resources,
 // RegisterClasses and InitInstance, the window shown; and the stop that frees the run.
 #pragma once
 
@@ -46,6 +46,13 @@ struct ProgramFolder {
     std::string Program() const { return (folder / "morvane").string(); }
 };
 
+// The host given, already started (the X11 host, once for a process), and a fresh USER on it.
+inline void StartUserOn(const HostDriver* host)
+{
+    SetHost(host);
+    UserReset();
+}
+
 // A fresh headless host with a screen of that size, run through the copy of its driver
 // given (whose hooks the caller may then replace), and a fresh USER.
 inline void StartHeadlessHost(HostDriver* driver, int screenWidth, int screenHeight)
@@ -54,8 +61,7 @@ inline void StartHeadlessHost(HostDriver* driver, int screenWidth, int screenHei
     options.screenWidth = screenWidth;
     options.screenHeight = screenHeight;
     *driver = *HeadlessStart(options);
-    SetHost(driver);
-    UserReset();
+    StartUserOn(driver);
 }
 
 // The program-wide records as they are before WinMain: no windows, the tool table empty,
