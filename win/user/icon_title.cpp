@@ -19,7 +19,7 @@ HostImage IconTitleImage(const std::string& text, bool active)
     HostImage image;
     if (text.empty()) return image;
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    HFONT font = CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
         DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     const int most = GetSystemMetrics(SM_CXICONSPACING) - 2 * kPadX;
     RECT measured{0, 0, most, 0};
