@@ -132,7 +132,7 @@ Module.web = (function () {
     if (!e.isPrimary) return;
     canvas.setPointerCapture(e.pointerId);
     keys.focus({preventScroll: true});
-    if (e.pointerType !== 'mouse' && e.button === 0) touchStart(e);
+    if ((e.pointerType === 'touch' || e.pointerType === 'pen') && e.button === 0) touchStart(e);
     else pointer(2, e);
     e.preventDefault();
   });
