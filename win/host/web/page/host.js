@@ -96,7 +96,7 @@ Module.web = (function () {
   // in the right colour); moved or lifted sooner it is the left button, pressed where it
   // touched. Until then nothing is pressed.
   const holdMs = 500, holdSlop = 8;  // CSS pixels the contact may wander and still be held
-  let touching = null;  // {id, x, y, clientX, clientY, modifiers, button (0 while undecided), timer}
+  let touching = null;  // {id, x, y, clientX, clientY, modifiers, button (0 while undecided), timer, last}
   function touchPress(t, button, time) {
     t.button = button;
     clearTimeout(t.timer);
@@ -104,16 +104,17 @@ Module.web = (function () {
     push([2, t.x, t.y, button, 0, 0, t.modifiers, button === 3 ? 4 : 1, time]);
   }
   function touchStart(e) {
+    if (touching) clearTimeout(touching.timer);  // one the browser never ended
     const [x, y] = at(e);
-    touching = {id: e.pointerId, x, y, clientX: e.clientX, clientY: e.clientY, modifiers: modifiers(e), button: 0};
+    touching = {id: e.pointerId, x, y, clientX: e.clientX, clientY: e.clientY, modifiers: modifiers(e), button: 0, last: [x, y]};
     const t = touching;
-    t.timer = setTimeout(function () { if (!t.button) touchPress(t, 3, now()); }, holdMs);
+    t.timer = setTimeout(function () { if (touching === t && !t.button) touchPress(t, 3, now()); }, holdMs);
   }
   function touchMove(e) {
     const t = touching;
     if (!t.button && Math.hypot(e.clientX - t.clientX, e.clientY - t.clientY) <= holdSlop) return;
     if (!t.button) touchPress(t, 1, now(e));
-    const [x, y] = at(e);
+    const [x, y] = t.last = at(e);
     push([1, x, y, 0, 0, 0, modifiers(e), t.button === 3 ? 4 : 1, now(e)]);
   }
   function touchEnd(e, cancelled) {
@@ -121,7 +122,7 @@ Module.web = (function () {
     touching = null;
     if (!t.button && cancelled) { clearTimeout(t.timer); return; }
     if (!t.button) touchPress(t, 1, now(e));
-    const [x, y] = at(e);
+    const [x, y] = cancelled ? t.last : at(e);  // a cancelled contact says no place: its last
     push([3, x, y, t.button, 0, 0, modifiers(e), 0, now(e)]);
   }
   function held(e) { return touching && touching.id === e.pointerId; }
