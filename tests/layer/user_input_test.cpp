@@ -469,7 +469,7 @@ TEST_F(UserInput, CursorsFromPlanesAndShowCursorReachTheHost)
     EXPECT_FALSE(DestroyCursor(c));
     EXPECT_EQ(CreateCursor(nullptr, 0, 0, 0, 16, andPlane, xorPlane), nullptr);
     for (LPCSTR id : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZE, IDC_ICON, IDC_SIZENWSE,
-             IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS}) {
+             IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_HAND}) {
         HCURSOR s = SystemCursor(id);
         ASSERT_TRUE(s);
         EXPECT_EQ(SystemCursor(id), s);  // made once

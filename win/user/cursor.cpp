@@ -131,6 +131,23 @@ HostCursor IconBox()
     return p.c;
 }
 
+// The pointing hand the help viewer shows over a link, its hot spot at the fingertip.
+// clang-format off
+const char* const kHand[] = {
+    "....##..........", "...#oo#.........", "...#oo#.........", "...#oo#.........", "...#oo###.......",
+    "...#oo#oo###....", "...#oo#oo#oo##..", ".###oo#oo#oo#o#.", "#oo#oooooooooo#.", "#ooooooooooooo#.",
+    ".#oooooooooooo#.", "..#ooooooooooo#.", "..#oooooooooo#..", "...#ooooooooo#..", "...#ooooooooo#..",
+    "....#ooooooo#...", "....#########...",
+};
+// clang-format on
+
+HostCursor Hand()
+{
+    Painter p(4, 0);
+    p.Rows(kHand, (int)(sizeof kHand / sizeof kHand[0]));
+    return p.c;
+}
+
 struct SystemCursorRow {
     int id;
     HostCursor (*make)();
@@ -141,7 +158,7 @@ const SystemCursorRow kSystemCursors[] = {
     {32512, Arrow}, {32513, IBeam},   {32514, Hourglass},
     {32515, Cross}, {32516, UpArrow}, {32640, SizeAll},
     {32641, IconBox}, {32642, [] { return Sizing(1, 1); }}, {32643, [] { return Sizing(1, -1); }},
-    {32644, [] { return Sizing(1, 0); }}, {32645, [] { return Sizing(0, 1); }},
+    {32644, [] { return Sizing(1, 0); }}, {32645, [] { return Sizing(0, 1); }}, {32649, Hand},
 };
 // clang-format on
 

@@ -267,6 +267,30 @@ void KeyDown(HWND window, WPARAM vk)
     }
 }
 
+// The topic a link under a point of the client area names, or "" where there is none.
+std::string LinkAt(HWND window, POINT p)
+{
+    HDC dc = GetDC(window);
+    SelectObject(dc, (HGDIOBJ)BodyFont());
+    int height = LineHeight(dc);
+    RECT area = TextArea(window);
+    int line = TheViewer().scroll + (p.y - area.top - 4) / height;
+    std::string target;
+    if (p.y >= area.top + 4 && p.x < area.right && line < static_cast<int>(TheViewer().lines.size())) {
+        const std::vector<HelpLinePiece>& pieces = TheViewer().lines[line].pieces;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const HelpLinePiece& piece = pieces[i];
+            int x = area.left + kMargin + piece.x;
+            int w = LOWORD(GetTextExtent(dc, piece.text.c_str(), static_cast<int>(piece.text.size())));
+            // A link reaches over the blanks between its words, as its underline does.
+            if (i + 1 < pieces.size() && pieces[i + 1].link == piece.link) w = pieces[i + 1].x - piece.x;
+            if (!piece.link.empty() && p.x >= x && p.x < x + w) target = piece.link;
+        }
+    }
+    ReleaseDC(window, dc);
+    return target;
+}
+
 void Click(HWND window, LPARAM lParam)
 {
     POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -281,21 +305,19 @@ void Click(HWND window, LPARAM lParam)
         return;
     }
     if (part == 2 || part == 3) return ScrollTo(window, TheViewer().scroll + (part == 2 ? -page : page));
-    HDC dc = GetDC(window);
-    SelectObject(dc, (HGDIOBJ)BodyFont());
-    int height = LineHeight(dc);
-    RECT area = TextArea(window);
-    int line = TheViewer().scroll + (p.y - area.top - 4) / height;
-    std::string target;
-    if (p.y >= area.top + 4 && line < static_cast<int>(TheViewer().lines.size())) {
-        for (const HelpLinePiece& piece : TheViewer().lines[line].pieces) {
-            int x = area.left + kMargin + piece.x;
-            int w = LOWORD(GetTextExtent(dc, piece.text.c_str(), static_cast<int>(piece.text.size())));
-            if (!piece.link.empty() && p.x >= x && p.x < x + w) target = piece.link;
-        }
-    }
-    ReleaseDC(window, dc);
+    std::string target = LinkAt(window, p);
     if (!target.empty()) Follow(window, target);
+}
+
+// Over a link the pointer is a hand, as a jump in a help window shows it.
+bool SetLinkCursor(HWND window, int hit)
+{
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    if (hit != HTCLIENT || LinkAt(window, p).empty()) return false;
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    return true;
 }
 
 LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -308,6 +330,9 @@ LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         Refresh(window);
         return 0;
     case WM_KEYDOWN: KeyDown(window, wParam); return 0;
+    case WM_SETCURSOR:
+        if ((HWND)wParam == window && SetLinkCursor(window, (SHORT)LOWORD(lParam))) return TRUE;
+        return DefWindowProc(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
         SetFocus(window);
         Click(window, lParam);

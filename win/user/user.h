@@ -462,6 +462,7 @@
 #define IDC_SIZENESW MAKEINTRESOURCE(32643)
 #define IDC_SIZEWE MAKEINTRESOURCE(32644)
 #define IDC_SIZENS MAKEINTRESOURCE(32645)
+#define IDC_HAND MAKEINTRESOURCE(32649)  // the help viewer's pointer over a link
 
 // ---- Clipboard formats -------------------------------------------------------------------
 
