@@ -206,6 +206,9 @@ test('a finger or a pen held still for half a second is the right button; the on
   assert.deepEqual(await keyboard(), ['none', true]);
   await page.run([['key', 'Alt+F'], ['key', 'A']]);
   assert.deepEqual(await keyboard(), ['text', true], 'Save As\'s name field has the focus');
+  const field = await page.tab.evaluate(() => Module.web.caretAt());
+  await page.touch([[[field.left, field.top + 2]], []]);  // a tap on the field
+  assert.deepEqual(await keyboard(), ['text', true], 'a tap on the field keeps it for the keyboard');
   await page.run([['key', 'Escape']]);
   assert.deepEqual(await keyboard(), ['none', true]);
   const blue = await page.screenPixel(...COLOUR.blue), black = await page.screenPixel(...COLOUR.black);

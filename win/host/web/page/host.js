@@ -132,8 +132,11 @@ Module.web = (function () {
   canvas.addEventListener('pointerdown', function (e) {
     if (!e.isPrimary) return;
     canvas.setPointerCapture(e.pointerId);
+    const contact = e.pointerType === 'touch' || e.pointerType === 'pen';
+    // A touch while a field has the focus brings back an on-screen keyboard put away meanwhile.
+    if (contact && caretAt) keys.blur();
     keys.focus({preventScroll: true});
-    if ((e.pointerType === 'touch' || e.pointerType === 'pen') && e.button === 0) touchStart(e);
+    if (contact && e.button === 0) touchStart(e);
     else pointer(2, e);
     e.preventDefault();
   });
