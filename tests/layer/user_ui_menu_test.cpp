@@ -24,6 +24,8 @@ const ACCEL kAccel[] = {{FVIRTKEY | FALT, VK_BACK, 20}, {FVIRTKEY | FCONTROL, VK
 
 std::vector<std::string> g_log;
 bool g_emptyOnInit = false;  // the program empties each pop-up as it opens
+HWND g_activateOnPopup = nullptr;  // a window activated as soon as a pop-up opens
+constexpr UINT kActivateOther = WM_USER + 1;
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -33,7 +35,9 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITMENUPOPUP:
         std::snprintf(line, sizeof line, "popup %d", LOWORD(lParam)), g_log.push_back(line);
         while (g_emptyOnInit && DeleteMenu(reinterpret_cast<HMENU>(wParam), 0, MF_BYPOSITION)) {}
+        if (g_activateOnPopup) PostMessage(window, kActivateOther, 0, 0);
         break;
+    case kActivateOther: SetActiveWindow(g_activateOnPopup); return 0;
     case WM_COMMAND:
         std::snprintf(line, sizeof line, "command %d %d", static_cast<int>(wParam), HIWORD(lParam)),
             g_log.push_back(line);
@@ -61,6 +65,7 @@ struct MenuTest : UiFixture {
         RunUntilIdle();
         g_log.clear();
         g_emptyOnInit = false;
+        g_activateOnPopup = nullptr;
     }
     // The centre of a bar item on the screen.
     POINT BarItem(int index)
@@ -247,6 +252,24 @@ TEST_F(MenuTest, SetMenuChangesTheClientArea)
 }  // namespace
 
 namespace {
+
+// Another window taking the activation closes the menu: the Enter that follows chooses nothing.
+TEST_F(MenuTest, AMenuClosesWhenItsWindowLosesTheActivation)
+{
+    HWND other = CreateWindow(
+        "MenuFrame", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(frame);
+    RunUntilIdle();
+    g_log.clear();
+    g_activateOnPopup = other;
+    PushChord(HostAlt, 'F', 'f');  // opens File on New
+    PushKey(VK_RETURN, '\r');
+    RunUntilIdle();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init", "popup 0"}));
+    EXPECT_EQ(CurrentMenuTracking(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
 
 // A mode that holds the mouse (a screen capture) keeps it through a menu opened by keyboard
 // and closed again; without one, the menu's own capture ends with the menu.

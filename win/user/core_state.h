@@ -218,6 +218,8 @@ int RunSystemMenu(Window* w, bool byMouse);
 // room below; opened from the keyboard, its first item shows lit. Returns the arrow that left
 // it, or 0.
 int TrackSystemMenuPopup(HMENU menu, const RECT& box, HWND owner, bool byKeyboard);
+// A window that loses the activation closes the menu it shows, choosing nothing.
+void CancelMenuTrackingOf(HWND window);
 // Carries the keyboard between the menu bar and the system menu for as long as Left and Right
 // leave one past its end: direction is the arrow that left the last.
 void CrossMenus(HWND window, int direction, bool toSystemMenu);

@@ -408,6 +408,7 @@ void ActivateWindow(HWND hwnd, int how)
     UpdateIconTitle(WindowFromHandle(old));
     UpdateIconTitle(WindowFromHandle(hwnd));
     if (old && IsWindow(old)) {
+        CancelMenuTrackingOf(old);
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(0, IsIconic(old)));
     }

@@ -315,6 +315,13 @@ bool Begin(MenuTracking& t, HWND window)
 
 const MenuTracking* CurrentMenuTracking() { return g_tracking; }
 
+void CancelMenuTrackingOf(HWND window)
+{
+    if (!g_tracking || !window || g_tracking->owner != window || g_tracking->done) return;
+    g_tracking->done = true;
+    PostMessage(window, WM_NULL, 0, 0);  // the loop is waiting for input: this wakes it
+}
+
 void MenuBarMouse(HWND window, POINT screen)
 {
     MenuTracking t;
