@@ -26,7 +26,7 @@ test_packages=(
 # ... what building the web page needs (scripts/web.sh): Emscripten, and Debian's source
 # packages of the libraries, which apt-get source fetches and dpkg-source unpacks; and the
 # browser and Node.js its tests run in.
-web_packages=(emscripten dpkg-dev fonts-wine cmake python3)
+web_packages=(emscripten dpkg-dev fonts-wine fonts-unifont cmake python3)
 web_test_packages=(chromium nodejs)
 # ... and what scripts/package.sh and scripts/package_test.sh add.
 package_packages=(dpkg-dev debhelper fakeroot lintian debootstrap)

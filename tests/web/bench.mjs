@@ -1,6 +1,7 @@
 // The web page's budgets, measured in the same browser as its tests: the compressed size of
 // everything the page loads, the time from the page's start to the editor's first picture,
-// and a pencil move from the pointer event to the canvas's pixels (the median of many).
+// and a pencil move from the pointer event to the canvas's pixels (the median of many); and
+// the compressed size of GNU Unifont's face, which the page fetches only when text needs it.
 // Prints the figures; with MORVANE_WEB_BENCH_CSV also writes them where scripts/bench.sh
 // holds them to bench/budgets.tsv.
 import {test} from 'node:test';
@@ -22,6 +23,7 @@ test('the page measures its size, its start and a pencil move', async () => {
     const page = await startPage([640, 480]);
     loads.push(await page.tab.evaluate(() => Module.web.firstPictureAt()));
     if (run === 0) {
+      assert.ok(!page.sent.files.includes('unifont.otf'), 'the page loaded GNU Unifont at its start');
       compressed = [...new Set(page.sent.files)].reduce((sum, f) =>
         sum + zlib.gzipSync(fs.readFileSync(path.join(shared.page, f)), {level: 9}).length, 0);
       await page.run([['click', 152, 70]]);
@@ -45,9 +47,12 @@ test('the page measures its size, its start and a pencil move', async () => {
     }
     await page.close();
   }
-  const figures = {compressed_kb: compressed / 1024, first_picture_ms: median(loads), pencil_move_ms: pencil};
+  const supplement = zlib.gzipSync(fs.readFileSync(path.join(shared.page, 'unifont.otf')), {level: 9}).length;
+  const figures = {compressed_kb: compressed / 1024, first_picture_ms: median(loads), pencil_move_ms: pencil,
+    supplement_kb: supplement / 1024};
   console.log(`web page: ${figures.compressed_kb.toFixed(1)} KB compressed, first picture ${figures.first_picture_ms.toFixed(1)} ms ` +
-    `(median of ${loads.length} loads), pencil move ${figures.pencil_move_ms.toFixed(2)} ms (median)`);
+    `(median of ${loads.length} loads), pencil move ${figures.pencil_move_ms.toFixed(2)} ms (median), ` +
+    `GNU Unifont on demand ${figures.supplement_kb.toFixed(1)} KB compressed`);
   if (process.env.MORVANE_WEB_BENCH_CSV) {
     fs.writeFileSync(process.env.MORVANE_WEB_BENCH_CSV, 'name,' + Object.keys(figures).join(',') + '\n' +
       'WebPage,' + Object.values(figures).map((v) => v.toFixed(3)).join(',') + '\n');

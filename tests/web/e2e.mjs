@@ -52,15 +52,16 @@ function sessionLines(steps) {
   return lines;
 }
 
-// The headless editor given the same steps: its screenshots and files, in a folder of its own.
-function headless(name, steps) {
+// The headless editor given the same steps: its screenshots and files, in a folder of its own
+// (with home, that folder is its home drive too, as the page's drive is both).
+function headless(name, steps, home) {
   const dir = fs.mkdtempSync(path.join(shared.tmp, name + '-'));
   const script = ['desktop fill 008080', ...sessionLines(steps)].join('\n') + '\n';
   fs.writeFileSync(path.join(dir, 'steps.session'), script);
   fs.copyFileSync(path.join(shared.binary, 'morvanik.hlp'), path.join(dir, 'morvanik.hlp'));
   fs.copyFileSync(path.join(shared.binary, 'morvane'), path.join(dir, 'morvane'));
   fs.chmodSync(path.join(dir, 'morvane'), 0o755);
-  execFileSync(path.join(dir, 'morvane'), ['--screen', SCREEN.join('x'), '--session', 'steps.session'], {cwd: dir, stdio: 'pipe'});
+  execFileSync(path.join(dir, 'morvane'), ['--screen', SCREEN.join('x'), '--session', 'steps.session'], {cwd: dir, stdio: 'pipe', env: home ? {...process.env, HOME: dir} : process.env});
   return dir;
 }
 
@@ -146,6 +147,55 @@ test('on a Cyrillic layout Alt and a key open its menu; names outside Windows-12
   await page.run([['key', 'End'], ['key', 'Ctrl+V'], ['key', 'Enter']]);
   assert.equal(await page.title(), 'Morvane - жук中é-пчела.ico');
   assert.equal((await page.driveFile('жук中é-пчела.ico')).length, 766);
+});
+
+// A name in Cyrillic and Chinese, saved and then listed in the Open dialog: its characters
+// are GNU Unifont's, which the page fetches at the first of them.
+const namedSession = [['key', 'Alt+F'], ['key', 'A'], ['layout', 'привет图标'], ['key', 'Enter'], ['key', 'Alt+F'], ['key', 'O']];
+
+async function runNamed(fresh) {
+  for (const [kind, ...a] of namedSession) {
+    if (kind === 'layout') await fresh.typeOnLayout(a[0], 'KeyG');
+    else await fresh.run([[kind, ...a]]);
+  }
+}
+
+test('a name outside Windows-1252 shows in the caption and the Open dialog\'s list as on the headless host once the page has fetched GNU Unifont', async () => {
+  const fresh = await startPage(SCREEN);
+  try {
+    await runNamed(fresh);
+    await fresh.tab.waitForFunction(() => Module.web.supplement() !== 'loading', {timeout: 10000});
+    assert.equal(await fresh.tab.evaluate(() => Module.web.supplement()), 'loaded', await fresh.notice());
+    await fresh.run([]);
+    assert.equal(await fresh.title(), 'Morvane - привет图标.ico');
+    assert.equal(fresh.sent.files.filter((f) => f === 'unifont.otf').length, 1, 'the face was not fetched once');
+    const dir = headless('named', [...namedSession.map(([kind, ...a]) => kind === 'layout' ? ['type', ...a] : [kind, ...a]),
+      ['shot', 'named.png']], true);
+    assert.equal(await fresh.compareScreen(fs.readFileSync(path.join(dir, 'named.png'))), 'same');
+    assert.deepEqual(fresh.errors, []);
+  } finally {
+    await fresh.close();
+  }
+});
+
+test('when GNU Unifont cannot be fetched the page says so on its bar, and the name is still saved and shown with the faces\' default glyph', async () => {
+  const fresh = await startPage(SCREEN);
+  try {
+    await fresh.tab.setRequestInterception(true);
+    fresh.tab.on('request', (r) => r.url().endsWith('/unifont.otf') ? r.respond({status: 404, body: ''}) : r.continue());
+    await runNamed(fresh);
+    await fresh.tab.waitForFunction(() => Module.web.supplement() !== 'loading', {timeout: 10000});
+    assert.equal(await fresh.tab.evaluate(() => Module.web.supplement()), 'failed');
+    assert.match(await fresh.notice(), /^The page could not load the font for names outside Windows-1252 \(unifont\.otf\): the server answered 404/);
+    assert.equal(await fresh.title(), 'Morvane - привет图标.ico');
+    assert.equal((await fresh.driveFile('привет图标.ico')).length, 766);
+    const dir = headless('unnamed', [...namedSession.map(([kind, ...a]) => kind === 'layout' ? ['type', ...a] : [kind, ...a]),
+      ['shot', 'named.png']], true);
+    assert.notEqual(await fresh.compareScreen(fs.readFileSync(path.join(dir, 'named.png'))), 'same', 'the names drew without the face');
+    assert.deepEqual(fresh.errors, []);
+  } finally {
+    await fresh.close();
+  }
 });
 
 test('the minimise button leaves an icon with the window\'s title under it on the desktop: a click on either opens the system menu above it, a double click restores the window', async () => {

@@ -19,7 +19,7 @@ export const shared = {
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.txt': 'text/plain',
+  '.data': 'application/octet-stream', '.txt': 'text/plain', '.otf': 'font/otf',
 };
 
 // Serves the page's folder as any static web server would, and counts what it sent.

@@ -403,7 +403,8 @@ void LoadGlyph(FT_Face face, FT_UInt index, bool bitmapFace, bool emboldened, Gd
 
 // The supplement: GNU Unifont draws every character of the Basic Multilingual Plane, and its
 // upper file those of the planes above (emoji among them), as 16-pixel bitmaps. Its files are
-// opened at the first character past Windows-1252, at the known paths or through fontconfig.
+// opened at the first character past Windows-1252, at the known paths or through fontconfig;
+// when none opens, the host is told, for a host that can fetch them.
 struct Supplement {
     unsigned generation = 0;
     std::vector<FT_Face> faces;
@@ -435,6 +436,7 @@ Supplement& SupplementFaces()
         FT_Set_Pixel_Sizes(face, 0, 16);
         supplement.faces.push_back(face);
     }
+    if (supplement.faces.empty() && HasHost() && Host().WantFonts) Host().WantFonts();
     return supplement;
 }
 
@@ -468,7 +470,8 @@ const GdiGlyph& FontCharGlyph(GdiFontFace* font, char32_t code)
 {
     int byte = Cp1252ByteOf(code);
     const TEXTMETRIC& tm = font->tm;
-    if (byte >= 0 && (!font->byteCodes || (byte >= tm.tmFirstChar && byte <= tm.tmLastChar))) return FontGlyph(font, (unsigned char)byte);
+    if (byte >= 0 && (!font->byteCodes || (byte >= tm.tmFirstChar && byte <= tm.tmLastChar)))
+        return FontGlyph(font, (unsigned char)byte);
     if (!font->byteCodes) {
         GdiGlyph& g = font->wide[code];
         FT_Face face = static_cast<FT_Face>(font->ftFace);
@@ -494,6 +497,12 @@ GdiFontFace* DcFontFace(DeviceContext* dc)
         o->faceGeneration = Paths().generation;
     }
     return o->face.get();
+}
+
+void GdiFontsChanged()
+{
+    Paths().generation++;
+    Realised().clear();
 }
 
 void GdiSetFontPaths(const std::string& bitmapFontDir, const std::string& fallbackFile)

@@ -428,3 +428,5 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx);
 // count -1: the text ends at its NUL. Returns the height of the text drawn (or measured).
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
+// Font files have arrived since fonts were realised: each is realised again at its next use.
+void GdiFontsChanged();

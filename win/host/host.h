@@ -77,10 +77,11 @@ enum class HostEventType {
     Activated,     // the surface got the input focus
     Deactivated,
     ClipboardChanged,
-    DragOver,    // another program drags files over a surface: x, y, files; answered with AnswerDrop
-    Drop,        // they are dropped there (after an accepting answer): x, y, files
-    Quit,        // the host ends the session (display lost, script finished)
-    EndSession,  // asked from outside to end the session, as a session manager asks (SIGTERM)
+    DragOver,      // another program drags files over a surface: x, y, files; answered with AnswerDrop
+    Drop,          // they are dropped there (after an accepting answer): x, y, files
+    Quit,          // the host ends the session (display lost, script finished)
+    EndSession,    // asked from outside to end the session, as a session manager asks (SIGTERM)
+    FontsChanged,  // a face the host lacked (see WantFonts) is now in place: text is drawn again
 };
 
 enum HostModifier : unsigned { HostShift = 1, HostControl = 2, HostAlt = 4 };
@@ -163,6 +164,10 @@ struct HostDriver {
     // title or its activation changes while it is (a host that draws no icons may leave this
     // null).
     void (*SetIconTitle)(HostSurface surface, const HostImage& title);
+    // Text wanted the supplement's face (GNU Unifont, for characters the bitmap faces lack)
+    // and its files are not there. A host that can fetch them starts that (once) and sends
+    // FontsChanged when they are in place; null where the faces are installed.
+    void (*WantFonts)();
 };
 
 // Ours, for the end of a session asked from outside the display (a signal): safe to call

@@ -297,6 +297,27 @@ void IconMenuEvent(HWND hwnd, const HostEvent& e, std::deque<MSG>* out)
     if (IsWindow(hwnd)) out->push_back({hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ', e.time, User().pointer});
 }
 
+// A face has arrived that text lacked: every window, its frame, its controls and a
+// minimised one's icon title, is drawn again with it.
+BOOL CALLBACK InvalidateChild(HWND child, LPARAM)
+{
+    InvalidateRect(child, nullptr, TRUE);
+    return TRUE;
+}
+
+void FontsChanged()
+{
+    GdiFontsChanged();
+    for (HWND top : TopLevelWindows()) {
+        Window* w = WindowFromHandle(top);
+        if (!w) continue;
+        w->frameDirty = true;
+        InvalidateRect(top, nullptr, TRUE);
+        EnumChildWindows(top, InvalidateChild, 0);
+        UpdateIconTitle(w);
+    }
+}
+
 }  // namespace
 
 HWND WindowOfSurface(HostSurface s)
@@ -349,6 +370,7 @@ void ProcessInputEvent(const HostEvent& e, std::deque<MSG>* out)
     case HostEventType::Drop: DropEvent(e, out); break;
     case HostEventType::Quit: PostQuitMessage(0); break;
     case HostEventType::EndSession: User().endSessionAsked = true; break;
+    case HostEventType::FontsChanged: FontsChanged(); break;
     case HostEventType::None: break;
     }
 }

@@ -37,6 +37,7 @@ const HostDriver webDriver = {
     nullptr,  // AnswerDrop: the page's drops are files copied onto the drive (input.cpp)
     WebSetTextCaret,
     WebSetIconTitle,
+    WebWantFonts,
 };
 
 }  // namespace

@@ -13,7 +13,20 @@
 namespace {
 
 // The kinds of record the page queues, and their fields.
-enum PageInput { PageMove = 1, PageDown, PageUp, PageKeyDown, PageKeyUp, PageResize, PageFocus, PageBlur, PageClipboard, PageClosing, PageDrop };
+enum PageInput {
+    PageMove = 1,
+    PageDown,
+    PageUp,
+    PageKeyDown,
+    PageKeyUp,
+    PageResize,
+    PageFocus,
+    PageBlur,
+    PageClipboard,
+    PageClosing,
+    PageDrop,
+    PageFonts
+};
 enum PageField { FKind, FX, FY, FButton, FVk, FCh, FModifiers, FButtons, FTime, FRepeat, FFields };
 
 constexpr uint32_t kIconDoubleClickMs = 500;
@@ -65,7 +78,8 @@ bool IconButtonEvent(const HostEvent& e)
         if (!iconButton.surface || e.buttons) return false;
         IconButton press = iconButton;
         iconButton = {};
-        if (press.menu && IconAt(e.x, e.y) == press.surface) QueueIconEvent(press.surface, HostEventType::SystemMenu, e.time);
+        if (press.menu && IconAt(e.x, e.y) == press.surface)
+            QueueIconEvent(press.surface, HostEventType::SystemMenu, e.time);
         return !w.grab;
     }
     HostSurface icon = IconAt(e.x, e.y);
@@ -84,7 +98,8 @@ HostSurface FocusSurface()
 {
     auto& list = Web().surfaces;
     for (auto s = list.rbegin(); s != list.rend(); ++s)
-        if (s->state != HostShowState::Hidden && s->state != HostShowState::Minimized && s->desc.kind != HostSurfaceKind::Popup)
+        if (s->state != HostShowState::Hidden && s->state != HostShowState::Minimized &&
+            s->desc.kind != HostSurfaceKind::Popup)
             return s->id;
     return 0;
 }
@@ -136,7 +151,7 @@ bool Translate(const int* f, HostEvent* e)
         w.pointerX = f[FX];
         w.pointerY = f[FY];
         w.buttons = (unsigned)f[FButtons];
-        e->type = f[FKind] == PageMove ? HostEventType::MouseMove
+        e->type = f[FKind] == PageMove   ? HostEventType::MouseMove
                   : f[FKind] == PageDown ? HostEventType::ButtonDown
                                          : HostEventType::ButtonUp;
         e->button = f[FButton];
@@ -159,6 +174,7 @@ bool Translate(const int* f, HostEvent* e)
         e->surface = MainSurface();
         return e->surface != 0;
     case PageDrop: return DroppedFiles(e);
+    case PageFonts: e->type = HostEventType::FontsChanged; return true;
     case PageClipboard:
         w.clipboardMayHaveImage = true;
         e->type = HostEventType::ClipboardChanged;
@@ -179,9 +195,8 @@ EM_JS(int, WebTakeInput, (int* fields, int count), { return Module.web.take(fiel
 // The page wakes the program from inside the handler of the event that brought input, so
 // that what the input does is done before the handler returns (a closing page runs no later
 // task).
-EM_JS(int, WebWaitForInput, (int timeoutMs), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.web.wait(timeoutMs, wakeUp); });
-});
+EM_JS(int, WebWaitForInput, (int timeoutMs),
+    { return Asyncify.handleSleep(function(wakeUp) { Module.web.wait(timeoutMs, wakeUp); }); });
 EM_JS(double, WebNow, (), { return performance.now(); });
 
 bool WebNextEvent(HostEvent* event, int timeoutMs)

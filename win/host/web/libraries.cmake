@@ -2,7 +2,9 @@
 # scripts/web.sh unpacks (apt-get source) into MORVANE_WEB_SOURCES. Only what the program
 # uses is built: inflate and deflate, PNG reading and writing, libdeflate's raw inflate and
 # CRC-32 (the small PNG reader's), and FreeType's base with the
-# Windows bitmap font driver alone (the page bundles those faces and nothing else).
+# Windows bitmap font driver (the page bundles those faces) and what GNU Unifont's OpenType
+# file needs (SFNT, CFF and its PostScript helpers, the monochrome rasteriser): the page
+# fetches that face when text first needs it.
 enable_language(C)
 set(MORVANE_WEB_SOURCES "" CACHE PATH "The unpacked Debian sources of zlib, libpng1.6, libdeflate and freetype")
 
@@ -49,16 +51,33 @@ add_library(web_deflate STATIC
 target_include_directories(web_deflate SYSTEM PUBLIC ${deflate_dir})
 target_compile_options(web_deflate PRIVATE ${web_library_options})
 
-# FreeType's module list: the Windows FNT driver only.
+# FreeType's module list, in the order of its own.
 set(ft_config_dir ${CMAKE_BINARY_DIR}/web-freetype)
-file(WRITE ${ft_config_dir}/web_ftmodule.h "FT_USE_MODULE( FT_Driver_ClassRec, winfnt_driver_class )\n")
+file(WRITE ${ft_config_dir}/web_ftmodule.h
+  "FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )\n"
+  "FT_USE_MODULE( FT_Driver_ClassRec, winfnt_driver_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, psaux_module_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, pshinter_module_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, sfnt_module_class )\n"
+  "FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )\n")
+# FreeType's own options, less what the page's faces never use (compressed WOFF, Mac and SVG
+# faces, colour layers, variations, glyph names), which would only make the start heavier.
+file(WRITE ${ft_config_dir}/web_ftoption.h
+  "#include <freetype/config/ftoption.h>\n"
+  "#undef FT_CONFIG_OPTION_USE_ZLIB\n#undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST\n#undef FT_CONFIG_OPTION_MAC_FONTS\n"
+  "#undef FT_CONFIG_OPTION_INCREMENTAL\n#undef FT_CONFIG_OPTION_SVG\n#undef TT_CONFIG_OPTION_COLOR_LAYERS\n"
+  "#undef TT_CONFIG_OPTION_GX_VAR_SUPPORT\n#undef TT_CONFIG_OPTION_BDF\n"
+  "#undef TT_CONFIG_OPTION_SFNT_NAMES\n#define T1_CONFIG_OPTION_NO_AFM\n")
 add_library(web_freetype STATIC
   ${ft_dir}/src/base/ftbase.c ${ft_dir}/src/base/ftinit.c ${ft_dir}/src/base/ftsystem.c
   ${ft_dir}/src/base/ftdebug.c ${ft_dir}/src/base/ftbitmap.c ${ft_dir}/src/base/ftwinfnt.c
-  ${ft_dir}/src/winfonts/winfnt.c)
+  ${ft_dir}/src/winfonts/winfnt.c ${ft_dir}/src/sfnt/sfnt.c ${ft_dir}/src/cff/cff.c
+  ${ft_dir}/src/psaux/psaux.c ${ft_dir}/src/pshinter/pshinter.c
+  ${ft_dir}/src/raster/raster.c)
 target_include_directories(web_freetype SYSTEM PUBLIC ${ft_dir}/include)
 target_include_directories(web_freetype PRIVATE ${ft_config_dir})
-target_compile_definitions(web_freetype PRIVATE FT2_BUILD_LIBRARY "FT_CONFIG_MODULES_H=<web_ftmodule.h>")
+target_compile_definitions(web_freetype PRIVATE FT2_BUILD_LIBRARY "FT_CONFIG_MODULES_H=<web_ftmodule.h>"
+  "FT_CONFIG_OPTIONS_H=<web_ftoption.h>")
 target_compile_options(web_freetype PRIVATE ${web_library_options})
 
 # Under the names the layers link against; fontconfig is not built: the page's faces lie at

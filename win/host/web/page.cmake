@@ -1,6 +1,8 @@
 # The web page: the editor built with Emscripten onto the browser's host, into one static
 # folder (build/web/page) that any web server can serve: index.html, morvane.js,
-# morvane.wasm and morvane.data (the help file and the bitmap faces, with their licence).
+# morvane.wasm and morvane.data (the help file and the bitmap faces, with their licence), and
+# GNU Unifont's face (unifont.otf, with its licence), which the page fetches only when text
+# needs a character the bitmap faces lack.
 morvane_library(host_web DIRS win/host/web)
 target_link_libraries(host_web PUBLIC win_user)
 
@@ -20,6 +22,10 @@ foreach(face sserife vgasys vgafix coure smalle)
   endif()
   list(APPEND page_files ${wine_fonts}/${face}.fon@${wine_fonts}/${face}.fon)
 endforeach()
+set(unifont /usr/share/fonts/opentype/unifont/unifont.otf)
+if(NOT EXISTS ${unifont})
+  message(FATAL_ERROR "${unifont} is missing: the page carries the face of Debian's fonts-unifont")
+endif()
 set(preload)
 set(page_depends ${web_dir}/page/host.js)
 foreach(entry ${page_files})
@@ -52,4 +58,6 @@ target_compile_options(host_web PRIVATE -O2)
 add_custom_command(TARGET morvane POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/page/index.html ${page_dir}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-wine/copyright ${page_dir}/fonts-licence.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${unifont} ${page_dir}/unifont.otf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-unifont/copyright ${page_dir}/unifont-licence.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${page_dir}/LICENSE.txt)

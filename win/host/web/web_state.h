@@ -81,6 +81,7 @@ bool WebFetchText(std::string* utf8, size_t maxBytes);
 void WebBeep();
 void WebSetTextCaret(HostSurface surface, const HostRect& caret);
 void WebSetIconTitle(HostSurface surface, const HostImage& title);
+void WebWantFonts();
 // Tells the page where the caret is on the screen now (after a move of its surface too).
 void WebShowCaret();
 

@@ -493,6 +493,30 @@ Module.web = (function () {
     keys.focus({preventScroll: true});
   });
 
+  // ---- The supplement's face, fetched at the first character the bitmap faces lack ---------
+
+  // Put where GDI looks for it (the path Debian's fonts-unifont gives it), then the program
+  // draws every window again. Until then, and if it never comes, such characters show the
+  // faces' default glyph.
+  const supplementPath = '/usr/share/fonts/opentype/unifont/unifont.otf';
+  let supplement = 'absent';  // then 'loading', 'loaded' or 'failed'
+  function fetchSupplement() {
+    if (supplement !== 'absent') return;
+    supplement = 'loading';
+    fetch('unifont.otf').then(function (r) {
+      if (!r.ok) throw new Error('the server answered ' + r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then(function (bytes) {
+      FS.mkdirTree(supplementPath.replace(/\/[^/]*$/, ''));
+      FS.writeFile(supplementPath, new Uint8Array(bytes));
+      supplement = 'loaded';
+      push([12]);
+    }).catch(function (err) {
+      supplement = 'failed';
+      say('The page could not load the font for names outside Windows-1252 (unifont.otf): ' + (err.message || err));
+    });
+  }
+
   // ---- The desktop's picture, chosen by the user and kept for the next visits ---------------
 
   const desktopKey = 'morvane-desktop-picture';
@@ -555,7 +579,7 @@ Module.web = (function () {
 
   keys.focus({preventScroll: true});
   return {
-    show, presented, take, wait, takeDropped, cursor, caret, copyImage, pasteImage, copyText, pasteText, beep, ended,
+    show, presented, take, wait, takeDropped, cursor, caret, copyImage, pasteImage, copyText, pasteText, beep, ended, fetchSupplement,
     screenWidth: function () { return screenSize()[0]; },
     screenHeight: function () { return screenSize()[1]; },
     firstPictureAt: function () { return presentedAt; },
@@ -565,5 +589,6 @@ Module.web = (function () {
     idle: function () { return wake !== null && queue.length === 0; },
     lastSaved: function () { return lastSaved; },
     caretAt: function () { return caretAt; },
+    supplement: function () { return supplement; },
   };
 })();
