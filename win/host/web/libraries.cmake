@@ -78,7 +78,8 @@ target_include_directories(web_freetype SYSTEM PUBLIC ${ft_dir}/include)
 target_include_directories(web_freetype PRIVATE ${ft_config_dir})
 target_compile_definitions(web_freetype PRIVATE FT2_BUILD_LIBRARY "FT_CONFIG_MODULES_H=<web_ftmodule.h>"
   "FT_CONFIG_OPTIONS_H=<web_ftoption.h>")
-target_compile_options(web_freetype PRIVATE ${web_library_options})
+# Built for size: its part of the page's start is its code, and it renders a glyph once.
+target_compile_options(web_freetype PRIVATE ${web_library_options} -Os)
 
 # Under the names the layers link against; fontconfig is not built: the page's faces lie at
 # their known paths.
