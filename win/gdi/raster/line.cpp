@@ -3,7 +3,6 @@
 #include "win/gdi/raster/ellipse_rows.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -94,12 +93,37 @@ namespace {
 // Rounding works on the exact value: with a = w |c| (c a component of the normal before
 // scaling) and s = |d|^2, the component's size is a / (2 sqrt(s)).
 
-// The least k >= 0 with k >= a / (2 sqrt(s)).
+// floor(sqrt(n)): Newton's iteration from a power of two at or above the root, which
+// decreases to it and stops there.
+unsigned __int128 FloorSqrt(unsigned __int128 n)
+{
+    if (n < 2) return n;
+    uint64_t high = static_cast<uint64_t>(n >> 64), low = static_cast<uint64_t>(n);
+    int bits = high != 0 ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(low);
+    unsigned __int128 x = static_cast<unsigned __int128>(1) << ((bits + 1) / 2);
+    for (;;) {
+        unsigned __int128 y = (x + n / x) / 2;
+        if (y >= x) return x;
+        x = y;
+    }
+}
+
+// The least m >= 0 with m^2 s >= a2 (s > 0, a2 >= 0): ceil(sqrt(ceil(a2 / s))), as m^2 is
+// whole. In integers throughout, so the result does not hang on a rounded root.
+int64_t LeastRootMultiple(__int128 a2, int64_t s)
+{
+    unsigned __int128 q = (static_cast<unsigned __int128>(a2) + s - 1) / static_cast<uint64_t>(s);
+    unsigned __int128 m = FloorSqrt(q);
+    if (m * m < q) ++m;
+    return static_cast<int64_t>(m);
+}
+
+// The least k >= 0 with k >= a / (2 sqrt(s)), that is 4 k^2 s >= a^2.
 int64_t CeilHalfRatio(int64_t a, int64_t s)
 {
     __int128 a2 = static_cast<__int128>(a) * a;
-    int64_t k = static_cast<int64_t>(std::ceil(a / (2 * std::sqrt(static_cast<double>(s)))));
-    if (k < 0) k = 0;
+    // 2k >= m, m the least with m^2 s >= a^2.
+    int64_t k = (LeastRootMultiple(a2, s) + 1) / 2;
     while (k > 0 && 4 * static_cast<__int128>(k - 1) * (k - 1) * s >= a2) --k;
     while (4 * static_cast<__int128>(k) * k * s < a2) ++k;
     return k;
@@ -109,8 +133,8 @@ int64_t CeilHalfRatio(int64_t a, int64_t s)
 int64_t CeilHalfRatioLessHalf(int64_t a, int64_t s)
 {
     __int128 a2 = static_cast<__int128>(a) * a;
-    int64_t k = static_cast<int64_t>(std::ceil(a / (2 * std::sqrt(static_cast<double>(s))) - 0.5));
-    if (k < 0) k = 0;
+    // 2k + 1 >= m, m the least with m^2 s >= a^2.
+    int64_t k = LeastRootMultiple(a2, s) / 2;
     while (k > 0 && static_cast<__int128>(2 * k - 1) * (2 * k - 1) * s >= a2) --k;
     while (static_cast<__int128>(2 * k + 1) * (2 * k + 1) * s < a2) ++k;
     return k;
