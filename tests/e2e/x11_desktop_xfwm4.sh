@@ -5,11 +5,7 @@
 # (lib/drops.sh); a clipboard manager that never answers (lib/linger.sh); and no fonts
 # (lib/nofonts.sh).
 source "$(dirname "$0")/lib/x11.sh"
-need Xvfb xfwm4
-[ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
-WM=xfwm4
-start_xvfb 1280x1024x24
-start_wm xfwm4
+start_desktop xfwm4 1280x1024x24
 source "$(dirname "$0")/lib/cycles.sh"
 source "$(dirname "$0")/lib/keyboards.sh"
 source "$(dirname "$0")/lib/drops.sh"

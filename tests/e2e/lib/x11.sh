@@ -107,6 +107,16 @@ compositing() { "$PROBE" owner _NET_WM_CM_S0; }
 # start_wm NAME: openbox, icewm or xfwm4.
 start_wm() { "start_$1"; }
 
+# start_desktop NAME SIZE: the screen and window manager NAME that the editor's suites of
+# lib/ parts run on, as WM; skips (77) where the manager or the editor is missing.
+start_desktop() {
+    need Xvfb "$1"
+    [ -x "$MORVANE_BINARY_DIR/morvane" ] || { echo "SKIP: the editor is not built"; exit 77; }
+    WM=$1
+    start_xvfb "$2"
+    start_wm "$1"
+}
+
 # Sets WA_X WA_Y WA_W WA_H: the window manager's work area (the screen less its panels).
 work_area() {
     read -r WA_X WA_Y WA_W WA_H _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
